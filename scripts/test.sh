@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs, builds (warnings are errors) and runs every test, window and browser tests under a
+# virtual display. Usage: scripts/test.sh [ctest options...]   e.g. scripts/test.sh -R CLNegGrid
+# SANITIZE=1 builds and tests with AddressSanitizer and UndefinedBehaviorSanitizer instead.
+set -euo pipefail
+raiz="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+if [ "${SANITIZE:-0}" = "1" ]; then
+  pasta="$raiz/build-sanitize"
+  POMBALESTRO_WERROR=ON bash "$raiz/scripts/build.sh" "$pasta" -DPOMBALESTRO_SANITIZE=ON -DPOMBALESTRO_BENCH=OFF
+  export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+else
+  pasta="$raiz/build"
+  POMBALESTRO_WERROR=ON bash "$raiz/scripts/build.sh" "$pasta"
+fi
+
+export XDG_RUNTIME_DIR="$(mktemp -d)"
+chmod 700 "$XDG_RUNTIME_DIR"
+trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+cd "$pasta"
+xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$(nproc)" "$@"

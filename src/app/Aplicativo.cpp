@@ -1,0 +1,98 @@
+#include "app/Aplicativo.h"
+
+#include "app/TForm1.h"
+#include "app/TfrmEscala.h"
+#include "app/TfrmSplash.h"
+#include "browser/TfrmNavegador.h"
+#include "core/RelogioQt.h"
+#include "data/TdtmPrincipal.h"
+#include "data/TfrmConfig.h"
+#include "dialogs/AreaTransferenciaQt.h"
+#include "dialogs/MensagensQt.h"
+#include "dialogs/SeletoresQt.h"
+#include "dialogs/TfrmFileSelect.h"
+#include "dialogs/TfrmGetColuna.h"
+#include "dialogs/TfrmGetValue.h"
+#include "dialogs/TfrmInput.h"
+#include "dialogs/TfrmMsg.h"
+#include "dialogs/TfrmProgress.h"
+#include "dialogs/TfrmSalvarFile.h"
+#include "extraction/TdtmExtrator.h"
+#include "lists/TfrmListaExclusao.h"
+#include "messaging/TfrmConfigEnvio.h"
+#include "updates/TfrmUpdateApps.h"
+
+Aplicativo::Aplicativo(Pastas pastasDoPrograma, Relogio *relogioDado)
+    : pastas(std::move(pastasDoPrograma))
+{
+    if (relogioDado) {
+        relogio = relogioDado;
+    } else {
+        m_relogioProprio = std::make_unique<RelogioQt>();
+        relogio = m_relogioProprio.get();
+    }
+    areaTransferencia = std::make_unique<AreaTransferenciaQt>();
+}
+
+Aplicativo::~Aplicativo()
+{
+    // The browser's pages must go before everything that the event loop may still reach.
+    delete frmNavegador;
+    delete form1;
+    delete frmMsg;
+    delete frmSplash;
+    delete frmFileSelect;
+    delete frmSalvarFile;
+    delete frmConfigEnvio;
+    delete frmListaExclusao;
+    delete frmEscala;
+    delete frmProgress;
+    delete frmGetValue;
+    delete frmInput;
+    delete frmGetColuna;
+    delete frmConfig;
+    delete frmUpdateApps;
+    delete dtmExtrator;
+    delete dtmPrincipal;
+}
+
+void Aplicativo::criarJanelas()
+{
+    form1 = new TForm1(*this);
+    ordemCriacao << QStringLiteral("TForm1");
+    frmMsg = new TfrmMsg(*relogio, pastas.noExecutavel(QStringLiteral("tipfile.txt")));
+    mensagens = std::make_unique<MensagensQt>(*frmMsg, *relogio);
+    ordemCriacao << QStringLiteral("TfrmMsg");
+    dtmPrincipal = new TdtmPrincipal();
+    ordemCriacao << QStringLiteral("TdtmPrincipal");
+    frmSplash = new TfrmSplash(*relogio);
+    frmSplash->exibirInicio();
+    ordemCriacao << QStringLiteral("TfrmSplash");
+    frmFileSelect = new TfrmFileSelect();
+    ordemCriacao << QStringLiteral("TfrmFileSelect");
+    frmSalvarFile = new TfrmSalvarFile();
+    ordemCriacao << QStringLiteral("TfrmSalvarFile");
+    frmConfigEnvio = new TfrmConfigEnvio();
+    ordemCriacao << QStringLiteral("TfrmConfigEnvio");
+    frmListaExclusao = new TfrmListaExclusao();
+    ordemCriacao << QStringLiteral("TfrmListaExclusao");
+    frmEscala = new TfrmEscala(*mensagens);
+    ordemCriacao << QStringLiteral("TfrmEscala");
+    frmProgress = new TfrmProgress(*mensagens, *relogio);
+    ordemCriacao << QStringLiteral("TfrmProgress");
+    frmGetValue = new TfrmGetValue(*relogio);
+    ordemCriacao << QStringLiteral("TfrmGetValue");
+    frmInput = new TfrmInput();
+    ordemCriacao << QStringLiteral("TfrmInput");
+    frmGetColuna = new TfrmGetColuna();
+    seletores = std::make_unique<SeletoresQt>(*frmGetColuna);
+    ordemCriacao << QStringLiteral("TfrmGetColuna");
+    frmConfig = new TfrmConfig();
+    ordemCriacao << QStringLiteral("TfrmConfig");
+    frmUpdateApps = new TfrmUpdateApps();
+    ordemCriacao << QStringLiteral("TfrmUpdateApps");
+    dtmExtrator = new TdtmExtrator();
+    ordemCriacao << QStringLiteral("TdtmExtrator");
+    frmNavegador = new TfrmNavegador(pastas.noExecutavel(QStringLiteral("cache")));
+    ordemCriacao << QStringLiteral("TfrmNavegador");
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/Pastas.h"
+
+#include <QStringList>
+#include <memory>
+
+class AreaTransferencia;
+class Mensagens;
+class Relogio;
+class Seletores;
+class TForm1;
+class TfrmMsg;
+class TdtmPrincipal;
+class TfrmSplash;
+class TfrmFileSelect;
+class TfrmSalvarFile;
+class TfrmConfigEnvio;
+class TfrmListaExclusao;
+class TfrmEscala;
+class TfrmProgress;
+class TfrmGetValue;
+class TfrmInput;
+class TfrmGetColuna;
+class TfrmConfig;
+class TfrmUpdateApps;
+class TdtmExtrator;
+class TfrmNavegador;
+
+// The program's single instances of every window and data module, created once in a fixed order
+// and kept for the whole run, with the services they share.
+class Aplicativo
+{
+public:
+    // `relogio` may be a virtual clock (tests); the real one is made when none is given.
+    explicit Aplicativo(Pastas pastas, Relogio *relogio = nullptr);
+    ~Aplicativo();
+
+    // Creates the windows and modules in their order; the names land in ordemCriacao.
+    void criarJanelas();
+
+    Pastas pastas;
+    QStringList ordemCriacao;
+
+    Relogio *relogio = nullptr;
+    std::unique_ptr<AreaTransferencia> areaTransferencia;
+    std::unique_ptr<Mensagens> mensagens;
+    std::unique_ptr<Seletores> seletores;
+
+    TForm1 *form1 = nullptr;
+    TfrmMsg *frmMsg = nullptr;
+    TdtmPrincipal *dtmPrincipal = nullptr;
+    TfrmSplash *frmSplash = nullptr;
+    TfrmFileSelect *frmFileSelect = nullptr;
+    TfrmSalvarFile *frmSalvarFile = nullptr;
+    TfrmConfigEnvio *frmConfigEnvio = nullptr;
+    TfrmListaExclusao *frmListaExclusao = nullptr;
+    TfrmEscala *frmEscala = nullptr;
+    TfrmProgress *frmProgress = nullptr;
+    TfrmGetValue *frmGetValue = nullptr;
+    TfrmInput *frmInput = nullptr;
+    TfrmGetColuna *frmGetColuna = nullptr;
+    TfrmConfig *frmConfig = nullptr;
+    TfrmUpdateApps *frmUpdateApps = nullptr;
+    TdtmExtrator *dtmExtrator = nullptr;
+    TfrmNavegador *frmNavegador = nullptr;
+
+private:
+    std::unique_ptr<Relogio> m_relogioProprio;
+};

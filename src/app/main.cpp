@@ -1,0 +1,68 @@
+#include "app/AplicacaoPombalestro.h"
+#include "app/Aplicativo.h"
+#include "app/ArgumentosMotor.h"
+#include "app/ArquivosRuntime.h"
+#include "app/EncerramentoPorSinal.h"
+#include "app/Estilos.h"
+#include "app/TForm1.h"
+#include "core/Falhas.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QScreen>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+QString pastaDoExecutavel(const char *argv0)
+{
+    const QFileInfo proprio(QStringLiteral("/proc/self/exe"));
+    if (proprio.exists())
+        return QFileInfo(proprio.canonicalFilePath()).absolutePath();
+    return QFileInfo(QString::fromLocal8Bit(argv0)).absolutePath();
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const Pastas pastas{pastaDoExecutavel(argv[0]), QDir::currentPath()};
+
+    // Runtime files first: nothing of the browser may start before they are in place.
+    ArquivosRuntime::prepararRuntime(pastas);
+
+    // The engine's switches go after the program's own arguments; argv must outlive the app.
+    QStringList argumentos;
+    for (int i = 0; i < argc; ++i)
+        argumentos << QString::fromLocal8Bit(argv[i]);
+    argumentos = ArgumentosMotor::comSwitches(argumentos, ::geteuid() == 0);
+    std::vector<QByteArray> textos;
+    for (const QString &a : argumentos)
+        textos.push_back(a.toLocal8Bit());
+    std::vector<char *> argvMotor;
+    for (QByteArray &t : textos)
+        argvMotor.push_back(t.data());
+    argvMotor.push_back(nullptr);
+    int argcMotor = static_cast<int>(textos.size());
+
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QCoreApplication::setOrganizationName(QStringLiteral("Pombalestro"));
+    QCoreApplication::setApplicationName(QStringLiteral("Pombalestro"));
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    AplicacaoPombalestro aplicacao(argcMotor, argvMotor.data());
+    if (!Estilos::aplicar(aplicacao, QStringLiteral("Windows10")))
+        qWarning("O estilo visual \"Windows10\" não pôde ser aplicado");
+
+    Aplicativo programa(pastas);
+    programa.criarJanelas();
+
+    EncerramentoPorSinal sinais;
+    QObject::connect(&sinais, &EncerramentoPorSinal::encerrar, programa.form1, &TForm1::encerrarPrograma);
+
+    // Without a window manager (a bare X server) "maximised" means nothing: take the screen.
+    if (QScreen *tela = QGuiApplication::primaryScreen())
+        programa.form1->setGeometry(tela->availableGeometry());
+    programa.form1->showMaximized();
+    Falhas::iniciarDesacoplado(programa.form1->operacoesIniciais());
+    return aplicacao.exec();
+}

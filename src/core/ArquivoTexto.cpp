@@ -1,0 +1,111 @@
+#include "core/ArquivoTexto.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace ArquivoTexto {
+
+namespace {
+// 0x80..0x9F of Windows-1252; 0 marks the five unassigned bytes (read as the C1 control).
+constexpr char16_t tabela80[32] = {
+    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
+    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178,
+};
+} // namespace
+
+QString decodificarCp1252(const QByteArray &bytes)
+{
+    QString saida(bytes.size(), Qt::Uninitialized);
+    QChar *d = saida.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes.at(i));
+        if (b >= 0x80 && b <= 0x9F && tabela80[b - 0x80] != 0)
+            d[i] = QChar(tabela80[b - 0x80]);
+        else
+            d[i] = QChar(b);
+    }
+    return saida;
+}
+
+std::optional<QByteArray> codificarCp1252(const QString &texto)
+{
+    QByteArray saida;
+    saida.reserve(texto.size());
+    for (QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            saida.append(static_cast<char>(u));
+            continue;
+        }
+        int achado = -1;
+        for (int k = 0; k < 32; ++k) {
+            if (tabela80[k] == u) {
+                achado = k;
+                break;
+            }
+        }
+        if (achado < 0) {
+            if (u >= 0x80 && u <= 0x9F) { // the unassigned bytes read back as themselves
+                saida.append(static_cast<char>(u));
+                continue;
+            }
+            return std::nullopt;
+        }
+        saida.append(static_cast<char>(0x80 + achado));
+    }
+    return saida;
+}
+
+QString decodificar(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+    if (bytes.startsWith("\xFF\xFE")) {
+        auto d = QStringDecoder(QStringConverter::Utf16LE);
+        return d(bytes.mid(2));
+    }
+    if (bytes.startsWith("\xFE\xFF")) {
+        auto d = QStringDecoder(QStringConverter::Utf16BE);
+        return d(bytes.mid(2));
+    }
+    auto utf8 = QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString texto = utf8(bytes);
+    if (!utf8.hasError())
+        return texto;
+    return decodificarCp1252(bytes);
+}
+
+std::optional<QString> ler(const QString &caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return decodificar(f.readAll());
+}
+
+bool gravarBytes(const QString &caminho, const QByteArray &bytes)
+{
+    QSaveFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    if (f.write(bytes) != bytes.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
+bool gravarAnsi(const QString &caminho, const QString &texto)
+{
+    if (const auto ansi = codificarCp1252(texto))
+        return gravarBytes(caminho, *ansi);
+    return gravarUtf8ComBom(caminho, texto);
+}
+
+bool gravarUtf8ComBom(const QString &caminho, const QString &texto)
+{
+    return gravarBytes(caminho, QByteArray("\xEF\xBB\xBF") + texto.toUtf8());
+}
+
+} // namespace ArquivoTexto

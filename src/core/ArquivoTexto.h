@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// Reading and writing the program's small text files the way our users' Windows files are:
+// Windows-1252 unless a byte-order mark says otherwise.
+namespace ArquivoTexto {
+
+QString decodificarCp1252(const QByteArray &bytes);
+// Empty when the text has a character that Windows-1252 cannot hold.
+std::optional<QByteArray> codificarCp1252(const QString &texto);
+
+// A byte-order mark decides (UTF-8, UTF-16 LE/BE); without one, valid UTF-8 is read as UTF-8
+// and anything else as Windows-1252.
+QString decodificar(const QByteArray &bytes);
+
+// No value when the file cannot be read.
+std::optional<QString> ler(const QString &caminho);
+
+// Windows-1252 when every character fits, otherwise UTF-8 with a byte-order mark, so nothing is
+// lost. The previous file stays whole if the write fails. Returns false on failure.
+bool gravarAnsi(const QString &caminho, const QString &texto);
+// UTF-8 with a byte-order mark, atomically.
+bool gravarUtf8ComBom(const QString &caminho, const QString &texto);
+bool gravarBytes(const QString &caminho, const QByteArray &bytes);
+
+} // namespace ArquivoTexto

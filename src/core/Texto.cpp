@@ -1,0 +1,60 @@
+#include "core/Texto.h"
+
+namespace Texto {
+
+QString aparar(const QString &texto)
+{
+    qsizetype inicio = 0;
+    qsizetype fim = texto.size();
+    while (inicio < fim && texto.at(inicio).unicode() <= 32)
+        ++inicio;
+    while (fim > inicio && texto.at(fim - 1).unicode() <= 32)
+        --fim;
+    if (inicio == 0 && fim == texto.size())
+        return texto;
+    return texto.mid(inicio, fim - inicio);
+}
+
+QString minusculas(const QString &texto)
+{
+    return texto.toLower();
+}
+
+bool mesmoNome(const QString &a, const QString &b)
+{
+    return minusculas(aparar(a)) == minusculas(aparar(b));
+}
+
+QString formatarContador(qint64 valor)
+{
+    if (valor == 0)
+        return QString();
+    const bool negativo = valor < 0;
+    QString digitos = QString::number(negativo ? -valor : valor);
+    QString saida;
+    saida.reserve(digitos.size() + digitos.size() / 3 + 1);
+    const qsizetype n = digitos.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            saida.append(QLatin1Char('.'));
+        saida.append(digitos.at(i));
+    }
+    return negativo ? QLatin1Char('-') + saida : saida;
+}
+
+QString converterQuebras(QString texto)
+{
+    texto.replace(QLatin1String("\\n"), QLatin1String("\r\n"), Qt::CaseInsensitive);
+    return texto;
+}
+
+bool emBranco(const QString &texto)
+{
+    for (QChar c : texto) {
+        if (c.unicode() > 32)
+            return false;
+    }
+    return true;
+}
+
+} // namespace Texto

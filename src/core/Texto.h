@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+// Text conventions shared by every subsystem.
+namespace Texto {
+
+// Removes leading and trailing characters whose code is 32 or lower (blanks and control characters).
+QString aparar(const QString &texto);
+
+// Locale-aware, full-Unicode lower case (É becomes é).
+QString minusculas(const QString &texto);
+
+// Case-insensitive equality of two names after trimming both.
+bool mesmoNome(const QString &a, const QString &b);
+
+// "#,##": thousands grouped with "." and zero printed as the empty text.
+QString formatarContador(qint64 valor);
+
+// Messages carry paragraph breaks as the two characters "\n" (or "\N"); this makes them CR LF.
+QString converterQuebras(QString texto);
+
+// True when the text is empty or made only of characters up to code 32.
+bool emBranco(const QString &texto);
+
+} // namespace Texto

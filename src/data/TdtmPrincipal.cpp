@@ -1,0 +1,6 @@
+#include "data/TdtmPrincipal.h"
+
+TdtmPrincipal::TdtmPrincipal(QObject *parent)
+    : QObject(parent)
+{
+}

@@ -1,0 +1,262 @@
+#include "dialogs/TfrmMsg.h"
+
+#include "core/AbortoSilencioso.h"
+#include "core/Mensagens.h"
+#include "core/Texto.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <qcoro/qcorosignal.h>
+
+namespace {
+QPixmap imagemDoTipo(QStyle::StandardPixmap icone)
+{
+    return QApplication::style()->standardIcon(icone).pixmap(64, 64);
+}
+} // namespace
+
+TfrmMsg::TfrmMsg(Relogio &relogio, QString caminhoDicas, QWidget *parent)
+    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint),
+      m_relogio(relogio), m_dicas(std::move(caminhoDicas))
+{
+    setObjectName(QStringLiteral("frmMsg"));
+    setModal(true);
+    setSizeGripEnabled(true);
+    setStyleSheet(QStringLiteral("QDialog#frmMsg { background: white; }"));
+    resize(740, m_alturaPadrao);
+
+    // The picture list: one picture per kind, in kind order.
+    m_imagens = {imagemDoTipo(QStyle::SP_MessageBoxInformation), imagemDoTipo(QStyle::SP_MessageBoxCritical),
+                 imagemDoTipo(QStyle::SP_MessageBoxWarning),     imagemDoTipo(QStyle::SP_MessageBoxQuestion),
+                 imagemDoTipo(QStyle::SP_FileDialogInfoView),    imagemDoTipo(QStyle::SP_DialogHelpButton)};
+
+    imgTipo = new QLabel(this);
+    imgTipo->setFixedSize(80, 80);
+    imgTipo->setAlignment(Qt::AlignCenter);
+
+    lbMensagem = new QLabel(this);
+    lbMensagem->setObjectName(QStringLiteral("lbMensagem"));
+    lbMensagem->setWordWrap(true);
+    lbMensagem->setMinimumWidth(550);
+    lbMensagem->setTextFormat(Qt::PlainText);
+    lbMensagem->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lbMensagem->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont fonte = lbMensagem->font();
+    fonte.setPixelSize(16);
+    lbMensagem->setFont(fonte);
+    lbMensagem->installEventFilter(this);
+
+    scrMensagem = new QScrollArea(this);
+    scrMensagem->setWidget(lbMensagem);
+    scrMensagem->setWidgetResizable(true);
+    scrMensagem->setFrameShape(QFrame::NoFrame);
+    scrMensagem->setStyleSheet(QStringLiteral("background: white;"));
+    scrMensagem->installEventFilter(this);
+    scrMensagem->viewport()->installEventFilter(this);
+
+    btnOk = new QPushButton(QStringLiteral("&Ok"), this);
+    btnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    ckbNaoExibir = new QCheckBox(QStringLiteral("Não exibir mais essa mensagem"), this);
+    ckbNaoExibir->hide();
+    for (QPushButton *b : {btnOk, btnCancelar}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        b->setMinimumWidth(110);
+    }
+
+    auto *corpo = new QHBoxLayout;
+    corpo->addWidget(imgTipo, 0, Qt::AlignTop);
+    corpo->addWidget(scrMensagem, 1);
+    auto *barra = new QHBoxLayout;
+    barra->addWidget(btnOk);
+    barra->addStretch(1);
+    barra->addWidget(ckbNaoExibir);
+    barra->addStretch(1);
+    barra->addWidget(btnCancelar);
+    auto *tudo = new QVBoxLayout(this);
+    tudo->addLayout(corpo, 1);
+    tudo->addLayout(barra);
+
+    connect(btnOk, &QPushButton::clicked, this, [this]() { done(ResultadoModal::Sim); });
+    connect(btnCancelar, &QPushButton::clicked, this, [this]() { done(ResultadoModal::Nao); });
+    connect(ckbNaoExibir, &QCheckBox::clicked, this, [this](bool marcado) { updateTip(gTipID, !marcado); });
+
+    // Once, a second after creation: into the topmost band and to the front.
+    m_tmElevar = m_relogio.agendar(1000, [this]() {
+        m_tmElevar = 0;
+        setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        if (isVisible()) {
+            show();
+            raise();
+        }
+    });
+}
+
+TfrmMsg::~TfrmMsg()
+{
+    pararAutoFechamento();
+    if (m_tmElevar)
+        m_relogio.cancelar(m_tmElevar);
+}
+
+QString TfrmMsg::legendaDoTipo(int tipoMSG)
+{
+    switch (tipoMSG) {
+    case TipoMensagem::Informacao: return QStringLiteral("Informação");
+    case TipoMensagem::Erro: return QStringLiteral("Erro");
+    case TipoMensagem::Aviso: return QStringLiteral("Aviso");
+    case TipoMensagem::Pergunta: return QStringLiteral("Pergunta");
+    case TipoMensagem::Dica: return QStringLiteral("Dica");
+    case TipoMensagem::Ajuda: return QStringLiteral("Ajuda");
+    default: return QString();
+    }
+}
+
+void TfrmMsg::exibirMensagem(const QString &texto, int tipoMSG, int tempoSeg)
+{
+    pararAutoFechamento();
+    ckbNaoExibir->hide();
+    // The tick of the previous tip does not carry over to the next one.
+    ckbNaoExibir->setChecked(false);
+    const bool tipoConhecido = tipoMSG >= TipoMensagem::Informacao && tipoMSG <= TipoMensagem::Ajuda;
+    if (tipoConhecido)
+        setWindowTitle(legendaDoTipo(tipoMSG));
+    const QString textoFinal = Texto::converterQuebras(texto);
+    imgTipo->clear();
+    if (tipoConhecido)
+        imgTipo->setPixmap(m_imagens.at(tipoMSG - 1));
+    if (tipoMSG == TipoMensagem::Pergunta) {
+        btnOk->setText(QStringLiteral("&Sim"));
+        btnCancelar->setText(QStringLiteral("&Não"));
+        btnOk->show();
+        btnCancelar->show();
+    } else if (tipoConhecido) {
+        btnOk->setText(QStringLiteral("Ok"));
+        btnCancelar->hide();
+    }
+    lbMensagem->setText(textoFinal);
+    if (tempoSeg > 0) {
+        m_tmFechar = m_relogio.agendar(qint64(tempoSeg) * 1000, [this]() {
+            m_tmFechar = 0;
+            if (isVisible())
+                done(ResultadoModal::Nao);
+        });
+    }
+}
+
+bool TfrmMsg::showTip(const QString &id, const QString &texto, int tipoMSG)
+{
+    if (m_dicas.oculta(id))
+        return false;
+    exibirMensagem(texto, tipoMSG, 0);
+    gTipID = id;
+    ckbNaoExibir->show();
+    return true;
+}
+
+void TfrmMsg::updateTip(const QString &id, bool naoexibir)
+{
+    m_dicas.updateTip(id, naoexibir);
+}
+
+void TfrmMsg::antesDeMostrar()
+{
+    if (isVisible())
+        throw Falha(QStringLiteral("Já existe uma mensagem aberta. Feche-a antes de continuar."));
+    m_alturaDestaCaixa = gAltura;
+    // A forced height is for the box it was given for only.
+    gAltura = 0;
+}
+
+int TfrmMsg::mostrarModal()
+{
+    antesDeMostrar();
+    const int resultado = exec();
+    hide();
+    pararAutoFechamento();
+    return resultado;
+}
+
+QCoro::Task<int> TfrmMsg::mostrarModalAssinc()
+{
+    antesDeMostrar();
+    open();
+    const int resultado = co_await qCoro(this, &QDialog::finished);
+    hide();
+    pararAutoFechamento();
+    co_return resultado;
+}
+
+void TfrmMsg::pararAutoFechamento()
+{
+    if (m_tmFechar) {
+        m_relogio.cancelar(m_tmFechar);
+        m_tmFechar = 0;
+    }
+}
+
+void TfrmMsg::showEvent(QShowEvent *evento)
+{
+    resize(width(), m_alturaDestaCaixa != 0 ? m_alturaDestaCaixa : m_alturaPadrao);
+    QDialog::showEvent(evento);
+    raise();
+    activateWindow();
+}
+
+void TfrmMsg::keyPressEvent(QKeyEvent *evento)
+{
+    switch (evento->key()) {
+    case Qt::Key_Escape:
+        done(ResultadoModal::Cancelar);
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (btnCancelar->isHidden())
+            done(ResultadoModal::Ok);
+        return;
+    default:
+        QDialog::keyPressEvent(evento);
+    }
+}
+
+void TfrmMsg::closeEvent(QCloseEvent *evento)
+{
+    evento->ignore();
+    if (isVisible())
+        done(ResultadoModal::Cancelar);
+}
+
+void TfrmMsg::reject()
+{
+    done(ResultadoModal::Cancelar);
+}
+
+void TfrmMsg::done(int resultado)
+{
+    pararAutoFechamento();
+    QDialog::done(resultado);
+}
+
+bool TfrmMsg::eventFilter(QObject *alvo, QEvent *evento)
+{
+    if (alvo == lbMensagem && evento->type() == QEvent::Enter) {
+        scrMensagem->setFocus();
+    } else if (evento->type() == QEvent::Wheel && (alvo == scrMensagem || alvo == scrMensagem->viewport() || alvo == lbMensagem)) {
+        auto *roda = static_cast<QWheelEvent *>(evento);
+        QScrollBar *barra = scrMensagem->verticalScrollBar();
+        barra->setValue(std::clamp(barra->value() - roda->angleDelta().y() / 10, 0, barra->maximum()));
+        return true;
+    }
+    return QDialog::eventFilter(alvo, evento);
+}

@@ -1,0 +1,6 @@
+#include "extraction/TdtmExtrator.h"
+
+TdtmExtrator::TdtmExtrator(QObject *parent)
+    : QObject(parent)
+{
+}

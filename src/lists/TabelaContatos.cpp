@@ -1,0 +1,427 @@
+#include "lists/TabelaContatos.h"
+
+#include "core/Texto.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+
+TabelaContatos::TabelaContatos(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+    m_linhas.resize(2);
+    m_larguras.fill(larguraPadrao, 1);
+}
+
+void TabelaContatos::inicioReset()
+{
+    if (avisar())
+        beginResetModel();
+}
+
+void TabelaContatos::fimReset()
+{
+    if (avisar())
+        endResetModel();
+}
+
+void TabelaContatos::setColCount(int valor)
+{
+    valor = std::max(valor, 1);
+    if (valor == m_colunas)
+        return;
+    if (valor > m_colunas) {
+        if (avisar())
+            beginInsertColumns(QModelIndex(), m_colunas, valor - 1);
+        m_colunas = valor;
+        m_larguras.resize(valor, larguraPadrao);
+        if (avisar())
+            endInsertColumns();
+    } else {
+        if (avisar())
+            beginRemoveColumns(QModelIndex(), valor, m_colunas - 1);
+        for (QStringList &linha : m_linhas) {
+            if (linha.size() > valor)
+                linha.resize(valor);
+        }
+        m_colunas = valor;
+        m_larguras.resize(valor);
+        if (avisar())
+            endRemoveColumns();
+    }
+    m_col = std::min(m_col, m_colunas - 1);
+    m_selecao.left = std::min(m_selecao.left, m_colunas - 1);
+    m_selecao.right = std::min(m_selecao.right, m_colunas - 1);
+}
+
+void TabelaContatos::setRowCount(int valor)
+{
+    valor = std::max(valor, 1);
+    const int atual = RowCount();
+    if (valor == atual)
+        return;
+    if (valor > atual) {
+        if (avisar())
+            beginInsertRows(QModelIndex(), atual - 1, valor - 2);
+        m_linhas.resize(valor);
+        if (avisar())
+            endInsertRows();
+    } else {
+        if (avisar())
+            beginRemoveRows(QModelIndex(), valor - 1, atual - 2);
+        m_linhas.resize(valor);
+        if (avisar())
+            endRemoveRows();
+    }
+    const int ultima = std::max(valor - 1, 1);
+    m_row = std::min(m_row, ultima);
+    m_selecao.top = std::min(m_selecao.top, ultima);
+    m_selecao.bottom = std::min(m_selecao.bottom, ultima);
+}
+
+QString TabelaContatos::celula(int coluna, int linha) const
+{
+    if (linha < 0 || linha >= RowCount() || coluna < 0 || coluna >= m_colunas)
+        return QString();
+    const QStringList &l = m_linhas.at(linha);
+    return coluna < l.size() ? l.at(coluna) : QString();
+}
+
+void TabelaContatos::setCelula(int coluna, int linha, const QString &valor)
+{
+    if (linha < 0 || linha >= RowCount() || coluna < 0 || coluna >= m_colunas)
+        return;
+    QStringList &l = m_linhas[linha];
+    if (coluna >= l.size()) {
+        if (valor.isEmpty())
+            return;
+        l.resize(coluna + 1);
+    }
+    l[coluna] = valor;
+    if (!avisar())
+        return;
+    if (linha == 0) {
+        Q_EMIT headerDataChanged(Qt::Horizontal, coluna, coluna);
+    } else {
+        const QModelIndex i = index(linha - 1, coluna);
+        Q_EMIT dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
+    }
+}
+
+QStringList TabelaContatos::linha(int linha) const
+{
+    QStringList saida;
+    if (linha < 0 || linha >= RowCount())
+        return saida;
+    saida = m_linhas.at(linha);
+    saida.resize(m_colunas);
+    return saida;
+}
+
+void TabelaContatos::setLinha(int linha, const QStringList &valores)
+{
+    if (linha < 0 || linha >= RowCount())
+        return;
+    QStringList nova = valores;
+    if (nova.size() > m_colunas)
+        nova.resize(m_colunas);
+    m_linhas[linha] = nova;
+    if (!avisar())
+        return;
+    if (linha == 0)
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, m_colunas - 1);
+    else
+        Q_EMIT dataChanged(index(linha - 1, 0), index(linha - 1, m_colunas - 1));
+}
+
+QStringList TabelaContatos::coluna(int coluna) const
+{
+    QStringList saida;
+    if (coluna < 0 || coluna >= m_colunas)
+        return saida;
+    saida.reserve(RowCount());
+    for (const QStringList &l : m_linhas)
+        saida.append(coluna < l.size() ? l.at(coluna) : QString());
+    return saida;
+}
+
+void TabelaContatos::setColuna(int coluna, const QStringList &valores)
+{
+    if (coluna < 0 || coluna >= m_colunas)
+        return;
+    const int n = RowCount();
+    for (int r = 0; r < n; ++r) {
+        const QString v = r < valores.size() ? valores.at(r) : QString();
+        QStringList &l = m_linhas[r];
+        if (coluna >= l.size()) {
+            if (v.isEmpty())
+                continue;
+            l.resize(coluna + 1);
+        }
+        l[coluna] = v;
+    }
+    if (!avisar())
+        return;
+    Q_EMIT headerDataChanged(Qt::Horizontal, coluna, coluna);
+    if (n > 1)
+        Q_EMIT dataChanged(index(0, coluna), index(n - 2, coluna));
+}
+
+QString TabelaContatos::textoLinha(int linha) const
+{
+    return this->linha(linha).join(QLatin1String("\r\n"));
+}
+
+bool TabelaContatos::linhaEmBranco(int linha) const
+{
+    if (linha < 0 || linha >= RowCount())
+        return true;
+    for (const QString &c : m_linhas.at(linha)) {
+        if (!Texto::emBranco(c))
+            return false;
+    }
+    return true;
+}
+
+bool TabelaContatos::colunaEmBranco(int coluna) const
+{
+    if (coluna < 0 || coluna >= m_colunas)
+        return true;
+    for (const QStringList &l : m_linhas) {
+        if (coluna < l.size() && !Texto::emBranco(l.at(coluna)))
+            return false;
+    }
+    return true;
+}
+
+void TabelaContatos::excluirLinha(int linha)
+{
+    if (linha < 0 || linha >= RowCount())
+        return;
+    if (RowCount() == 1) {
+        m_linhas[0].clear();
+        if (avisar())
+            Q_EMIT headerDataChanged(Qt::Horizontal, 0, m_colunas - 1);
+        return;
+    }
+    if (linha == 0) {
+        inicioReset();
+        m_linhas.removeAt(0);
+        fimReset();
+    } else {
+        if (avisar())
+            beginRemoveRows(QModelIndex(), linha - 1, linha - 1);
+        m_linhas.removeAt(linha);
+        if (avisar())
+            endRemoveRows();
+    }
+    const int ultima = std::max(RowCount() - 1, 1);
+    m_row = std::min(m_row, ultima);
+    m_selecao.top = std::min(m_selecao.top, ultima);
+    m_selecao.bottom = std::min(m_selecao.bottom, ultima);
+}
+
+void TabelaContatos::inserirLinha(int antesDe)
+{
+    antesDe = std::clamp(antesDe, 1, RowCount());
+    if (avisar())
+        beginInsertRows(QModelIndex(), antesDe - 1, antesDe - 1);
+    m_linhas.insert(antesDe, QStringList());
+    if (avisar())
+        endInsertRows();
+}
+
+void TabelaContatos::excluirColuna(int coluna)
+{
+    if (coluna < 0 || coluna >= m_colunas)
+        return;
+    if (m_colunas == 1) {
+        inicioReset();
+        for (QStringList &l : m_linhas)
+            l.clear();
+        fimReset();
+        return;
+    }
+    if (avisar())
+        beginRemoveColumns(QModelIndex(), coluna, coluna);
+    for (QStringList &l : m_linhas) {
+        if (coluna < l.size())
+            l.removeAt(coluna);
+    }
+    m_larguras.removeAt(coluna);
+    --m_colunas;
+    if (avisar())
+        endRemoveColumns();
+    m_col = std::min(m_col, m_colunas - 1);
+    m_selecao.left = std::min(m_selecao.left, m_colunas - 1);
+    m_selecao.right = std::min(m_selecao.right, m_colunas - 1);
+}
+
+void TabelaContatos::moverColuna(int de, int para)
+{
+    if (de < 0 || de >= m_colunas || para < 0 || para >= m_colunas || de == para)
+        return;
+    inicioReset();
+    for (QStringList &l : m_linhas) {
+        if (l.size() <= std::max(de, para))
+            l.resize(std::max(de, para) + 1);
+        l.move(de, para);
+    }
+    m_larguras.move(de, para);
+    fimReset();
+}
+
+void TabelaContatos::adicionarLinhas(QList<QStringList> linhas)
+{
+    if (linhas.isEmpty())
+        return;
+    const int primeira = RowCount();
+    if (avisar())
+        beginInsertRows(QModelIndex(), primeira - 1, primeira - 1 + static_cast<int>(linhas.size()) - 1);
+    m_linhas.reserve(m_linhas.size() + linhas.size());
+    for (QStringList &l : linhas) {
+        if (l.size() > m_colunas)
+            l.resize(m_colunas);
+        m_linhas.append(std::move(l));
+    }
+    if (avisar())
+        endInsertRows();
+}
+
+void TabelaContatos::substituirTudo(int colunas, QList<QStringList> linhas)
+{
+    inicioReset();
+    m_colunas = std::max(colunas, 1);
+    m_linhas = std::move(linhas);
+    if (m_linhas.isEmpty())
+        m_linhas.resize(1);
+    for (QStringList &l : m_linhas) {
+        if (l.size() > m_colunas)
+            l.resize(m_colunas);
+    }
+    m_larguras.resize(m_colunas, larguraPadrao);
+    m_col = std::min(m_col, m_colunas - 1);
+    const int ultima = std::max(RowCount() - 1, 1);
+    m_row = std::min(m_row, ultima);
+    m_selecao = Selecao{m_col, m_row, m_col, m_row};
+    fimReset();
+}
+
+void TabelaContatos::setCelulaAtual(int coluna, int linha)
+{
+    coluna = std::clamp(coluna, 0, m_colunas - 1);
+    linha = std::clamp(linha, 0, std::max(RowCount() - 1, 0));
+    m_col = coluna;
+    m_row = linha;
+    m_selecao = Selecao{coluna, linha, coluna, linha};
+    Q_EMIT celulaAtualMudou(coluna, linha);
+    Q_EMIT selecaoMudou();
+}
+
+void TabelaContatos::setSelecao(const Selecao &selecao)
+{
+    Selecao s = selecao;
+    if (s.left > s.right)
+        std::swap(s.left, s.right);
+    if (s.top > s.bottom)
+        std::swap(s.top, s.bottom);
+    s.left = std::clamp(s.left, 0, m_colunas - 1);
+    s.right = std::clamp(s.right, 0, m_colunas - 1);
+    s.top = std::clamp(s.top, 0, std::max(RowCount() - 1, 0));
+    s.bottom = std::clamp(s.bottom, 0, std::max(RowCount() - 1, 0));
+    if (s == m_selecao)
+        return;
+    m_selecao = s;
+    Q_EMIT selecaoMudou();
+}
+
+void TabelaContatos::setEditorAtivo(bool ativo)
+{
+    if (ativo == m_editorAtivo)
+        return;
+    m_editorAtivo = ativo;
+    Q_EMIT editorMudou(ativo);
+}
+
+int TabelaContatos::larguraColuna(int coluna) const
+{
+    return coluna >= 0 && coluna < m_larguras.size() ? m_larguras.at(coluna) : larguraPadrao;
+}
+
+void TabelaContatos::setLarguraColuna(int coluna, int largura)
+{
+    if (coluna < 0 || coluna >= m_larguras.size() || m_larguras.at(coluna) == largura)
+        return;
+    m_larguras[coluna] = largura;
+    Q_EMIT larguraColunaMudou(coluna, largura);
+}
+
+void TabelaContatos::setVisivel(bool visivel)
+{
+    if (visivel == m_visivel)
+        return;
+    if (!visivel) {
+        // Bulk changes follow: the view sees nothing until it is shown again, then refreshes once.
+        beginResetModel();
+        m_visivel = false;
+    } else {
+        m_visivel = true;
+        endResetModel();
+    }
+    Q_EMIT visibilidadeMudou(visivel);
+}
+
+int TabelaContatos::larguraTexto(const QString &texto) const
+{
+    if (m_medidor)
+        return m_medidor(texto);
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return QFontMetrics(QGuiApplication::font()).horizontalAdvance(texto);
+    return static_cast<int>(texto.size()) * 7;
+}
+
+int TabelaContatos::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : RowCount() - 1;
+}
+
+int TabelaContatos::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_colunas;
+}
+
+QVariant TabelaContatos::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return QVariant();
+    return celula(index.column(), index.row() + 1);
+}
+
+bool TabelaContatos::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole)
+        return false;
+    const int linha = index.row() + 1;
+    const QString novo = value.toString();
+    if (celula(index.column(), linha) == novo)
+        return true;
+    setCelula(index.column(), linha, novo);
+    m_editado = true;
+    Q_EMIT celulaEditada(index.column(), linha);
+    return true;
+}
+
+Qt::ItemFlags TabelaContatos::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}
+
+QVariant TabelaContatos::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    if (orientation == Qt::Horizontal)
+        return celula(section, 0);
+    return section + 1;
+}

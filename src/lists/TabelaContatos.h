@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QStringList>
+#include <functional>
+
+// A rectangle of cells, all bounds inclusive (column left..right, row top..bottom).
+struct Selecao
+{
+    int left = 0;
+    int top = 1;
+    int right = 0;
+    int bottom = 1;
+    bool operator==(const Selecao &) const = default;
+    bool umaCelula() const { return left == right && top == bottom; }
+};
+
+// The contact table: a rectangle of text cells whose row 0 holds the column names, plus the view
+// state that list operations read and set (current cell, selection, editor, widths, visibility).
+// It is the model of the table view, which shows row 0 as its header; the cells are plain strings,
+// so a list of a million rows costs no widget or item object per cell.
+//
+// Coordinates follow the list operations: cell(coluna, linha), rows counted with the header as 0.
+class TabelaContatos : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    static constexpr int larguraPadrao = 64;
+
+    explicit TabelaContatos(QObject *parent = nullptr);
+
+    int ColCount() const { return m_colunas; }
+    int RowCount() const { return static_cast<int>(m_linhas.size()); }
+    // Growing adds blank cells; shrinking discards the cells that leave. Below 1 becomes 1.
+    void setColCount(int valor);
+    void setRowCount(int valor);
+
+    // Empty text outside the table.
+    QString celula(int coluna, int linha) const;
+    // Ignored outside the table.
+    void setCelula(int coluna, int linha, const QString &valor);
+
+    // A whole row or column as one text per cell.
+    QStringList linha(int linha) const;
+    void setLinha(int linha, const QStringList &valores);
+    QStringList coluna(int coluna) const;
+    void setColuna(int coluna, const QStringList &valores);
+
+    // Cells joined by CR LF, in column order.
+    QString textoLinha(int linha) const;
+    bool linhaEmBranco(int linha) const;
+    // The header counts: a column is blank when its name and all its cells are.
+    bool colunaEmBranco(int coluna) const;
+
+    void excluirLinha(int linha);
+    void inserirLinha(int antesDe);
+    // Deleting the only column leaves one blank column.
+    void excluirColuna(int coluna);
+    void moverColuna(int de, int para);
+    // Appends rows at the end (import); each row is cut or padded to ColCount.
+    void adicionarLinhas(QList<QStringList> linhas);
+    // Everything at once: header and rows, as an import or a rebuild leaves them.
+    void substituirTudo(int colunas, QList<QStringList> linhas);
+
+    // View state.
+    int Col() const { return m_col; }
+    int Row() const { return m_row; }
+    void setCelulaAtual(int coluna, int linha);
+    Selecao selecao() const { return m_selecao; }
+    void setSelecao(const Selecao &selecao);
+    bool editorAtivo() const { return m_editorAtivo; }
+    void setEditorAtivo(bool ativo);
+    int larguraColuna(int coluna) const;
+    void setLarguraColuna(int coluna, int largura);
+    bool visivel() const { return m_visivel; }
+    // Hiding stops every change notice; showing again refreshes the view once.
+    void setVisivel(bool visivel);
+    void pedirFoco() { Q_EMIT focoPedido(); }
+
+    // Pixel width of a text in the view's font; the view installs its own measure.
+    int larguraTexto(const QString &texto) const;
+    void setMedidorTexto(std::function<int(const QString &)> medidor) { m_medidor = std::move(medidor); }
+
+    // Set by editing commands; cleared when the list is saved or replaced.
+    bool editado() const { return m_editado; }
+    void setEditado(bool editado) { m_editado = editado; }
+
+    // The view's model: rows 1.. of the table; row 0 is the horizontal header.
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+Q_SIGNALS:
+    void celulaAtualMudou(int coluna, int linha);
+    void selecaoMudou();
+    void editorMudou(bool ativo);
+    void larguraColunaMudou(int coluna, int largura);
+    void visibilidadeMudou(bool visivel);
+    void focoPedido();
+    // A user edit through the view.
+    void celulaEditada(int coluna, int linha);
+
+private:
+    bool avisar() const { return m_visivel; }
+    void inicioReset();
+    void fimReset();
+
+    int m_colunas = 1;
+    // Rows may be shorter than m_colunas: missing cells read as empty.
+    QList<QStringList> m_linhas;
+    QList<int> m_larguras;
+    int m_col = 0;
+    int m_row = 1;
+    Selecao m_selecao;
+    bool m_editorAtivo = false;
+    bool m_visivel = true;
+    bool m_editado = false;
+    std::function<int(const QString &)> m_medidor;
+};

@@ -1,0 +1,8 @@
+#include "lists/TfrmListaExclusao.h"
+
+TfrmListaExclusao::TfrmListaExclusao(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TfrmListaExclusao"));
+    setWindowTitle(QStringLiteral("Lista de exclusão"));
+}

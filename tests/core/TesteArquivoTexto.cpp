@@ -1,0 +1,34 @@
+#include "core/ArquivoTexto.h"
+#include "support/ImpressaoQt.h"
+#include "support/PastasTemporarias.h"
+
+#include <gtest/gtest.h>
+
+TEST(ArquivoTexto, cp1252IdaEVolta)
+{
+    const QString texto = QStringLiteral("João – “ótimo” € ção");
+    const auto bytes = ArquivoTexto::codificarCp1252(texto);
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(bytes->at(5), '\x96'); // en dash
+    EXPECT_EQ(ArquivoTexto::decodificarCp1252(*bytes), texto);
+    EXPECT_FALSE(ArquivoTexto::codificarCp1252(QStringLiteral("emoji 😀")).has_value());
+}
+
+TEST(ArquivoTexto, decodificarPelaMarcaOuPeloConteudo)
+{
+    EXPECT_EQ(ArquivoTexto::decodificar(QByteArray("\xEF\xBB\xBF" "ação")), QStringLiteral("ação"));
+    EXPECT_EQ(ArquivoTexto::decodificar(QByteArray("a\xE7\xE3o")), QStringLiteral("ação"));
+    EXPECT_EQ(ArquivoTexto::decodificar(QByteArray("ação")), QStringLiteral("ação"));
+    EXPECT_EQ(ArquivoTexto::decodificar(QByteArray("\xFF\xFE" "a\0\xE7\0", 6)), QStringLiteral("aç"));
+}
+
+TEST(ArquivoTexto, gravarAnsiCaiParaUtf8QuandoPreciso)
+{
+    PastasTemporarias p;
+    const QString a = p.noAtual(QStringLiteral("a.txt"));
+    ASSERT_TRUE(ArquivoTexto::gravarAnsi(a, QStringLiteral("ação")));
+    EXPECT_EQ(lerArquivo(a), QByteArray("a\xE7\xE3o"));
+    ASSERT_TRUE(ArquivoTexto::gravarAnsi(a, QStringLiteral("ação 😀")));
+    EXPECT_TRUE(lerArquivo(a).startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(ArquivoTexto::ler(a).value(), QStringLiteral("ação 😀"));
+}

@@ -1,0 +1,118 @@
+#include "lists/TabelaContatos.h"
+#include "support/ImpressaoQt.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+TEST(TabelaContatos, formaInicialEForaDaTabela)
+{
+    TabelaContatos t;
+    EXPECT_EQ(t.ColCount(), 1);
+    EXPECT_EQ(t.RowCount(), 2);
+    EXPECT_EQ(t.celula(5, 9), QString());
+    t.setCelula(5, 9, QStringLiteral("x")); // ignored
+    EXPECT_EQ(t.ColCount(), 1);
+    t.setRowCount(0);
+    t.setColCount(-4);
+    EXPECT_EQ(t.RowCount(), 1);
+    EXPECT_EQ(t.ColCount(), 1);
+}
+
+TEST(TabelaContatos, encolherDescartaECrescerVoltaEmBranco)
+{
+    TabelaContatos t;
+    t.setColCount(3);
+    t.setRowCount(3);
+    t.setCelula(2, 2, QStringLiteral("some"));
+    t.setColCount(2);
+    t.setRowCount(2);
+    t.setColCount(3);
+    t.setRowCount(3);
+    EXPECT_EQ(t.celula(2, 2), QString());
+}
+
+TEST(TabelaContatos, linhasEColunasInteiras)
+{
+    TabelaContatos t;
+    t.setColCount(3);
+    t.setRowCount(3);
+    t.setLinha(1, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("extra")});
+    EXPECT_EQ(t.linha(1), QStringList({"a", "b", "c"}));
+    t.setColuna(1, {QStringLiteral("nome"), QStringLiteral("B")});
+    EXPECT_EQ(t.coluna(1), QStringList({"nome", "B", ""}));
+    EXPECT_EQ(t.textoLinha(1), QStringLiteral("a\r\nB\r\nc"));
+    t.moverColuna(0, 2);
+    EXPECT_EQ(t.linha(1), QStringList({"B", "c", "a"}));
+    t.excluirColuna(0);
+    EXPECT_EQ(t.linha(1), QStringList({"c", "a"}));
+    t.excluirLinha(1);
+    EXPECT_EQ(t.RowCount(), 2);
+    EXPECT_TRUE(t.linhaEmBranco(1));
+}
+
+TEST(TabelaContatos, excluirAUnicaColunaDeixaUmaEmBranco)
+{
+    TabelaContatos t;
+    t.setCelula(0, 0, QStringLiteral("whatsapp"));
+    t.setCelula(0, 1, QStringLiteral("5511"));
+    t.excluirColuna(0);
+    EXPECT_EQ(t.ColCount(), 1);
+    EXPECT_TRUE(t.colunaEmBranco(0));
+}
+
+TEST(TabelaContatos, brancoIgnoraControlesEEspacos)
+{
+    TabelaContatos t;
+    t.setColCount(2);
+    t.setCelula(0, 1, QStringLiteral(" \t"));
+    t.setCelula(1, 1, QStringLiteral("\r\n"));
+    EXPECT_TRUE(t.linhaEmBranco(1));
+    t.setCelula(1, 0, QStringLiteral(" x "));
+    EXPECT_FALSE(t.colunaEmBranco(1));
+    EXPECT_TRUE(t.colunaEmBranco(0));
+}
+
+TEST(TabelaContatos, modeloMostraLinhaZeroComoCabecalhoEEdicaoMarca)
+{
+    TabelaContatos t;
+    t.setColCount(2);
+    t.setRowCount(3);
+    t.setCelula(0, 0, QStringLiteral("whatsapp"));
+    t.setCelula(1, 2, QStringLiteral("Ana"));
+    EXPECT_EQ(t.rowCount(), 2);
+    EXPECT_EQ(t.headerData(0, Qt::Horizontal).toString(), QStringLiteral("whatsapp"));
+    EXPECT_EQ(t.data(t.index(1, 1)).toString(), QStringLiteral("Ana"));
+    EXPECT_FALSE(t.editado());
+    EXPECT_TRUE(t.setData(t.index(0, 0), QStringLiteral("5511999")));
+    EXPECT_EQ(t.celula(0, 1), QStringLiteral("5511999"));
+    EXPECT_TRUE(t.editado());
+}
+
+TEST(TabelaContatos, ocultaNaoAvisaEAoMostrarReiniciaUmaVez)
+{
+    TabelaContatos t;
+    QSignalSpy mudou(&t, &QAbstractItemModel::dataChanged);
+    QSignalSpy reinicio(&t, &QAbstractItemModel::modelReset);
+    t.setVisivel(false);
+    t.setRowCount(1001);
+    for (int r = 1; r <= 1000; ++r)
+        t.setCelula(0, r, QString::number(r));
+    EXPECT_EQ(mudou.count(), 0);
+    t.setVisivel(true);
+    EXPECT_EQ(reinicio.count(), 1);
+    EXPECT_EQ(t.rowCount(), 1000);
+}
+
+TEST(TabelaContatos, selecaoECelulaAtualFicamDentro)
+{
+    TabelaContatos t;
+    t.setColCount(3);
+    t.setRowCount(5);
+    t.setSelecao(Selecao{2, 4, 0, 1});
+    EXPECT_EQ(t.selecao(), (Selecao{0, 1, 2, 4}));
+    t.setCelulaAtual(9, 9);
+    EXPECT_EQ(t.Col(), 2);
+    EXPECT_EQ(t.Row(), 4);
+    t.setRowCount(3);
+    EXPECT_EQ(t.Row(), 2);
+}
