@@ -55,7 +55,7 @@ double TfrmEscala::fatorEscala() const
 
 bool TfrmEscala::escalaCheck()
 {
-    gPodeFechar = fatorEscala() == 1.0;
+    gPodeFechar = (medirEscala ? medirEscala() : fatorEscala()) == 1.0;
     return gPodeFechar;
 }
 

@@ -18,6 +18,8 @@ public:
     bool escalaCheck();
     // The scale factor of the screen the dialog is on (logical DPI × pixel ratio / 96).
     double fatorEscala() const;
+    // What escalaCheck measures; the screen's factor unless replaced (tests, other screens).
+    std::function<double()> medirEscala;
 
     bool gPodeFechar = false;
     // Called when the dialog is allowed to close (the main window reappears).

@@ -1,0 +1,114 @@
+#include "app/ArgumentosMotor.h"
+#include "app/ArquivosRuntime.h"
+#include "support/ImpressaoQt.h"
+#include "support/PastasTemporarias.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+namespace {
+// A real zip archive with the given entries (name → contents).
+void criarZip(const QString &caminho, const QList<QPair<QString, QByteArray>> &entradas)
+{
+    int erro = 0;
+    zip_t *z = zip_open(QFile::encodeName(caminho).constData(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
+    ASSERT_NE(z, nullptr);
+    for (const auto &e : entradas) {
+        auto *dados = static_cast<char *>(malloc(static_cast<size_t>(e.second.size()) + 1));
+        memcpy(dados, e.second.constData(), static_cast<size_t>(e.second.size()));
+        zip_source_t *fonte = zip_source_buffer(z, dados, static_cast<zip_uint64_t>(e.second.size()), 1);
+        ASSERT_GE(zip_file_add(z, e.first.toUtf8().constData(), fonte, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8), 0);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+}
+} // namespace
+
+TEST(ArquivosRuntime, primeiraExecucaoSoComOPacote)
+{
+    PastasTemporarias p;
+    criarZip(p.noExecutavel(QStringLiteral("emb.zip")),
+             {{QStringLiteral("libcef.dll"), "runtime"}, {QStringLiteral("locales/pt-BR.pak"), "pak"}});
+    EXPECT_TRUE(ArquivosRuntime::precisaDesempacotar(p.pastas()));
+    ArquivosRuntime::prepararRuntime(p.pastas());
+    EXPECT_EQ(lerArquivo(p.noExecutavel(QStringLiteral("libcef.dll"))), QByteArray("runtime"));
+    EXPECT_EQ(lerArquivo(p.noExecutavel(QStringLiteral("locales/pt-BR.pak"))), QByteArray("pak"));
+    // The marker comes at window creation; until then the package is still due.
+    EXPECT_TRUE(ArquivosRuntime::precisaDesempacotar(p.pastas()));
+    ArquivosRuntime::gravarMarcador(p.pastas());
+    EXPECT_EQ(lerArquivo(p.noExecutavel(QStringLiteral("97.txt"))), QByteArray("vers\xE3o Chromium\r\n"));
+    EXPECT_FALSE(ArquivosRuntime::precisaDesempacotar(p.pastas()));
+}
+
+TEST(ArquivosRuntime, faltandoMarcadorOuBibliotecaDesempacotaDeNovo)
+{
+    PastasTemporarias p;
+    criarZip(p.noExecutavel(QStringLiteral("emb.zip")), {{QStringLiteral("libcef.dll"), "nova"}});
+    escreverArquivo(p.noExecutavel(QStringLiteral("97.txt")), "x");
+    EXPECT_TRUE(ArquivosRuntime::precisaDesempacotar(p.pastas()));
+    ArquivosRuntime::prepararRuntime(p.pastas());
+    EXPECT_EQ(lerArquivo(p.noExecutavel(QStringLiteral("libcef.dll"))), QByteArray("nova"));
+
+    QFile::remove(p.noExecutavel(QStringLiteral("97.txt")));
+    escreverArquivo(p.noExecutavel(QStringLiteral("libcef.dll")), "velha");
+    ArquivosRuntime::prepararRuntime(p.pastas());
+    EXPECT_EQ(lerArquivo(p.noExecutavel(QStringLiteral("libcef.dll"))), QByteArray("nova"));
+}
+
+TEST(ArquivosRuntime, pacoteAusenteDanificadoOuMaliciosoNaoDerruba)
+{
+    PastasTemporarias p;
+    EXPECT_EQ(ArquivosRuntime::desempacotar(p.pastas()), 0);
+    escreverArquivo(p.noExecutavel(QStringLiteral("emb.zip")), QByteArray("PK\x03\x04 isto não é um zip", 26));
+    EXPECT_EQ(ArquivosRuntime::desempacotar(p.pastas()), 0);
+    // Entries that would land outside the executable folder are skipped.
+    criarZip(p.noExecutavel(QStringLiteral("emb.zip")),
+             {{QStringLiteral("../fora.txt"), "x"}, {QStringLiteral("/tmp/absoluto.txt"), "x"}, {QStringLiteral("ok.txt"), "y"}});
+    EXPECT_EQ(ArquivosRuntime::desempacotar(p.pastas()), 1);
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(p.executavel.path() + QStringLiteral("/../fora.txt")).absoluteFilePath()));
+    EXPECT_EQ(lerArquivo(p.noExecutavel(QStringLiteral("ok.txt"))), QByteArray("y"));
+}
+
+TEST(ArquivosRuntime, pastasDeTrabalhoNaPastaAtual)
+{
+    PastasTemporarias p;
+    ArquivosRuntime::criarPastasTrabalho(p.pastas());
+    for (const char *pasta : {"dados", "dados/listas", "dados/mensagens"})
+        EXPECT_TRUE(QFileInfo(p.noAtual(QString::fromLatin1(pasta))).isDir()) << pasta;
+    EXPECT_FALSE(QFileInfo::exists(p.noExecutavel(QStringLiteral("dados"))));
+    // Already there: left alone, contents kept.
+    escreverArquivo(p.noAtual(QStringLiteral("dados/listas/lista.csv")), "whatsapp");
+    ArquivosRuntime::criarPastasTrabalho(p.pastas());
+    EXPECT_EQ(lerArquivo(p.noAtual(QStringLiteral("dados/listas/lista.csv"))), QByteArray("whatsapp"));
+}
+
+TEST(ArquivosRuntime, arquivoChamadoDadosFazACriacaoFalharEmSilencio)
+{
+    PastasTemporarias p;
+    escreverArquivo(p.noAtual(QStringLiteral("dados")), "um arquivo");
+    ArquivosRuntime::criarPastasTrabalho(p.pastas());
+    EXPECT_TRUE(QFileInfo(p.noAtual(QStringLiteral("dados"))).isFile());
+    EXPECT_EQ(lerArquivo(p.noAtual(QStringLiteral("dados"))), QByteArray("um arquivo"));
+}
+
+TEST(ArquivosRuntime, pastaDoExecutavelSemEscritaNaoDerruba)
+{
+    PastasTemporarias p;
+    // A folder below a plain file can be written by nobody, root included.
+    escreverArquivo(p.noAtual(QStringLiteral("arquivo")), "x");
+    const Pastas pastas{p.noAtual(QStringLiteral("arquivo/exe")), p.atual.path()};
+    ArquivosRuntime::gravarMarcador(pastas);
+    ArquivosRuntime::prepararRuntime(pastas);
+    EXPECT_FALSE(QFileInfo::exists(pastas.noExecutavel(QStringLiteral("97.txt"))));
+}
+
+TEST(ArgumentosMotor, escalaUmLocalidadeESandboxSoComoRoot)
+{
+    const QStringList usuario = ArgumentosMotor::comSwitches({QStringLiteral("pombalestro")}, false);
+    EXPECT_EQ(usuario.first(), QStringLiteral("pombalestro"));
+    EXPECT_EQ(usuario.at(1), QStringLiteral("--webEngineArgs"));
+    EXPECT_TRUE(usuario.contains(QStringLiteral("--force-device-scale-factor=1")));
+    EXPECT_TRUE(usuario.contains(QStringLiteral("--lang=pt-BR")));
+    EXPECT_FALSE(usuario.contains(QStringLiteral("--no-sandbox")));
+    EXPECT_TRUE(ArgumentosMotor::switches(true).contains(QStringLiteral("--no-sandbox")));
+}

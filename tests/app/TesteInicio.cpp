@@ -1,0 +1,200 @@
+#include "app/Aplicativo.h"
+#include "app/TForm1.h"
+#include "app/TfrmEscala.h"
+#include "app/TfrmSplash.h"
+#include "browser/TfrmNavegador.h"
+#include "core/RelogioVirtual.h"
+#include "dialogs/TfrmMsg.h"
+#include "lists/TabelaContatos.h"
+#include "support/ImpressaoQt.h"
+#include "support/MensagensFalsas.h"
+#include "support/PastasTemporarias.h"
+
+#include <QFileInfo>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <csignal>
+
+namespace {
+void avancar(RelogioVirtual &relogio, qint64 ms)
+{
+    // Virtual time in small steps, letting Qt's own events (window showing, browser) through.
+    for (qint64 feito = 0; feito < ms; feito += 50) {
+        relogio.avancar(50);
+        QCoreApplication::processEvents();
+    }
+}
+} // namespace
+
+TEST(Inicio, criaEmOrdemMostraLadoALadoEFechaLimpo)
+{
+    PastasTemporarias p;
+    RelogioVirtual relogio;
+    Aplicativo app(p.pastas(), &relogio);
+    app.criarJanelas();
+    EXPECT_EQ(app.ordemCriacao,
+              QStringList({"TForm1", "TfrmMsg", "TdtmPrincipal", "TfrmSplash", "TfrmFileSelect", "TfrmSalvarFile",
+                           "TfrmConfigEnvio", "TfrmListaExclusao", "TfrmEscala", "TfrmProgress", "TfrmGetValue", "TfrmInput",
+                           "TfrmGetColuna", "TfrmConfig", "TfrmUpdateApps", "TdtmExtrator", "TfrmNavegador"}));
+    EXPECT_EQ(app.form1->windowTitle(), QStringLiteral("Inicializando..."));
+    EXPECT_TRUE(QFileInfo::exists(p.noExecutavel(QStringLiteral("97.txt"))));
+    EXPECT_TRUE(app.frmSplash->isVisible());
+
+    app.form1->setGeometry(0, 0, 1400, 800);
+    app.form1->show();
+    QCoro::Task<> inicio = app.form1->operacoesIniciais();
+    avancar(relogio, 3500);
+    ASSERT_TRUE(inicio.isReady());
+    EXPECT_TRUE(app.frmSplash->isVisible());
+    avancar(relogio, 600);
+    EXPECT_FALSE(app.frmSplash->isVisible());
+
+    EXPECT_EQ(app.form1->windowTitle(), QStringLiteral("Pombalestro - versão 2022 - Build: 615"));
+    for (const char *pasta : {"dados", "dados/listas", "dados/mensagens"})
+        EXPECT_TRUE(QFileInfo(p.noAtual(QString::fromLatin1(pasta))).isDir()) << pasta;
+    EXPECT_FALSE(QFileInfo::exists(p.noExecutavel(QStringLiteral("dados"))));
+
+    QMdiSubWindow *envio = app.form1->janelaEnvio();
+    QMdiSubWindow *navegador = app.form1->janelaNavegador();
+    ASSERT_TRUE(envio && navegador);
+    EXPECT_TRUE(envio->isVisible());
+    EXPECT_TRUE(navegador->isVisible());
+    EXPECT_EQ(envio->geometry().left(), 0);
+    EXPECT_EQ(navegador->geometry().left(), envio->geometry().right() + 1);
+    EXPECT_EQ(envio->height(), navegador->height());
+    EXPECT_NEAR(envio->width(), navegador->width(), 1);
+    EXPECT_EQ(app.form1->frmWhatsBasic()->tabela().celula(0, 0), QStringLiteral("whatsapp"));
+    EXPECT_TRUE(app.form1->isVisible());
+
+    EXPECT_TRUE(app.frmNavegador->gIniciou);
+    app.form1->close();
+    EXPECT_TRUE(app.frmNavegador->FClosing);
+    EXPECT_TRUE(app.frmNavegador->FCanClose);
+    EXPECT_TRUE(app.form1->navegadorFechado());
+}
+
+TEST(Inicio, fecharSemNavegadorIniciadoVoltaNaHora)
+{
+    PastasTemporarias p;
+    RelogioVirtual relogio;
+    Aplicativo app(p.pastas(), &relogio);
+    app.criarJanelas();
+    app.form1->close();
+    EXPECT_TRUE(app.form1->navegadorFechado());
+    EXPECT_FALSE(app.frmNavegador->FClosing);
+}
+
+TEST(Inicio, escalaDiferenteDe100EscondeAJanelaPrincipalAteOTeste)
+{
+    PastasTemporarias p;
+    RelogioVirtual relogio;
+    Aplicativo app(p.pastas(), &relogio);
+    app.criarJanelas();
+    double escala = 1.25;
+    app.frmEscala->medirEscala = [&escala]() { return escala; };
+    app.form1->show();
+    QCoro::Task<> inicio = app.form1->operacoesIniciais();
+    avancar(relogio, 4000);
+    EXPECT_FALSE(inicio.isReady());
+    EXPECT_FALSE(app.form1->isVisible());
+    EXPECT_TRUE(app.frmEscala->isVisible());
+
+    // Closing is refused while the scale is wrong.
+    app.frmEscala->close();
+    EXPECT_TRUE(app.frmEscala->isVisible());
+
+    escala = 1.0;
+    QTimer::singleShot(0, app.frmMsg, [&app]() { app.frmMsg->btnOk->click(); });
+    app.frmEscala->btnTestarClick();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(app.frmEscala->isVisible());
+    EXPECT_TRUE(app.form1->isVisible());
+    EXPECT_TRUE(inicio.isReady());
+    app.form1->close();
+}
+
+TEST(Escala, regrasDoDialogo)
+{
+    MensagensFalsas mensagens;
+    TfrmEscala dialogo(mensagens);
+    double escala = 1.5;
+    bool encerrou = false;
+    bool liberou = false;
+    dialogo.medirEscala = [&escala]() { return escala; };
+    dialogo.aoEncerrar = [&]() { encerrou = true; };
+    dialogo.aoLiberar = [&]() { liberou = true; };
+    dialogo.show();
+
+    dialogo.btnTestarClick();
+    EXPECT_TRUE(mensagens.ultimo().startsWith(QStringLiteral("A escala de exibição do seu monitor não é de 100%")));
+    EXPECT_FALSE(dialogo.gPodeFechar);
+
+    mensagens.respostas.enqueue(ResultadoModal::Nao);
+    dialogo.btnFecharClick();
+    EXPECT_TRUE(dialogo.isVisible());
+    EXPECT_FALSE(encerrou);
+    mensagens.respostas.enqueue(ResultadoModal::Sim);
+    dialogo.btnFecharClick();
+    EXPECT_TRUE(encerrou);
+
+    escala = 1.0;
+    dialogo.btnFecharClick();
+    EXPECT_FALSE(dialogo.isVisible());
+    EXPECT_TRUE(liberou);
+}
+
+TEST(Splash, sobreFicaAteFecharOuEscape)
+{
+    RelogioVirtual relogio;
+    TfrmSplash splash(relogio);
+    splash.exibirInicio();
+    EXPECT_TRUE(splash.btnFechar->isHidden());
+    relogio.avancar(4000);
+    EXPECT_FALSE(splash.isVisible());
+    splash.exibirSobre();
+    relogio.avancar(10000);
+    EXPECT_TRUE(splash.isVisible());
+    EXPECT_FALSE(splash.btnFechar->isHidden());
+    splash.btnFechar->click();
+    EXPECT_FALSE(splash.isVisible());
+}
+
+// The real program, started as a user would, in its own folders.
+TEST(ProgramaReal, iniciaMostraEFechaLimpo)
+{
+    PastasTemporarias p;
+    const QString executavel = p.noExecutavel(QStringLiteral("pombalestro"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(POMBALESTRO_EXECUTAVEL), executavel));
+    QProcess programa;
+    programa.setWorkingDirectory(p.atual.path());
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.remove(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"));
+    if (ambiente.contains(QStringLiteral("DISPLAY")))
+        ambiente.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    programa.setProcessEnvironment(ambiente);
+    programa.setProcessChannelMode(QProcess::MergedChannels);
+    programa.start(executavel, {});
+    ASSERT_TRUE(programa.waitForStarted(10000));
+
+    // Started means: marker written, working folders made, browser profile folder created.
+    bool pronto = false;
+    for (int i = 0; i < 300 && !pronto && programa.state() == QProcess::Running; ++i) {
+        QThread::msleep(100);
+        pronto = QFileInfo::exists(p.noExecutavel(QStringLiteral("97.txt")))
+                 && QFileInfo(p.noAtual(QStringLiteral("dados/mensagens"))).isDir()
+                 && QFileInfo(p.noExecutavel(QStringLiteral("cache"))).isDir();
+    }
+    ASSERT_TRUE(pronto) << programa.readAll().toStdString();
+    QThread::msleep(1500);
+    ASSERT_EQ(programa.state(), QProcess::Running) << programa.readAll().toStdString();
+
+    ::kill(static_cast<pid_t>(programa.processId()), SIGTERM);
+    ASSERT_TRUE(programa.waitForFinished(30000)) << "o programa não fechou";
+    EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(programa.exitCode(), 0) << programa.readAll().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(p.noAtual(QStringLiteral("97.txt"))));
+}
