@@ -64,6 +64,7 @@ void TfrmGetValue::preparar(const QString &titulo, const QString &valorInicial)
 {
     lbTitulo->setText(titulo);
     mmoValor->setPlainText(valorInicial);
+    mmoValor->moveCursor(QTextCursor::End);
 }
 
 QString TfrmGetValue::valor() const

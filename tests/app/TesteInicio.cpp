@@ -3,6 +3,8 @@
 #include "app/TfrmEscala.h"
 #include "app/TfrmSplash.h"
 #include "browser/TfrmNavegador.h"
+#include "core/AbortoSilencioso.h"
+#include "core/Falhas.h"
 #include "core/RelogioVirtual.h"
 #include "dialogs/TfrmMsg.h"
 #include "lists/TabelaContatos.h"
@@ -197,4 +199,58 @@ TEST(ProgramaReal, iniciaMostraEFechaLimpo)
     EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(programa.exitCode(), 0) << programa.readAll().toStdString();
     EXPECT_FALSE(QFileInfo::exists(p.noAtual(QStringLiteral("97.txt"))));
+}
+
+namespace {
+// An object whose event handler fails the way an operation would.
+class Falhador : public QObject
+{
+public:
+    std::function<void()> falhar;
+    bool event(QEvent *e) override
+    {
+        if (e->type() == QEvent::User)
+            falhar();
+        return QObject::event(e);
+    }
+};
+} // namespace
+
+TEST(FalhasGlobais, falhaNumTratadorDeEventoChegaAoTratadorEAbortoSilenciosoNao)
+{
+    QStringList vistas;
+    Falhas::definirTratador([&](const QString &m) { vistas << m; });
+    Falhador alvo;
+    const struct { std::function<void()> falhar; QStringList esperadas; } casos[] = {
+        {[]() { throw Falha(QStringLiteral("Lista não encontrada")); }, {QStringLiteral("Lista não encontrada")}},
+        {[]() { abortarSilenciosamente(); }, {}},
+        {[]() { throw std::runtime_error("UNIQUE constraint failed"); }, {QStringLiteral("UNIQUE constraint failed")}},
+    };
+    for (const auto &c : casos) {
+        vistas.clear();
+        alvo.falhar = c.falhar;
+        QCoreApplication::postEvent(&alvo, new QEvent(QEvent::User));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(vistas, c.esperadas);
+    }
+    Falhas::definirTratador(nullptr);
+}
+
+TEST(FalhasGlobais, janelaPrincipalMostraConformeAsRegras)
+{
+    PastasTemporarias p;
+    RelogioVirtual relogio;
+    Aplicativo app(p.pastas(), &relogio);
+    app.criarJanelas();
+    auto *mensagens = new MensagensFalsas;
+    app.mensagens.reset(mensagens);
+    app.form1->GlobalExceptionManager(QStringLiteral("Access violation at address 00000"));
+    EXPECT_TRUE(mensagens->caixas.isEmpty());
+    app.form1->GlobalExceptionManager(QStringLiteral("UNIQUE constraint failed: tbconfig.id"));
+    app.form1->GlobalExceptionManager(QStringLiteral("Disco cheio"));
+    ASSERT_EQ(mensagens->caixas.size(), 2);
+    EXPECT_EQ(mensagens->caixas.at(0).texto,
+              QStringLiteral("Esse registro não pode ser salvo pois contém dados repetidos que não são permitidos"));
+    EXPECT_EQ(mensagens->caixas.at(0).tipo, TipoMensagem::Erro);
+    EXPECT_EQ(mensagens->caixas.at(1).texto, QStringLiteral("Disco cheio"));
 }

@@ -2,12 +2,15 @@
 #include "core/Mensagens.h"
 #include "core/RelogioVirtual.h"
 #include "dialogs/MensagensQt.h"
+#include "dialogs/TfrmGetValue.h"
 #include "dialogs/TfrmMsg.h"
 #include "support/ImpressaoQt.h"
 #include "support/PastasTemporarias.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -161,4 +164,33 @@ TEST_F(TfrmMsgTeste, alturaDaAjudaValeSoParaEla)
     mensagens.mostrarInformacao(QStringLiteral("info"));
     EXPECT_EQ(alturaAjuda, 500);
     EXPECT_EQ(alturaSeguinte, 249);
+}
+
+TEST(PedirValor, devolveOTextoEditadoOuVazio)
+{
+    RelogioVirtual relogio;
+    PastasTemporarias pastas;
+    TfrmMsg janela(relogio, pastas.noExecutavel(QStringLiteral("tipfile.txt")));
+    MensagensQt mensagens(janela, relogio);
+    auto responder = [](bool confirmar) {
+        QTimer::singleShot(0, []() {
+            auto *prompt = qobject_cast<TfrmGetValue *>(QApplication::activeModalWidget());
+            ASSERT_NE(prompt, nullptr);
+            QTest::keyClicks(prompt->mmoValor, QStringLiteral("linha 2"));
+            QTest::keyClick(prompt->mmoValor, Qt::Key_Return); // a line break, not the Ok
+            EXPECT_TRUE(prompt->isVisible());
+        });
+        QTimer::singleShot(10, [confirmar]() {
+            auto *prompt = qobject_cast<TfrmGetValue *>(QApplication::activeModalWidget());
+            ASSERT_NE(prompt, nullptr);
+            if (confirmar)
+                prompt->btnOk->click();
+            else
+                QTest::keyClick(prompt, Qt::Key_Escape);
+        });
+    };
+    responder(true);
+    EXPECT_EQ(mensagens.pedirValor(QStringLiteral("Novo valor"), QStringLiteral("linha 1\n")), QStringLiteral("linha 1\nlinha 2\n"));
+    responder(false);
+    EXPECT_EQ(mensagens.pedirValor(QStringLiteral("Novo valor"), QStringLiteral("abc")), QString());
 }

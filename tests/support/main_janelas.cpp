@@ -1,3 +1,4 @@
+#include "app/AplicacaoPombalestro.h"
 #include "app/ArgumentosMotor.h"
 
 #include <QApplication>
@@ -15,7 +16,8 @@ int main(int argc, char **argv)
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", ArgumentosMotor::switches(::geteuid() == 0).join(QLatin1Char(' ')).toUtf8());
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    QApplication app(argc, argv);
+    // The program's own application object, so failures in event handlers are handled as in use.
+    AplicacaoPombalestro app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
