@@ -89,7 +89,7 @@ void Aplicativo::criarJanelas()
     ordemCriacao << QStringLiteral("TfrmGetColuna");
     frmConfig = new TfrmConfig();
     ordemCriacao << QStringLiteral("TfrmConfig");
-    frmUpdateApps = new TfrmUpdateApps();
+    frmUpdateApps = new TfrmUpdateApps(*mensagens, pastas);
     ordemCriacao << QStringLiteral("TfrmUpdateApps");
     dtmExtrator = new TdtmExtrator();
     ordemCriacao << QStringLiteral("TdtmExtrator");

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/Relogio.h"
+
+#include <QDialog>
+#include <qcoro/qcorotask.h>
+
+class Mensagens;
+class Registro;
+class ServidorAtualizacao;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+// The development notes: two texts published by the maker, fetched each time the window opens.
+// It destroys itself when closed.
+class TfrmNotasOnline : public QDialog
+{
+    Q_OBJECT
+
+public:
+    TfrmNotasOnline(ServidorAtualizacao &servidor, Mensagens &mensagens, Registro &registro, Relogio &relogio,
+                    QWidget *parent = nullptr);
+    ~TfrmNotasOnline() override;
+
+    // Fetches both texts into their tabs; a failure leaves the tabs as they are.
+    QCoro::Task<> carregarNotas();
+    void btnSuporteClick();
+    void btnAjudaClick();
+
+    // How an address is opened (the desktop's browser); tests replace it.
+    std::function<bool(const QUrl &)> abrirEndereco;
+
+    QTabWidget *pgNotas = nullptr;
+    QPlainTextEdit *mmoDestaque = nullptr;
+    QPlainTextEdit *mmoLog = nullptr;
+    QPushButton *btnOk = nullptr;
+    QPushButton *btnSuporte = nullptr;
+    QPushButton *btnAjuda = nullptr;
+
+private:
+    ServidorAtualizacao &m_servidor;
+    Mensagens &m_mensagens;
+    Registro &m_registro;
+    Relogio &m_relogio;
+    Relogio::Id m_tmElevar = 0;
+};
