@@ -7,6 +7,7 @@
 
 class AreaTransferencia;
 class Mensagens;
+class Registro;
 class Relogio;
 class Seletores;
 class TForm1;
@@ -46,6 +47,8 @@ public:
     std::unique_ptr<AreaTransferencia> areaTransferencia;
     std::unique_ptr<Mensagens> mensagens;
     std::unique_ptr<Seletores> seletores;
+    // The configuration registry, once the main data module has opened it.
+    Registro *registro = nullptr;
 
     TForm1 *form1 = nullptr;
     TfrmMsg *frmMsg = nullptr;

@@ -2,16 +2,27 @@
 
 #include "app/Aplicativo.h"
 #include "app/ArquivosRuntime.h"
+#include "app/ArquivosSoltos.h"
+#include "app/TfrmSplash.h"
 #include "app/TfrmEscala.h"
 #include "browser/TfrmNavegador.h"
 #include "core/Falhas.h"
 #include "core/Mensagens.h"
+#include "core/Registro.h"
 #include "core/Relogio.h"
 #include "data/TfrmConfig.h"
 #include "messaging/TfrmWhatsBasic.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QFrame>
+#include <QMenu>
+#include <QMimeData>
+#include <QUrl>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,9 +52,8 @@ TForm1::TForm1(Aplicativo &aplicativo)
     layout->addWidget(m_mdi, 1);
     setCentralWidget(centro);
 
-    pnMenuLateral = new QWidget(centro);
-    pnMenuLateral->setObjectName(QStringLiteral("pnMenuLateral"));
-    pnMenuLateral->hide();
+    montarMenuLateral(centro);
+    abrirEndereco = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
 
     FormCreate();
 }
@@ -77,6 +87,7 @@ void TForm1::montarBarraComandos()
     lbAtualizacao = new QLabel(QStringLiteral("<u>Tem atualização!!</u>"), pnBarraComandos);
     lbAtualizacao->setStyleSheet(QStringLiteral("background: yellow; color: red; padding: 4px;"));
     lbAtualizacao->hide();
+    lbAtualizacao->installEventFilter(this);
 
     auto *separador = new QLabel(pnBarraComandos);
     separador->setFixedSize(1, 24);
@@ -129,9 +140,187 @@ QCoro::Task<> TForm1::pausarSegundos(double segundos)
     co_await m_app.relogio->pausarSegundos(segundos);
 }
 
+void TForm1::montarMenuLateral(QWidget *centro)
+{
+    splitv = new QFrame(centro);
+    splitv->setObjectName(QStringLiteral("splitv"));
+    splitv->setStyleSheet(QStringLiteral(
+        "QFrame#splitv { background: #2b2b2b; } QFrame#splitv QLabel { color: #b0b0b0; font-weight: bold; padding: 8px 4px 2px 8px; }"
+        "QFrame#splitv QToolButton { color: white; background: transparent; border: 0; padding: 10px 16px; text-align: left; }"
+        "QFrame#splitv QToolButton:hover { background: #3d3d3d; }"));
+    auto criar = [this](const QString &texto, const QString &dica) {
+        auto *b = new QToolButton(splitv);
+        b->setText(texto);
+        b->setToolTip(dica);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        return b;
+    };
+    btnConfig = criar(QStringLiteral("Configurações"), QStringLiteral("Pontos de clique e textos do Whatsapp Web"));
+    btnSobre = criar(QStringLiteral("Sobre o Pombalestro"), QString());
+    btnTutorial = criar(QStringLiteral("Tutoriais em vídeo"), QStringLiteral("Whatsapp"));
+    btnPombalestro = criar(QStringLiteral("Pombalestro"), QString());
+    auto *layout = new QVBoxLayout(splitv);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new QLabel(QStringLiteral("Opções"), splitv));
+    layout->addWidget(btnConfig);
+    layout->addWidget(btnSobre);
+    layout->addWidget(btnTutorial);
+    // "Módulos" is there for the start-up only.
+    grpModulos = new QWidget(splitv);
+    auto *modulos = new QVBoxLayout(grpModulos);
+    modulos->setContentsMargins(0, 0, 0, 0);
+    modulos->addWidget(new QLabel(QStringLiteral("Módulos"), grpModulos));
+    modulos->addWidget(btnPombalestro);
+    btnPombalestro->setParent(grpModulos);
+    grpModulos->hide();
+    layout->addWidget(grpModulos);
+    layout->addStretch(1);
+    splitv->hide();
+
+    popTutoriais = new QMenu(this);
+    const QList<QPair<QString, QString>> tutoriais{
+        {QStringLiteral("Apresentação e tutorial inicial"), QStringLiteral("tutorial apresentação")},
+        {QStringLiteral("Novidades do Pombalestro 2022"), QStringLiteral("tutorial novidades")},
+        {QStringLiteral("Tutorial: Envio em massa de arquivos individuais por contato"), QStringLiteral("tutorial arquivos individuais")},
+    };
+    for (const auto &t : tutoriais) {
+        const QString chave = t.second;
+        popTutoriais->addAction(t.first, this, [this, chave]() { abrirTutorial(chave); });
+    }
+
+    connect(btnMenu, &QToolButton::clicked, this, &TForm1::btnMenuClick);
+    connect(btnConfig, &QToolButton::clicked, this, &TForm1::btnConfigClick);
+    connect(btnSobre, &QToolButton::clicked, this, &TForm1::btnSobreClick);
+    connect(btnTutorial, &QToolButton::clicked, this, &TForm1::btnTutorialClick);
+    connect(btnPombalestro, &QToolButton::clicked, this, [this]() { Falhas::iniciarDesacoplado(btnPombalestroClick()); });
+}
+
+void TForm1::btnMenuClick()
+{
+    m_menuAlvo = menuLateralAberto() ? 0 : 250;
+    animarMenuLateral();
+}
+
 void TForm1::fecharMenuLateral()
 {
-    pnMenuLateral->hide();
+    if (m_menuAlvo == 0 && !splitv->isVisible())
+        return;
+    m_menuAlvo = 0;
+    animarMenuLateral();
+}
+
+void TForm1::animarMenuLateral()
+{
+    if (m_animando)
+        return;
+    // Slides 50 pixels at a time towards the wanted width.
+    if (m_menuLargura < m_menuAlvo)
+        m_menuLargura = std::min(m_menuLargura + 50, m_menuAlvo);
+    else if (m_menuLargura > m_menuAlvo)
+        m_menuLargura = std::max(m_menuLargura - 50, m_menuAlvo);
+    const int topo = pnBarraComandos->height();
+    splitv->setGeometry(0, topo, m_menuLargura, centralWidget()->height() - topo);
+    splitv->setVisible(m_menuLargura > 0);
+    splitv->raise();
+    if (m_menuLargura == m_menuAlvo)
+        return;
+    m_animando = true;
+    QPointer<TForm1> eu(this);
+    m_app.relogio->agendar(15, [eu]() {
+        if (!eu)
+            return;
+        eu->m_animando = false;
+        eu->animarMenuLateral();
+    });
+}
+
+void TForm1::resizeEvent(QResizeEvent *evento)
+{
+    QMainWindow::resizeEvent(evento);
+    if (splitv && splitv->isVisible())
+        splitv->setGeometry(0, pnBarraComandos->height(), m_menuLargura, centralWidget()->height() - pnBarraComandos->height());
+}
+
+void TForm1::btnConfigClick()
+{
+    m_app.frmConfig->show();
+    m_app.frmConfig->raise();
+    m_app.frmConfig->activateWindow();
+}
+
+void TForm1::btnSobreClick()
+{
+    m_app.frmSplash->exibirSobre();
+}
+
+void TForm1::showPopMenu(QWidget *botao, QMenu *menu)
+{
+    QFont fonte = menu->font();
+    fonte.setPointSize(12);
+    menu->setFont(fonte);
+    menu->popup(botao->mapToGlobal(QPoint(0, botao->height())));
+}
+
+void TForm1::btnTutorialClick()
+{
+    showPopMenu(btnTutorial, popTutoriais);
+}
+
+void TForm1::abrirTutorial(const QString &chave)
+{
+    if (!m_app.registro)
+        return;
+    abrirEndereco(QUrl(m_app.registro->getConfig(QStringLiteral("sistema"), chave)));
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent *evento)
+{
+    if (evento->mimeData()->hasUrls())
+        evento->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent *evento)
+{
+    QStringList caminhos;
+    for (const QUrl &url : evento->mimeData()->urls()) {
+        if (url.isLocalFile())
+            caminhos << url.toLocalFile();
+    }
+    evento->acceptProposedAction();
+    Drag_Drop_File(caminhos);
+}
+
+void TForm1::Drag_Drop_File(const QStringList &caminhos)
+{
+    const PlanoSoltura plano = ArquivosSoltos::planejar(caminhos, [](const QString &c) { return QFileInfo(c).isFile(); });
+    for (const QString &caminho : plano.importar) {
+        // Only the list page takes dropped lists.
+        if (!m_frmWhatsBasic || !m_frmWhatsBasic->mostraListaDeEnvio())
+            continue;
+        m_frmWhatsBasic->gNegGrid.zerarGrid(m_frmWhatsBasic->tabela());
+        if (importarLista)
+            importarLista(caminho);
+    }
+    if (plano.planilhaEncontrada)
+        m_app.mensagens->mostrarErro(ArquivosSoltos::mensagemPlanilha);
+}
+
+void TForm1::mostrarAvisoAtualizacao()
+{
+    lbAtualizacao->setCursor(Qt::PointingHandCursor);
+    lbAtualizacao->show();
+}
+
+bool TForm1::eventFilter(QObject *alvo, QEvent *evento)
+{
+    if (alvo == lbAtualizacao && evento->type() == QEvent::MouseButtonRelease) {
+        if (aoClicarAtualizacao)
+            aoClicarAtualizacao();
+        return true;
+    }
+    return QMainWindow::eventFilter(alvo, evento);
 }
 
 QCoro::Task<> TForm1::operacoesIniciais()

@@ -5,10 +5,14 @@
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <functional>
 #include <qcoro/qcorotask.h>
 
 class Aplicativo;
+class QFrame;
 class QMdiArea;
+class QMenu;
+class QUrl;
 class QLabel;
 class QToolButton;
 
@@ -33,6 +37,18 @@ public:
 
     // Creates the sender window inside the frame (once).
     QCoro::Task<> btnPombalestroClick();
+    void btnMenuClick();
+    void btnConfigClick();
+    void btnSobreClick();
+    void btnTutorialClick();
+    void abrirTutorial(const QString &chave);
+    // Opens a menu just below a button, in the menu font of 12 points.
+    void showPopMenu(QWidget *botao, QMenu *menu);
+    // Files dropped on the window, in the drop's order.
+    void Drag_Drop_File(const QStringList &caminhos);
+    // Shows the notice of a newer build (hand pointer on the notice only).
+    void mostrarAvisoAtualizacao();
+    bool menuLateralAberto() const { return m_menuAlvo > 0; }
     QCoro::Task<> btnNavegadorClick();
     void btnOrganizarClick();
     void SpeedButton3Click();
@@ -51,7 +67,6 @@ public:
     bool navegadorFechado() const { return m_navegadorFechado; }
 
     QWidget *pnBarraComandos = nullptr;
-    QWidget *pnMenuLateral = nullptr;
     QToolButton *btnMenu = nullptr;
     QToolButton *btnContatos = nullptr;
     QToolButton *btnDados = nullptr;
@@ -59,13 +74,33 @@ public:
     QToolButton *btnOrganizar = nullptr;
     QToolButton *SpeedButton3 = nullptr;
     QLabel *lbAtualizacao = nullptr;
+    QFrame *splitv = nullptr;
+    QToolButton *btnConfig = nullptr;
+    QToolButton *btnSobre = nullptr;
+    QToolButton *btnTutorial = nullptr;
+    QToolButton *btnPombalestro = nullptr;
+    QWidget *grpModulos = nullptr;
+    QMenu *popTutoriais = nullptr;
+
+    // Imports a dropped list file into the sender window's (already emptied) table.
+    std::function<void(const QString &caminho)> importarLista;
+    // Opens a web address in the user's browser; tests replace it.
+    std::function<bool(const QUrl &)> abrirEndereco;
+    // A click on the update notice.
+    std::function<void()> aoClicarAtualizacao;
 
 protected:
     void closeEvent(QCloseEvent *evento) override;
+    void dragEnterEvent(QDragEnterEvent *evento) override;
+    void dropEvent(QDropEvent *evento) override;
+    void resizeEvent(QResizeEvent *evento) override;
+    bool eventFilter(QObject *alvo, QEvent *evento) override;
 
 private:
     void FormCreate();
     void montarBarraComandos();
+    void montarMenuLateral(QWidget *centro);
+    void animarMenuLateral();
     QMdiSubWindow *subjanelaDo(QWidget *janela);
 
     Aplicativo &m_app;
@@ -74,4 +109,7 @@ private:
     QPointer<QMdiSubWindow> m_subEnvio;
     QPointer<QMdiSubWindow> m_subNavegador;
     bool m_navegadorFechado = false;
+    int m_menuAlvo = 0;
+    int m_menuLargura = 0;
+    bool m_animando = false;
 };

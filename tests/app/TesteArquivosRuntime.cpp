@@ -1,5 +1,6 @@
 #include "app/ArgumentosMotor.h"
 #include "app/ArquivosRuntime.h"
+#include "app/ArquivosSoltos.h"
 #include "support/ImpressaoQt.h"
 #include "support/PastasTemporarias.h"
 
@@ -111,4 +112,22 @@ TEST(ArgumentosMotor, escalaUmLocalidadeESandboxSoComoRoot)
     EXPECT_TRUE(usuario.contains(QStringLiteral("--lang=pt-BR")));
     EXPECT_FALSE(usuario.contains(QStringLiteral("--no-sandbox")));
     EXPECT_TRUE(ArgumentosMotor::switches(true).contains(QStringLiteral("--no-sandbox")));
+}
+
+TEST(ArquivosSoltos, ordemFaltantesEPlanilha)
+{
+    const QStringList existentes{"/l/a.csv", "/l/b.txt", "/l/lista.XLS", "/l/c.xlsx", "/l/d.csv"};
+    auto existe = [&](const QString &c) { return existentes.contains(c); };
+    const struct { QStringList soltos; QStringList importar; bool planilha; } casos[] = {
+        {{" /l/a.csv ", "/l/sumiu.csv", "/l/b.txt"}, {"/l/a.csv", "/l/b.txt"}, false},
+        // Upper-case ".XLS" is not caught and goes to the import.
+        {{"/l/lista.XLS"}, {"/l/lista.XLS"}, false},
+        {{"/l/a.csv", "/l/c.xlsx", "/l/d.csv"}, {"/l/a.csv"}, true},
+        {{"/l/c.xlsx", "/l/a.csv"}, {}, true},
+    };
+    for (const auto &c : casos) {
+        const PlanoSoltura plano = ArquivosSoltos::planejar(c.soltos, existe);
+        EXPECT_EQ(plano.importar, c.importar) << c.soltos.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(plano.planilhaEncontrada, c.planilha);
+    }
 }

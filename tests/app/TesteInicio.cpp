@@ -8,11 +8,18 @@
 #include "core/RelogioVirtual.h"
 #include "dialogs/TfrmMsg.h"
 #include "lists/TabelaContatos.h"
+#include "messaging/TfrmWhatsBasic.h"
 #include "support/ImpressaoQt.h"
 #include "support/MensagensFalsas.h"
 #include "support/PastasTemporarias.h"
+#include "support/RegistroFalso.h"
 
 #include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QPushButton>
@@ -253,4 +260,112 @@ TEST(FalhasGlobais, janelaPrincipalMostraConformeAsRegras)
               QStringLiteral("Esse registro não pode ser salvo pois contém dados repetidos que não são permitidos"));
     EXPECT_EQ(mensagens->caixas.at(0).tipo, TipoMensagem::Erro);
     EXPECT_EQ(mensagens->caixas.at(1).texto, QStringLiteral("Disco cheio"));
+}
+
+namespace {
+class JanelaPrincipalTeste : public ::testing::Test
+{
+protected:
+    JanelaPrincipalTeste()
+    {
+        app.criarJanelas();
+        mensagens = new MensagensFalsas;
+        app.mensagens.reset(mensagens);
+        app.registro = &registro;
+        app.form1->setGeometry(0, 0, 1200, 700);
+        app.form1->show();
+        app.form1->abrirEndereco = [this](const QUrl &u) { abertos << u; return true; };
+        app.form1->importarLista = [this](const QString &c) { importados << c; };
+        QCoro::Task<> envio = app.form1->btnPombalestroClick();
+        relogio.avancar(100);
+        EXPECT_TRUE(envio.isReady());
+    }
+    ~JanelaPrincipalTeste() override { app.form1->close(); }
+
+    PastasTemporarias p;
+    RelogioVirtual relogio;
+    Aplicativo app{p.pastas(), &relogio};
+    MensagensFalsas *mensagens = nullptr;
+    RegistroFalso registro;
+    QList<QUrl> abertos;
+    QStringList importados;
+};
+} // namespace
+
+TEST_F(JanelaPrincipalTeste, menuLateralDeslizaDe50Em50)
+{
+    TForm1 &f = *app.form1;
+    f.btnMenuClick();
+    QList<int> larguras{f.splitv->width()};
+    for (int i = 0; i < 6; ++i) {
+        relogio.avancar(15);
+        larguras << f.splitv->width();
+    }
+    EXPECT_EQ(larguras, QList<int>({50, 100, 150, 200, 250, 250, 250}));
+    EXPECT_TRUE(f.splitv->isVisible());
+    EXPECT_TRUE(f.grpModulos->isHidden());
+    f.btnMenuClick();
+    relogio.avancar(1000);
+    EXPECT_FALSE(f.splitv->isVisible());
+    EXPECT_FALSE(f.menuLateralAberto());
+}
+
+TEST_F(JanelaPrincipalTeste, sobreETutoriais)
+{
+    TForm1 &f = *app.form1;
+    relogio.avancar(5000);
+    EXPECT_FALSE(app.frmSplash->isVisible());
+    f.btnSobre->click();
+    EXPECT_TRUE(app.frmSplash->isVisible());
+    EXPECT_FALSE(app.frmSplash->btnFechar->isHidden());
+
+    registro.definir(QStringLiteral("sistema"), QStringLiteral("tutorial novidades"), QStringLiteral("https://videos.exemplo/novidades"));
+    ASSERT_EQ(f.popTutoriais->actions().size(), 3);
+    EXPECT_EQ(f.popTutoriais->actions().at(1)->text(), QStringLiteral("Novidades do Pombalestro 2022"));
+    f.popTutoriais->actions().at(1)->trigger();
+    EXPECT_EQ(abertos, QList<QUrl>{QUrl(QStringLiteral("https://videos.exemplo/novidades"))});
+}
+
+TEST_F(JanelaPrincipalTeste, arquivosSoltosSoNaListaDeEnvio)
+{
+    TForm1 &f = *app.form1;
+    const QString lista = p.noAtual(QStringLiteral("lista.csv"));
+    const QString planilha = p.noAtual(QStringLiteral("lista.xlsx"));
+    escreverArquivo(lista, "whatsapp\n5511999990000\n");
+    escreverArquivo(planilha, "PK");
+    f.frmWhatsBasic()->tabela().setCelula(0, 1, QStringLiteral("anterior"));
+
+    f.frmWhatsBasic()->pgEnvio->setCurrentWidget(f.frmWhatsBasic()->tsMensagem);
+    f.Drag_Drop_File({lista});
+    EXPECT_TRUE(importados.isEmpty());
+    EXPECT_EQ(f.frmWhatsBasic()->tabela().celula(0, 1), QStringLiteral("anterior"));
+
+    f.frmWhatsBasic()->pgEnvio->setCurrentWidget(f.frmWhatsBasic()->tsLista);
+    f.Drag_Drop_File({lista, planilha, lista});
+    EXPECT_EQ(importados, QStringList{lista});
+    EXPECT_EQ(f.frmWhatsBasic()->tabela().celula(0, 1), QString());
+    ASSERT_EQ(mensagens->caixas.size(), 1);
+    EXPECT_TRUE(mensagens->ultimo().startsWith(QStringLiteral("Opa, opa opa...")));
+}
+
+TEST_F(JanelaPrincipalTeste, sairRespondidoComNaoDeixaTudoComoEstava)
+{
+    mensagens->respostas.enqueue(ResultadoModal::Nao);
+    app.form1->SpeedButton3->click();
+    EXPECT_EQ(mensagens->ultimo(), QStringLiteral("Fechar o Pombalestro?"));
+    EXPECT_TRUE(app.form1->isVisible());
+    EXPECT_FALSE(app.form1->navegadorFechado());
+}
+
+TEST_F(JanelaPrincipalTeste, avisoDeAtualizacaoComMaozinhaSoNele)
+{
+    bool clicou = false;
+    app.form1->aoClicarAtualizacao = [&]() { clicou = true; };
+    EXPECT_TRUE(app.form1->lbAtualizacao->isHidden());
+    app.form1->mostrarAvisoAtualizacao();
+    EXPECT_FALSE(app.form1->lbAtualizacao->isHidden());
+    EXPECT_EQ(app.form1->lbAtualizacao->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(app.form1->cursor().shape(), Qt::ArrowCursor);
+    QTest::mouseClick(app.form1->lbAtualizacao, Qt::LeftButton);
+    EXPECT_TRUE(clicou);
 }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QStringList>
+
+// What to do with files dropped on the main window, in the drop's order.
+struct PlanoSoltura
+{
+    // Files to import, in order (each import replaces the list, so the last one wins).
+    QStringList importar;
+    // True when a spreadsheet ended the drop: its error is shown after the imports before it.
+    bool planilhaEncontrada = false;
+};
+
+namespace ArquivosSoltos {
+
+inline const QString mensagemPlanilha = QStringLiteral(
+    "Opa, opa opa... Por favor primeiro abra a planilha do Excel e copie os dados. Depois basta você colar aqui usando "
+    "CTRL + V ou então pelo menu \"Editar /  Colar\"");
+
+// Paths are trimmed; missing files are skipped; a path containing ".xls" (exact case, so also
+// ".xlsx") stops the drop there. `existe` answers whether a path is a file.
+PlanoSoltura planejar(const QStringList &caminhos, const std::function<bool(const QString &)> &existe);
+
+} // namespace ArquivosSoltos
