@@ -91,7 +91,7 @@ void Aplicativo::criarJanelas()
     ordemCriacao << QStringLiteral("TfrmConfig");
     frmUpdateApps = new TfrmUpdateApps(*mensagens, pastas);
     ordemCriacao << QStringLiteral("TfrmUpdateApps");
-    dtmExtrator = new TdtmExtrator();
+    dtmExtrator = new TdtmExtrator(*frmProgress, *mensagens);
     ordemCriacao << QStringLiteral("TdtmExtrator");
     frmNavegador = new TfrmNavegador(pastas.noExecutavel(QStringLiteral("cache")));
     ordemCriacao << QStringLiteral("TfrmNavegador");

@@ -1,6 +1,153 @@
 #include "extraction/TdtmExtrator.h"
 
-TdtmExtrator::TdtmExtrator(QObject *parent)
-    : QObject(parent)
+#include "core/Mensagens.h"
+#include "core/Progresso.h"
+#include "core/Texto.h"
+#include "lists/CLNegGrid.h"
+#include "lists/IndiceChave.h"
+#include "lists/TabelaContatos.h"
+
+#include <QLocale>
+
+namespace {
+inline bool caractereTelefone(char16_t c)
 {
+    return (c >= u'0' && c <= u'9') || c == u' ' || c == u'"' || c == u'(' || c == u')' || c == u'-' || c == u'.'
+           || c == u'=' || c == u'_';
+}
+
+inline bool antecessorAceito(char16_t c)
+{
+    return c == u' ' || c == u'\n' || c == u'\r' || c == u'"' || c == u'(' || c == u'+' || c == u':' || c == u'\'' || c == u'>';
+}
+} // namespace
+
+TdtmExtrator::TdtmExtrator(Progresso &progresso, Mensagens &mensagens, QObject *parent)
+    : QObject(parent), m_progresso(progresso), m_mensagens(mensagens)
+{
+}
+
+bool TdtmExtrator::ehNumero(const QString &valor)
+{
+    for (QChar c : valor) {
+        const char16_t u = c.unicode();
+        if (u == u'(' || u == u')' || u == u'+' || u == u' ' || u == u'-' || u == u'.')
+            continue;
+        if (u < u'0' || u > u'9')
+            return false;
+    }
+    return true;
+}
+
+QString TdtmExtrator::getTelefones(const QString &texto, bool rigoroso)
+{
+    return getTelefones2(texto, rigoroso);
+}
+
+QString TdtmExtrator::getTelefones2(const QString &texto, bool)
+{
+    const qsizetype n = texto.size();
+    const char16_t *d = reinterpret_cast<const char16_t *>(texto.constData());
+    // The bar counts thousands of characters: it is stepped once per thousand.
+    m_progresso.setProgress(QStringLiteral("Identificando potenciais números de telefone..."), n / 1000 + 1,
+                            QStringLiteral("Total de caracteres: ") + Texto::formatarContador(n));
+    QString lista;
+    int aceitos = 0;
+    QString token;
+    token.reserve(32);
+    // Position p stands for character p-1; position 0 is before the text and is a delimiter.
+    auto caractereEm = [d, n](qsizetype posicao) -> char16_t {
+        const qsizetype i = posicao - 1;
+        return i >= 0 && i < n ? d[i] : char16_t(0);
+    };
+    auto fecharToken = [&]() {
+        if (token.size() >= 9 && token.size() <= 18) {
+            const QString aparado = Texto::aparar(token);
+            const bool descartar = aparado.contains(QLatin1Char('_')) || aparado.startsWith(QLatin1Char('='))
+                                   || (aparado.size() >= 3 && aparado.at(2) == QLatin1Char('='))
+                                   || aparado.startsWith(QLatin1Char('"'));
+            if (!descartar && aparado.size() >= 8) {
+                const QString numero = m_verificar ? m_verificar(aparado) : QString();
+                if (numero.contains(QLatin1Char('+'))) {
+                    lista += numero;
+                    lista += QLatin1Char('\n');
+                    ++aceitos;
+                }
+            }
+        }
+        token.clear();
+    };
+
+    for (qsizetype p = 0; p <= n; ++p) {
+        if (p % 1000 == 0)
+            m_progresso.stepProgress(QString(), QStringLiteral("Processados: ") + Texto::formatarContador(p),
+                                     QStringLiteral("Encontrados: ") + Texto::formatarContador(aceitos));
+        if (p == 0) {
+            fecharToken();
+            continue;
+        }
+        const char16_t c = d[p - 1];
+        if (!caractereTelefone(c)) {
+            if (!token.isEmpty())
+                fecharToken();
+            continue;
+        }
+        if (token.size() == 1 && !antecessorAceito(caractereEm(p - 2)) && caractereEm(p - 3) != u':')
+            continue;
+        token.append(QChar(c));
+    }
+
+    if (aceitos == 0) {
+        const QString aparado = Texto::aparar(token);
+        if (aparado.size() >= 8) {
+            const QString numero = m_verificar ? m_verificar(aparado) : QString();
+            if (!numero.isEmpty()) {
+                lista += numero;
+                lista += QLatin1Char('\n');
+            }
+        }
+    }
+    return lista;
+}
+
+TdtmExtrator::Contagem TdtmExtrator::adicionarTelefones(const QStringList &linhas, const QString &origem,
+                                                        const QDate &hoje, TabelaContatos &tabela, CLNegGrid &neg)
+{
+    Contagem contagem;
+    m_progresso.setProgress(QStringLiteral("Adicionando contatos.."), linhas.size(),
+                            QStringLiteral("Aguarde, isso pode demorar um pouco..."));
+    m_progresso.stepProgress(QStringLiteral("Total: ") + Texto::formatarContador(linhas.size()),
+                             QStringLiteral("Encontrados: 0"));
+    const QString cadastro = QLocale().toString(hoje, QLocale::ShortFormat);
+    IndiceChave indice(tabela, neg, QStringLiteral("whatsapp"));
+    const QString chave = QStringLiteral("whatsapp");
+    for (const QString &linha : linhas) {
+        if (m_progresso.cancelou()) {
+            contagem.cancelado = true;
+            m_mensagens.mostrarInformacao(QStringLiteral("Extração cancelada"));
+            break;
+        }
+        const bool numero = ehNumero(linha);
+        const QString nome = numero ? QString() : linha;
+        const QString whatsapp = numero ? linha : QString();
+        ++contagem.encontrados;
+        if (!indice.contem(whatsapp)) {
+            const QList<CLNegGrid::Par> registro{{QStringLiteral("nome"), nome},
+                                                 {chave, whatsapp},
+                                                 {QStringLiteral("cadastro"), cadastro},
+                                                 {QStringLiteral("origem"), origem},
+                                                 {QStringLiteral("tipo"), QStringLiteral("contato")}};
+            // The index already answered the repeat question; no key is passed again.
+            const int antes = tabela.RowCount();
+            const bool reaproveitada = antes == 2 && tabela.linhaEmBranco(1);
+            neg.registroAdicionar(tabela, registro, QString());
+            indice.registrar(reaproveitada ? 1 : tabela.RowCount() - 1);
+            tabela.setEditado(true);
+            ++contagem.adicionados;
+        }
+        m_progresso.stepProgress(QString(), QStringLiteral("Encontrados: ") + Texto::formatarContador(contagem.encontrados),
+                                 QStringLiteral("Adicionados: ") + Texto::formatarContador(contagem.adicionados));
+    }
+    m_progresso.ocultar();
+    return contagem;
 }

@@ -1,11 +1,49 @@
 #pragma once
 
+#include <QDate>
 #include <QObject>
+#include <QStringList>
+#include <functional>
 
+class CLNegGrid;
+class Mensagens;
+class Progresso;
+class TabelaContatos;
+
+// Harvests the phone numbers that a page's source shows (group participants, recent
+// conversations) and adds them to a contact table.
 class TdtmExtrator : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit TdtmExtrator(QObject *parent = nullptr);
+    using Verificador = std::function<QString(const QString &)>;
+
+    TdtmExtrator(Progresso &progresso, Mensagens &mensagens, QObject *parent = nullptr);
+
+    // How a collected run becomes a formatted number ("" when it is none).
+    void setVerificarTelefone(Verificador verificador) { m_verificar = std::move(verificador); }
+
+    QString getTelefones(const QString &texto, bool rigoroso);
+    // The accepted numbers of `texto`, each followed by a line break. `rigoroso` has no effect.
+    QString getTelefones2(const QString &texto, bool rigoroso);
+
+    // True when, without "(", ")", "+", blanks, "-" and ".", only digits remain (empty included).
+    static bool ehNumero(const QString &valor);
+
+    struct Contagem
+    {
+        int encontrados = 0;
+        int adicionados = 0;
+        bool cancelado = false;
+    };
+    // Adds one record per line ("nome", "whatsapp", "cadastro", "origem", "tipo"), keyed by
+    // "whatsapp"; numbers already in the table are counted as found but not added.
+    Contagem adicionarTelefones(const QStringList &linhas, const QString &origem, const QDate &hoje,
+                                TabelaContatos &tabela, CLNegGrid &neg);
+
+private:
+    Progresso &m_progresso;
+    Mensagens &m_mensagens;
+    Verificador m_verificar;
 };

@@ -1,0 +1,135 @@
+#include "extraction/TdtmExtrator.h"
+#include "lists/CLNegGrid.h"
+#include "lists/TabelaContatos.h"
+#include "support/ImpressaoQt.h"
+#include "support/MensagensFalsas.h"
+#include "support/ProgressoFalso.h"
+#include "support/SeletoresFalsos.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+// Stands in for the number rules: the digits of a run with 10 or 11 of them become "+55 <digits>";
+// 12 digits starting with 55 become "<digits>" (no "+"), anything else is no number.
+QString verificarDeTeste(const QString &valor)
+{
+    QString digitos;
+    for (QChar c : valor) {
+        if (c.isDigit())
+            digitos += c;
+    }
+    if (digitos.size() == 10 || digitos.size() == 11)
+        return QStringLiteral("+55 ") + digitos;
+    if (digitos.size() == 12 && digitos.startsWith(QLatin1String("55")))
+        return digitos;
+    return QString();
+}
+
+class ExtratorTeste : public ::testing::Test
+{
+protected:
+    ExtratorTeste() { extrator.setVerificarTelefone(verificarDeTeste); }
+    ProgressoFalso progresso;
+    MensagensFalsas mensagens;
+    SeletoresFalsos seletores;
+    TdtmExtrator extrator{progresso, mensagens};
+};
+} // namespace
+
+TEST_F(ExtratorTeste, regrasDaVarredura)
+{
+    const struct { const char *nome; const char *fonte; const char *esperado; } casos[] = {
+        {"sem números", "<div class=\"x\">Olá</div>", ""},
+        {"depois de espaço, inteiro", "<span> (11) 98765-4321</span>", "+55 11987654321\n"},
+        {"depois de >", "<span>11987654321</span>", "+55 11987654321\n"},
+        {"depois de +", "<b>+55 11 98765-4321<b>x</b>", ""}, // 13 digits: the stand-in rule refuses it
+        {"colado numa letra não cresce", "<i>abc11987654321 fim</i>", ""},
+        {"dois depois de dois-pontos", "tel:x11987654321;", "+55 11987654321\n"},
+        {"mais de 18 caracteres cai inteiro", "> 1198765432111987654321 x", ""},
+        {"de 9 a 18 mas menos de 8 aparado", "<a>      123    </a>", ""},
+        {"sublinhado descarta", "<a>11_98765432</a>", ""},
+        {"igual no começo descarta", "> =1198765432 x", ""},
+        {"igual na terceira posição descarta", "> 11=98765432 x", ""},
+        {"aspas no começo descarta", "=\"1198765432\"x", ""},
+        {"sem + é recusado no meio", "> 551198765432 x", ""},
+        {"número no fim sem + vale quando nada mais foi achado", "fim: 551198765432", "551198765432\n"},
+        {"número no fim não entra quando já há outros", "<p> 11987654321</p> 551198765432", "+55 11987654321\n"},
+        // A glued run skips its second character but may go on after a blank, quote or "(".
+        {"parêntese colado pula um dígito", "a(011987654321)", "+55 11987654321\n"},
+        {"vários em ordem", "<li>11987654321</li><li> 2134567890 </li>", "+55 11987654321\n+55 2134567890\n"},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(extrator.getTelefones(QString::fromUtf8(c.fonte), false), QString::fromUtf8(c.esperado)) << c.nome;
+}
+
+TEST_F(ExtratorTeste, progressoACadaMilCaracteres)
+{
+    const QString fonte = QString(2500, QLatin1Char('a'));
+    extrator.getTelefones2(fonte, false);
+    EXPECT_EQ(progresso.operacao, QStringLiteral("Identificando potenciais números de telefone..."));
+    EXPECT_EQ(progresso.legenda1, QStringLiteral("Total de caracteres: 2.500"));
+    EXPECT_EQ(progresso.passos, 3); // positions 0, 1000 and 2000
+    EXPECT_EQ(progresso.legenda2, QStringLiteral("Processados: 2.000"));
+    EXPECT_TRUE(progresso.visivel); // left open for the caller
+}
+
+TEST(Extrator, ehNumero)
+{
+    EXPECT_TRUE(TdtmExtrator::ehNumero(QStringLiteral("+55 (11) 98765-4321")));
+    EXPECT_TRUE(TdtmExtrator::ehNumero(QString()));
+    EXPECT_TRUE(TdtmExtrator::ehNumero(QStringLiteral("11.9876.5432")));
+    EXPECT_FALSE(TdtmExtrator::ehNumero(QStringLiteral("55119876543a")));
+    EXPECT_FALSE(TdtmExtrator::ehNumero(QStringLiteral("Maria")));
+}
+
+TEST_F(ExtratorTeste, adicionaUmaVezEContaRepetidos)
+{
+    CLNegGrid neg(mensagens, seletores);
+    TabelaContatos tabela;
+    neg.zerarGrid(tabela);
+    const QStringList linhas{QStringLiteral("+55 11987654321"), QStringLiteral("+55 2134567890")};
+    const QDate hoje(2026, 12, 21);
+    auto primeira = extrator.adicionarTelefones(linhas, QStringLiteral("Grupo Vendas"), hoje, tabela, neg);
+    EXPECT_EQ(primeira.encontrados, 2);
+    EXPECT_EQ(primeira.adicionados, 2);
+    EXPECT_EQ(tabela.RowCount(), 3);
+    EXPECT_EQ(tabela.linha(0), QStringList({"whatsapp", "nome", "cadastro", "origem", "tipo"}));
+    EXPECT_EQ(tabela.linha(1), QStringList({"+55 11987654321", "", "21/12/2026", "Grupo Vendas", "contato"}));
+    EXPECT_TRUE(tabela.editado());
+
+    auto segunda = extrator.adicionarTelefones(linhas, QStringLiteral("Grupo Vendas"), hoje, tabela, neg);
+    EXPECT_EQ(segunda.encontrados, 2);
+    EXPECT_EQ(segunda.adicionados, 0);
+    EXPECT_EQ(tabela.RowCount(), 3);
+    EXPECT_EQ(progresso.legenda3, QStringLiteral("Adicionados: "));
+    EXPECT_EQ(progresso.legenda2, QStringLiteral("Encontrados: 2"));
+}
+
+TEST_F(ExtratorTeste, repetidoQueJaEstavaNaListaComOutraCaixa)
+{
+    CLNegGrid neg(mensagens, seletores);
+    TabelaContatos tabela;
+    tabela.substituirTudo(2, {{"nome", "WhatsApp"}, {"Ana", "+55 11987654321"}});
+    auto c = extrator.adicionarTelefones({QStringLiteral("+55 11987654321"), QStringLiteral("+55 2134567890")},
+                                         QStringLiteral("x"), QDate(2026, 1, 2), tabela, neg);
+    EXPECT_EQ(c.adicionados, 1);
+    EXPECT_EQ(tabela.RowCount(), 3);
+    EXPECT_EQ(tabela.celula(1, 2), QStringLiteral("+55 2134567890"));
+}
+
+TEST_F(ExtratorTeste, cancelarMantemOsJaAdicionados)
+{
+    CLNegGrid neg(mensagens, seletores);
+    TabelaContatos tabela;
+    neg.zerarGrid(tabela);
+    QStringList linhas;
+    for (int i = 0; i < 10; ++i)
+        linhas << QStringLiteral("+55 119876543%1").arg(i, 2, 10, QLatin1Char('0'));
+    progresso.cancelarNoPasso = 4; // the first step is the start's own
+    auto c = extrator.adicionarTelefones(linhas, QStringLiteral("x"), QDate(2026, 1, 2), tabela, neg);
+    EXPECT_TRUE(c.cancelado);
+    EXPECT_EQ(c.adicionados, 3);
+    EXPECT_EQ(tabela.RowCount(), 4);
+    EXPECT_EQ(mensagens.ultimo(), QStringLiteral("Extração cancelada"));
+    EXPECT_FALSE(progresso.visivel);
+}
