@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -293,6 +294,18 @@ void TfrmConfig::showEvent(QShowEvent *evento)
 {
     QDialog::showEvent(evento);
     FormShow();
+}
+
+void TfrmConfig::hideEvent(QHideEvent *evento)
+{
+    // Closing only hides the editor; what was typed is saved to the table rather than dropped
+    // when the editor is opened again.
+    if (!evento->spontaneous() && m_neg->datasetAberto()) {
+        dbgConfig->confirmarEdicao();
+        if (m_neg->temAlteracoes())
+            executar([this]() { m_neg->postar(); });
+    }
+    QDialog::hideEvent(evento);
 }
 
 void TfrmConfig::FormShow()

@@ -238,3 +238,13 @@ TEST_F(CLNegConfigTeste, filtrosComparamOTextoDigitadoAoPeDaLetra)
     // The table itself never saw the typed text.
     EXPECT_EQ(linhasDaTabela(*dtm).size(), 7);
 }
+
+TEST_F(CLNegConfigTeste, reabrirOBancoReabreAsLinhasDoEditor)
+{
+    inserirLinha(*dtm, "whatsapp", "campo de pesquisa", "1,1");
+    neg->abrirDataset();
+    dtm->abrirBD();
+    EXPECT_TRUE(neg->datasetAberto());
+    EXPECT_EQ(neg->qryConfig()->rowCount(), 1);
+    EXPECT_EQ(dtm->getConfig("whatsapp", "campo de pesquisa"), QStringLiteral("1,1"));
+}

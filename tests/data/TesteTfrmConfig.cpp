@@ -234,3 +234,20 @@ TEST_F(TfrmConfigTeste, navegacaoInsereExcluiEGrava)
     frm->btnGravar->click();
     EXPECT_EQ(dtm->getConfig("whatsapp", "campo de pesquisa"), QStringLiteral("150,95"));
 }
+
+TEST_F(TfrmConfigTeste, fecharSemSalvarDeixaAEdicaoNaTabelaMasNaoNoSnapshot)
+{
+    const QByteArray antes = lerArquivo(p.noExecutavel("config.db"));
+    frm->show();
+    digitar(celula("campo de pesquisa", "valor"), QStringLiteral("4,4"));
+    frm->close();
+    EXPECT_FALSE(frm->isVisible());
+    EXPECT_EQ(dtm->getConfig("whatsapp", "campo de pesquisa"), QStringLiteral("4,4"));
+    frm->show();
+    EXPECT_EQ(celula("campo de pesquisa", "valor").data().toString(), QStringLiteral("4,4"));
+    EXPECT_EQ(lerArquivo(p.noExecutavel("config.db")), antes);
+
+    // The next start rebuilds the table from the snapshot.
+    iniciar();
+    EXPECT_EQ(dtm->getConfig("whatsapp", "campo de pesquisa"), QStringLiteral("150,95"));
+}
