@@ -48,3 +48,10 @@ bool FiltroConfig::filterAcceptsRow(int linhaOrigem, const QModelIndex &paiOrige
         return false;
     return true;
 }
+
+QVariant FiltroConfig::data(const QModelIndex &indice, int papel) const
+{
+    if (papel == Qt::ToolTipRole)
+        return QSortFilterProxyModel::data(indice, Qt::DisplayRole);
+    return QSortFilterProxyModel::data(indice, papel);
+}

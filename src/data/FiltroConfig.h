@@ -23,6 +23,9 @@ public:
     QString categoria() const { return m_categoria; }
     QString nome() const { return m_nome; }
 
+    // Long values and descriptions do not fit their cells: the whole text shows as a tip.
+    QVariant data(const QModelIndex &indice, int papel = Qt::DisplayRole) const override;
+
 protected:
     bool filterAcceptsRow(int linhaOrigem, const QModelIndex &paiOrigem) const override;
 

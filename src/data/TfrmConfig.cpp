@@ -107,7 +107,7 @@ TfrmConfig::TfrmConfig(TdtmPrincipal &dtmPrincipal, Mensagens &mensagens, QWidge
         if (id >= 0)
             dbgConfig->setColumnHidden(id, true);
         const QList<QPair<QString, int>> larguras{{QStringLiteral("categoria"), 100}, {QStringLiteral("nome"), 190},
-                                                  {QStringLiteral("valor"), 260}, {QStringLiteral("tipo"), 120}};
+                                                  {QStringLiteral("valor"), 240}, {QStringLiteral("tipo"), 150}};
         for (const auto &[campo, largura] : larguras) {
             if (const int c = m_neg->colunaDe(campo); c >= 0)
                 dbgConfig->setColumnWidth(c, largura);
@@ -142,10 +142,10 @@ void TfrmConfig::montarNavegacao()
         l->addWidget(b);
         return b;
     };
-    btnPrimeiro = criar(QStringLiteral("⏮"), QStringLiteral("Primeiro registro"));
+    btnPrimeiro = criar(QStringLiteral("|◀"), QStringLiteral("Primeiro registro"));
     btnAnterior = criar(QStringLiteral("◀"), QStringLiteral("Registro anterior"));
     btnProximo = criar(QStringLiteral("▶"), QStringLiteral("Próximo registro"));
-    btnUltimo = criar(QStringLiteral("⏭"), QStringLiteral("Último registro"));
+    btnUltimo = criar(QStringLiteral("▶|"), QStringLiteral("Último registro"));
     btnInserir = criar(QStringLiteral("+"), QStringLiteral("Inserir registro"));
     btnExcluir = criar(QStringLiteral("−"), QStringLiteral("Excluir registro"));
     btnEditar = criar(QStringLiteral("✎"), QStringLiteral("Editar registro"));
