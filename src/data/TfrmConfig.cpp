@@ -221,6 +221,7 @@ void TfrmConfig::executar(const std::function<void()> &comando)
         comando();
         if (!dbgConfig->currentIndex().isValid() && linha >= 0 && m_neg->filtro()->rowCount() > 0)
             dbgConfig->setCurrentIndex(m_neg->filtro()->index(qMin(linha, m_neg->filtro()->rowCount() - 1), coluna));
+        atualizarCategorias();
     } catch (const AbortoSilencioso &) {
     } catch (const Falha &falha) {
         m_mensagens.mostrarErro(falha.mensagem());
@@ -337,6 +338,21 @@ void TfrmConfig::loadCategorias()
     cmbCategorias->clear();
     cmbCategorias->addItems(m_neg->loadCategorias());
     cmbCategorias->setCurrentIndex(0);
+}
+
+void TfrmConfig::atualizarCategorias()
+{
+    // A saved row may bring a new category; the chosen one stays chosen.
+    const QStringList categorias = m_neg->loadCategorias();
+    QStringList mostradas;
+    for (int i = 0; i < cmbCategorias->count(); ++i)
+        mostradas << cmbCategorias->itemText(i);
+    if (categorias == mostradas)
+        return;
+    const QString escolhida = cmbCategorias->currentText();
+    cmbCategorias->clear();
+    cmbCategorias->addItems(categorias);
+    cmbCategorias->setCurrentIndex(qMax(0, cmbCategorias->findText(escolhida)));
 }
 
 void TfrmConfig::filtrarConfigs(const QString &categoria, const QString &valor)

@@ -32,6 +32,7 @@ public:
     CLNegConfig &gNegConfig() { return *m_neg; }
 
     void loadCategorias();
+    void atualizarCategorias();
     void filtrarConfigs(const QString &categoria, const QString &valor);
     void desfazerFiltros();
 

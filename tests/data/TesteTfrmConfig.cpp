@@ -208,6 +208,7 @@ TEST_F(TfrmConfigTeste, navegacaoInsereExcluiEGrava)
     frm->btnGravar->click();
     EXPECT_EQ(linhasDaTabela(*dtm).size(), 6);
     EXPECT_EQ(linhasDaTabela(*dtm).last(), QStringLiteral("outra||||"));
+    EXPECT_GE(frm->cmbCategorias->findText("outra"), 0);
     EXPECT_TRUE(frm->dbgConfig->currentIndex().isValid());
 
     frm->btnUltimo->click();
