@@ -63,7 +63,8 @@ void Aplicativo::criarJanelas()
     frmMsg = new TfrmMsg(*relogio, pastas.noExecutavel(QStringLiteral("tipfile.txt")));
     mensagens = std::make_unique<MensagensQt>(*frmMsg, *relogio);
     ordemCriacao << QStringLiteral("TfrmMsg");
-    dtmPrincipal = new TdtmPrincipal();
+    dtmPrincipal = new TdtmPrincipal(pastas, *mensagens);
+    dtmPrincipal->DataModuleCreate();
     ordemCriacao << QStringLiteral("TdtmPrincipal");
     frmSplash = new TfrmSplash(*relogio);
     frmSplash->exibirInicio();
@@ -87,7 +88,7 @@ void Aplicativo::criarJanelas()
     frmGetColuna = new TfrmGetColuna();
     seletores = std::make_unique<SeletoresQt>(*frmGetColuna);
     ordemCriacao << QStringLiteral("TfrmGetColuna");
-    frmConfig = new TfrmConfig();
+    frmConfig = new TfrmConfig(*dtmPrincipal, *mensagens);
     ordemCriacao << QStringLiteral("TfrmConfig");
     frmUpdateApps = new TfrmUpdateApps(*mensagens, pastas);
     ordemCriacao << QStringLiteral("TfrmUpdateApps");

@@ -1,6 +1,148 @@
 #include "data/TdtmPrincipal.h"
 
-TdtmPrincipal::TdtmPrincipal(QObject *parent)
-    : QObject(parent)
+#include "core/AbortoSilencioso.h"
+#include "core/Falhas.h"
+#include "core/Mensagens.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlError>
+
+namespace {
+
+QString textoDoErro(const QSqlError &erro)
 {
+    const QString banco = erro.databaseText();
+    return banco.isEmpty() ? erro.text() : banco;
+}
+
+} // namespace
+
+TdtmPrincipal::TdtmPrincipal(Pastas pastas, Mensagens &mensagens, QObject *parent)
+    : QObject(parent), m_pastas(std::move(pastas)), m_mensagens(mensagens)
+{
+    static QAtomicInt contador;
+    m_conexao = QStringLiteral("pombalestro-principal-%1").arg(contador.fetchAndAddRelaxed(1));
+    QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_conexao);
+}
+
+TdtmPrincipal::~TdtmPrincipal()
+{
+    fecharBD();
+    QSqlDatabase::removeDatabase(m_conexao);
+}
+
+void TdtmPrincipal::DataModuleCreate()
+{
+    try {
+        abrirBD();
+    } catch (...) {
+        Falhas::tratar(std::current_exception());
+    }
+}
+
+QSqlDatabase TdtmPrincipal::fdConnection() const
+{
+    return QSqlDatabase::database(m_conexao, false);
+}
+
+bool TdtmPrincipal::bdAberto() const
+{
+    return fdConnection().isOpen();
+}
+
+QSqlQuery &TdtmPrincipal::qryGeral()
+{
+    if (!m_qryGeral)
+        m_qryGeral.emplace(fdConnection());
+    return *m_qryGeral;
+}
+
+void TdtmPrincipal::fecharBD()
+{
+    m_qryGeral.reset();
+    QSqlDatabase db = fdConnection();
+    if (db.isOpen())
+        db.close();
+}
+
+void TdtmPrincipal::abrirBD()
+{
+    fecharBD();
+    const QString caminho = caminhoBanco();
+    const QFileInfo info(caminho);
+    const bool novo = !info.exists() || (info.isFile() && info.size() == 0);
+    auto falhar = [this, &caminho](const QString &motivo) {
+        fecharBD();
+        return Falha(QStringLiteral("O banco de dados \"%1\" não pôde ser aberto. Verifique se o arquivo não está "
+                                    "danificado, em uso por outro programa ou protegido contra gravação (%2)")
+                         .arg(caminho, motivo));
+    };
+    if (info.exists() && !info.isFile())
+        throw falhar(QStringLiteral("não é um arquivo"));
+
+    QSqlDatabase db = fdConnection();
+    db.setDatabaseName(caminho);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(gEsperaBloqueioMs));
+    if (!db.open())
+        throw falhar(textoDoErro(db.lastError()));
+    {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("PRAGMA locking_mode = NORMAL")))
+            throw falhar(textoDoErro(q.lastError()));
+        // Only a file without contents can still take the text encoding.
+        if (novo && !q.exec(QStringLiteral("PRAGMA encoding = 'UTF-16'")))
+            throw falhar(textoDoErro(q.lastError()));
+        if (!q.exec(QStringLiteral("VACUUM;")))
+            throw falhar(textoDoErro(q.lastError()));
+    }
+    if (!qryGeral().exec(sqlCriarTabela))
+        throw falhar(textoDoErro(qryGeral().lastError()));
+    qryGeral().finish();
+    emit bancoAberto();
+}
+
+void TdtmPrincipal::apagarTabela(const QString &nomeTabela)
+{
+    // The name is part of the statement, so only a plain table name is taken.
+    static const QRegularExpression nomeSimples(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!nomeSimples.match(nomeTabela).hasMatch())
+        throw Falha(QStringLiteral("Nome de tabela inválido: \"%1\"").arg(nomeTabela));
+    if (!bdAberto())
+        throw Falha(QStringLiteral("O banco de dados \"%1\" não está aberto").arg(nomeBanco));
+    QSqlQuery &q = qryGeral();
+    if (!q.exec(QStringLiteral("delete from ") + nomeTabela)) {
+        const QString erro = textoDoErro(q.lastError());
+        q.finish();
+        throw Falha(QStringLiteral("Não foi possível apagar os registros de \"%1\": %2").arg(nomeTabela, erro));
+    }
+    q.finish();
+}
+
+QString TdtmPrincipal::getConfig(const QString &categoria, const QString &nome)
+{
+    if (!bdAberto())
+        throw Falha(QStringLiteral("A configuração \"%1\" não pôde ser lida: o banco de dados \"%2\" não está aberto")
+                        .arg(nome, nomeBanco));
+    QSqlQuery &q = qryGeral();
+    // The first row in the order the rows were written, when a name is there twice.
+    q.prepare(QStringLiteral("select valor from tbconfig where categoria like :categoria and nome like :nome "
+                             "order by id_config"));
+    q.bindValue(QStringLiteral(":categoria"), categoria);
+    q.bindValue(QStringLiteral(":nome"), nome);
+    if (!q.exec()) {
+        const QString erro = textoDoErro(q.lastError());
+        q.finish();
+        throw Falha(QStringLiteral("A configuração \"%1\" não pôde ser lida: %2").arg(nome, erro));
+    }
+    if (!q.next()) {
+        q.finish();
+        m_mensagens.mostrarErro(QStringLiteral("A configuração \"") + nome
+                                + QStringLiteral("\" não foi encontrada. Para evitar inconsistências, a operação será cancelada"));
+        abortarSilenciosamente();
+    }
+    const QString valor = q.value(0).toString();
+    q.finish();
+    return valor;
 }

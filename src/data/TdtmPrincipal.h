@@ -1,11 +1,63 @@
 #pragma once
 
-#include <QObject>
+#include "core/Pastas.h"
+#include "core/Registro.h"
 
-class TdtmPrincipal : public QObject
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <optional>
+
+class Mensagens;
+
+// The main data module: the connection to the local database "korutils.bd" beside the
+// executable, the shared query for short statements, and the registry lookups (getConfig).
+class TdtmPrincipal : public QObject, public Registro
 {
     Q_OBJECT
 
 public:
-    explicit TdtmPrincipal(QObject *parent = nullptr);
+    static inline const QString nomeBanco = QStringLiteral("korutils.bd");
+    static inline const QString sqlCriarTabela = QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS tbconfig(id_config INTEGER PRIMARY KEY,  categoria VARCHAR,  nome VARCHAR,  "
+        "valor VARCHAR,  tipo VARCHAR,  descricao VARCHAR)");
+
+    TdtmPrincipal(Pastas pastas, Mensagens &mensagens, QObject *parent = nullptr);
+    ~TdtmPrincipal() override;
+
+    // What creating the module does at start: open the database. A failure goes to the
+    // program-wide handler and the program goes on without a database.
+    void DataModuleCreate();
+
+    // Opens (or reopens) the database, compacts it and creates the registry table when missing.
+    // A database that cannot be opened fails (Falha) and is left closed.
+    void abrirBD();
+    // Deletes every row of the named table.
+    void apagarTabela(const QString &nomeTabela);
+
+    // The shared query: one statement at a time; callers finish it when done.
+    QSqlQuery &qryGeral();
+    QSqlDatabase fdConnection() const;
+    bool bdAberto() const;
+    QString caminhoBanco() const { return m_pastas.noExecutavel(nomeBanco); }
+    const Pastas &pastas() const { return m_pastas; }
+
+    // The value of a setting; a missing one shows an error box and aborts silently.
+    QString getConfig(const QString &categoria, const QString &nome) override;
+
+    // How long an opening waits for a database that another program holds locked.
+    int gEsperaBloqueioMs = 2000;
+
+signals:
+    // The database has just been (re)opened: the editor reopens its rows.
+    void bancoAberto();
+
+private:
+    void fecharBD();
+
+    Pastas m_pastas;
+    Mensagens &m_mensagens;
+    QString m_conexao;
+    std::optional<QSqlQuery> m_qryGeral;
 };
