@@ -4,6 +4,7 @@
 #include "app/TfrmEscala.h"
 #include "app/TfrmSplash.h"
 #include "browser/TfrmNavegador.h"
+#include "core/Falhas.h"
 #include "core/RelogioQt.h"
 #include "data/TdtmPrincipal.h"
 #include "data/TfrmConfig.h"
@@ -20,10 +21,15 @@
 #include "extraction/TdtmExtrator.h"
 #include "lists/TfrmListaExclusao.h"
 #include "messaging/TfrmConfigEnvio.h"
+#include "updates/CLAtualizacoes.h"
+#include "updates/ServidorAtualizacao.h"
 #include "updates/TfrmUpdateApps.h"
 
-Aplicativo::Aplicativo(Pastas pastasDoPrograma, Relogio *relogioDado)
-    : pastas(std::move(pastasDoPrograma))
+#include <QNetworkAccessManager>
+#include <QPointer>
+
+Aplicativo::Aplicativo(Pastas pastasDoPrograma, Relogio *relogioDado, Mensagens *mensagensDadas)
+    : pastas(std::move(pastasDoPrograma)), mensagens(mensagensDadas)
 {
     if (relogioDado) {
         relogio = relogioDado;
@@ -61,10 +67,22 @@ void Aplicativo::criarJanelas()
     form1 = new TForm1(*this);
     ordemCriacao << QStringLiteral("TForm1");
     frmMsg = new TfrmMsg(*relogio, pastas.noExecutavel(QStringLiteral("tipfile.txt")));
-    mensagens = std::make_unique<MensagensQt>(*frmMsg, *relogio);
+    if (!mensagens) {
+        m_mensagensProprias = std::make_unique<MensagensQt>(*frmMsg, *relogio);
+        mensagens = m_mensagensProprias.get();
+    }
     ordemCriacao << QStringLiteral("TfrmMsg");
     dtmPrincipal = new TdtmPrincipal(pastas, *mensagens);
     dtmPrincipal->DataModuleCreate();
+    registro = dtmPrincipal;
+    rede = std::make_unique<QNetworkAccessManager>();
+    servidorAtualizacao = std::make_unique<ServidorAtualizacao>(*registro, *rede);
+    atualizacoes = std::make_unique<CLAtualizacoes>(*servidorAtualizacao, *mensagens, *registro);
+    dtmPrincipal->setAtualizacoes(atualizacoes.get());
+    dtmPrincipal->iniciarTmCheck(*relogio, [f = QPointer<TForm1>(form1)]() {
+        if (f)
+            f->encerrarPrograma();
+    });
     ordemCriacao << QStringLiteral("TdtmPrincipal");
     frmSplash = new TfrmSplash(*relogio);
     frmSplash->exibirInicio();
@@ -91,6 +109,12 @@ void Aplicativo::criarJanelas()
     frmConfig = new TfrmConfig(*dtmPrincipal, *mensagens);
     ordemCriacao << QStringLiteral("TfrmConfig");
     frmUpdateApps = new TfrmUpdateApps(*mensagens, pastas);
+    frmUpdateApps->setServicos(registro, servidorAtualizacao.get());
+    frmUpdateApps->encerrarPrograma = [f = QPointer<TForm1>(form1)]() {
+        if (f)
+            f->encerrarPrograma();
+    };
+    form1->aoClicarAtualizacao = [this]() { Falhas::iniciarDesacoplado(frmUpdateApps->updateNow()); };
     ordemCriacao << QStringLiteral("TfrmUpdateApps");
     dtmExtrator = new TdtmExtrator(*frmProgress, *mensagens);
     ordemCriacao << QStringLiteral("TdtmExtrator");

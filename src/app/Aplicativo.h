@@ -6,6 +6,9 @@
 #include <memory>
 
 class AreaTransferencia;
+class CLAtualizacoes;
+class QNetworkAccessManager;
+class ServidorAtualizacao;
 class Mensagens;
 class Registro;
 class Relogio;
@@ -33,8 +36,9 @@ class TfrmNavegador;
 class Aplicativo
 {
 public:
-    // `relogio` may be a virtual clock (tests); the real one is made when none is given.
-    explicit Aplicativo(Pastas pastas, Relogio *relogio = nullptr);
+    // `relogio` may be a virtual clock and `mensagensDadas` scripted messages (tests); the real
+    // ones are made when none is given.
+    explicit Aplicativo(Pastas pastas, Relogio *relogio = nullptr, Mensagens *mensagensDadas = nullptr);
     ~Aplicativo();
 
     // Creates the windows and modules in their order; the names land in ordemCriacao.
@@ -45,10 +49,13 @@ public:
 
     Relogio *relogio = nullptr;
     std::unique_ptr<AreaTransferencia> areaTransferencia;
-    std::unique_ptr<Mensagens> mensagens;
+    Mensagens *mensagens = nullptr;
     std::unique_ptr<Seletores> seletores;
     // The configuration registry, once the main data module has opened it.
     Registro *registro = nullptr;
+    std::unique_ptr<QNetworkAccessManager> rede;
+    std::unique_ptr<ServidorAtualizacao> servidorAtualizacao;
+    std::unique_ptr<CLAtualizacoes> atualizacoes;
 
     TForm1 *form1 = nullptr;
     TfrmMsg *frmMsg = nullptr;
@@ -70,4 +77,5 @@ public:
 
 private:
     std::unique_ptr<Relogio> m_relogioProprio;
+    std::unique_ptr<Mensagens> m_mensagensProprias;
 };

@@ -10,7 +10,9 @@
 #include "core/Mensagens.h"
 #include "core/Registro.h"
 #include "core/Relogio.h"
+#include "data/TdtmPrincipal.h"
 #include "data/TfrmConfig.h"
+#include "updates/TfrmNotasOnline.h"
 #include "messaging/TfrmWhatsBasic.h"
 
 #include <QApplication>
@@ -245,6 +247,9 @@ void TForm1::resizeEvent(QResizeEvent *evento)
 
 void TForm1::btnConfigClick()
 {
+    // The click points assume the browser's fixed geometry; the sending work fixes it.
+    if (travarJanelaWhatsapp)
+        travarJanelaWhatsapp();
     m_app.frmConfig->show();
     m_app.frmConfig->raise();
     m_app.frmConfig->activateWindow();
@@ -313,8 +318,21 @@ void TForm1::mostrarAvisoAtualizacao()
     lbAtualizacao->show();
 }
 
+void TForm1::abrirNotasOnline()
+{
+    if (!m_app.servidorAtualizacao || !m_app.registro)
+        return;
+    auto *notas = new TfrmNotasOnline(*m_app.servidorAtualizacao, *m_app.mensagens, *m_app.registro, *m_app.relogio, this);
+    notas->abrirEndereco = abrirEndereco;
+    m_notas = notas;
+    notas->show();
+    Falhas::iniciarDesacoplado(notas->carregarNotas());
+}
+
 bool TForm1::eventFilter(QObject *alvo, QEvent *evento)
 {
+    if (alvo == m_frmWhatsBasic && evento->type() == QEvent::Show)
+        abrirNotasOnline();
     if (alvo == lbAtualizacao && evento->type() == QEvent::MouseButtonRelease) {
         if (aoClicarAtualizacao)
             aoClicarAtualizacao();
@@ -335,6 +353,13 @@ QCoro::Task<> TForm1::operacoesIniciais()
     } catch (...) {
         m_app.mensagens->mostrarErro(QStringLiteral("Erro 21011510. Favor reportar ao suporte"));
     }
+    QCoreApplication::processEvents();
+
+    const bool novaVersao = co_await m_app.dtmPrincipal->checkUpdates();
+    if (!eu)
+        co_return;
+    if (novaVersao)
+        mostrarAvisoAtualizacao();
     QCoreApplication::processEvents();
 
     ArquivosRuntime::criarPastasTrabalho(m_app.pastas);
@@ -379,6 +404,8 @@ QCoro::Task<> TForm1::btnPombalestroClick()
         m_frmWhatsBasic = new TfrmWhatsBasic(*m_app.mensagens, *m_app.seletores);
         m_subEnvio = subjanelaDo(m_frmWhatsBasic);
         m_subEnvio->setAttribute(Qt::WA_DeleteOnClose, true);
+        // Every showing of the sender window brings the development notes.
+        m_frmWhatsBasic->installEventFilter(this);
     }
     m_subEnvio->show();
     QCoreApplication::processEvents();

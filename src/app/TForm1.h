@@ -86,6 +86,10 @@ public:
     std::function<void(const QString &caminho)> importarLista;
     // Opens a web address in the user's browser; tests replace it.
     std::function<bool(const QUrl &)> abrirEndereco;
+    // Fixes the browser window's geometry for the configured click points.
+    std::function<void()> travarJanelaWhatsapp;
+    // The development notes shown with the sender window (the last one created).
+    QWidget *notasOnline() const { return m_notas; }
     // A click on the update notice.
     std::function<void()> aoClicarAtualizacao;
 
@@ -100,6 +104,7 @@ private:
     void FormCreate();
     void montarBarraComandos();
     void montarMenuLateral(QWidget *centro);
+    void abrirNotasOnline();
     void animarMenuLateral();
     QMdiSubWindow *subjanelaDo(QWidget *janela);
 
@@ -109,6 +114,7 @@ private:
     QPointer<QMdiSubWindow> m_subEnvio;
     QPointer<QMdiSubWindow> m_subNavegador;
     bool m_navegadorFechado = false;
+    QPointer<QWidget> m_notas;
     int m_menuAlvo = 0;
     int m_menuLargura = 0;
     bool m_animando = false;

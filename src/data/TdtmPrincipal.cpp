@@ -1,5 +1,11 @@
 #include "data/TdtmPrincipal.h"
 
+#include "core/Falhas.h"
+#include "core/Relogio.h"
+#include "updates/CLAtualizacoes.h"
+
+#include <QPointer>
+
 #include "core/AbortoSilencioso.h"
 #include "core/Falhas.h"
 #include "core/Mensagens.h"
@@ -145,4 +151,46 @@ QString TdtmPrincipal::getConfig(const QString &categoria, const QString &nome)
     const QString valor = q.value(0).toString();
     q.finish();
     return valor;
+}
+
+QCoro::Task<bool> TdtmPrincipal::checkUpdates()
+{
+    if (!m_atualizacoes)
+        co_return false;
+    try {
+        co_return co_await m_atualizacoes->checkUpdates();
+    } catch (...) {
+        // A missing server setting or any other trouble: no notice, the program goes on.
+        co_return false;
+    }
+}
+
+QCoro::Task<bool> TdtmPrincipal::buildOk()
+{
+    if (!m_atualizacoes)
+        co_return true;
+    try {
+        co_return co_await m_atualizacoes->buildOk();
+    } catch (...) {
+        co_return true;
+    }
+}
+
+namespace {
+QCoro::Task<> verificarBuildMinima(TdtmPrincipal *modulo, std::function<void()> encerrar)
+{
+    QPointer<TdtmPrincipal> vivo(modulo);
+    const bool ok = co_await modulo->buildOk();
+    if (vivo && !ok && encerrar)
+        encerrar();
+}
+} // namespace
+
+void TdtmPrincipal::iniciarTmCheck(Relogio &relogio, std::function<void()> encerrar)
+{
+    QPointer<TdtmPrincipal> eu(this);
+    relogio.agendar(5000, [eu, encerrar]() {
+        if (eu)
+            Falhas::iniciarDesacoplado(verificarBuildMinima(eu.data(), encerrar));
+    });
 }

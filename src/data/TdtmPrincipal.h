@@ -7,9 +7,13 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <functional>
 #include <optional>
+#include <qcoro/qcorotask.h>
 
+class CLAtualizacoes;
 class Mensagens;
+class Relogio;
 
 // The main data module: the connection to the local database "korutils.bd" beside the
 // executable, the shared query for short statements, and the registry lookups (getConfig).
@@ -46,6 +50,15 @@ public:
     // The value of a setting; a missing one shows an error box and aborts silently.
     QString getConfig(const QString &categoria, const QString &nome) override;
 
+    // The update check and the minimum-build cut-off against the maker's server.
+    void setAtualizacoes(CLAtualizacoes *atualizacoes) { m_atualizacoes = atualizacoes; }
+    // True when a newer build is published.
+    QCoro::Task<bool> checkUpdates();
+    // False when this build may no longer run (the user has been told).
+    QCoro::Task<bool> buildOk();
+    // TmCheck: once, five seconds after start, the minimum-build check; `encerrar` ends the program.
+    void iniciarTmCheck(Relogio &relogio, std::function<void()> encerrar);
+
     // How long an opening waits for a database that another program holds locked.
     int gEsperaBloqueioMs = 2000;
 
@@ -60,4 +73,5 @@ private:
     Mensagens &m_mensagens;
     QString m_conexao;
     std::optional<QSqlQuery> m_qryGeral;
+    CLAtualizacoes *m_atualizacoes = nullptr;
 };

@@ -9,10 +9,14 @@
 #include "dialogs/TfrmMsg.h"
 #include "lists/TabelaContatos.h"
 #include "messaging/TfrmWhatsBasic.h"
+#include "data/TfrmConfig.h"
 #include "support/ImpressaoQt.h"
 #include "support/MensagensFalsas.h"
 #include "support/PastasTemporarias.h"
 #include "support/RegistroFalso.h"
+#include "support/ConfiguracaoTeste.h"
+#include "support/ServidorHttpTeste.h"
+#include "updates/ServidorAtualizacao.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -42,6 +46,11 @@ void avancar(RelogioVirtual &relogio, qint64 ms)
 TEST(Inicio, criaEmOrdemMostraLadoALadoEFechaLimpo)
 {
     PastasTemporarias p;
+    ServidorHttpTeste servidor;
+    servidor.definir(ServidorAtualizacao::caminhoBuildAtual, QByteArray("616"));
+    servidor.definir(ServidorAtualizacao::caminhoBuildMinimo, QByteArray("600"));
+    servidor.definir(ServidorAtualizacao::caminhoDestaque, QByteArray("Novidades da semana"));
+    instalarConfiguracao(p.executavel.path(), {{QStringLiteral("servidor atualização"), servidor.base()}});
     RelogioVirtual relogio;
     Aplicativo app(p.pastas(), &relogio);
     app.criarJanelas();
@@ -56,11 +65,23 @@ TEST(Inicio, criaEmOrdemMostraLadoALadoEFechaLimpo)
     app.form1->setGeometry(0, 0, 1400, 800);
     app.form1->show();
     QCoro::Task<> inicio = app.form1->operacoesIniciais();
+    // The update check answers over the network, in real time.
+    for (int i = 0; i < 200 && app.form1->lbAtualizacao->isHidden(); ++i)
+        QTest::qWait(10);
     avancar(relogio, 3500);
     ASSERT_TRUE(inicio.isReady());
+    EXPECT_FALSE(app.form1->lbAtualizacao->isHidden());
+    ASSERT_NE(app.form1->notasOnline(), nullptr);
     EXPECT_TRUE(app.frmSplash->isVisible());
     avancar(relogio, 600);
     EXPECT_FALSE(app.frmSplash->isVisible());
+    // Five seconds after start the minimum build is checked: 600 lets this build run.
+    avancar(relogio, 1000);
+    for (int i = 0; i < 200 && !servidor.pedidos().contains(ServidorAtualizacao::caminhoBuildMinimo); ++i)
+        QTest::qWait(10);
+    QTest::qWait(50);
+    EXPECT_TRUE(servidor.pedidos().contains(ServidorAtualizacao::caminhoBuildMinimo));
+    EXPECT_TRUE(app.form1->isVisible());
 
     EXPECT_EQ(app.form1->windowTitle(), QStringLiteral("Pombalestro - versão 2022 - Build: 615"));
     for (const char *pasta : {"dados", "dados/listas", "dados/mensagens"})
@@ -89,6 +110,7 @@ TEST(Inicio, criaEmOrdemMostraLadoALadoEFechaLimpo)
 TEST(Inicio, fecharSemNavegadorIniciadoVoltaNaHora)
 {
     PastasTemporarias p;
+    instalarConfiguracao(p.executavel.path(), {{QStringLiteral("servidor atualização"), enderecoSemServidor}});
     RelogioVirtual relogio;
     Aplicativo app(p.pastas(), &relogio);
     app.criarJanelas();
@@ -100,6 +122,7 @@ TEST(Inicio, fecharSemNavegadorIniciadoVoltaNaHora)
 TEST(Inicio, escalaDiferenteDe100EscondeAJanelaPrincipalAteOTeste)
 {
     PastasTemporarias p;
+    instalarConfiguracao(p.executavel.path(), {{QStringLiteral("servidor atualização"), enderecoSemServidor}});
     RelogioVirtual relogio;
     Aplicativo app(p.pastas(), &relogio);
     app.criarJanelas();
@@ -107,6 +130,7 @@ TEST(Inicio, escalaDiferenteDe100EscondeAJanelaPrincipalAteOTeste)
     app.frmEscala->medirEscala = [&escala]() { return escala; };
     app.form1->show();
     QCoro::Task<> inicio = app.form1->operacoesIniciais();
+    QTest::qWait(50);
     avancar(relogio, 4000);
     EXPECT_FALSE(inicio.isReady());
     EXPECT_FALSE(app.form1->isVisible());
@@ -178,6 +202,10 @@ TEST(ProgramaReal, iniciaMostraEFechaLimpo)
     PastasTemporarias p;
     const QString executavel = p.noExecutavel(QStringLiteral("pombalestro"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(POMBALESTRO_EXECUTAVEL), executavel));
+    ServidorHttpTeste servidor;
+    servidor.definir(ServidorAtualizacao::caminhoBuildAtual, QByteArray("615"));
+    servidor.definir(ServidorAtualizacao::caminhoBuildMinimo, QByteArray("615"));
+    instalarConfiguracao(p.executavel.path(), {{QStringLiteral("servidor atualização"), servidor.base()}});
     QProcess programa;
     programa.setWorkingDirectory(p.atual.path());
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
@@ -192,14 +220,19 @@ TEST(ProgramaReal, iniciaMostraEFechaLimpo)
     // Started means: marker written, working folders made, browser profile folder created.
     bool pronto = false;
     for (int i = 0; i < 300 && !pronto && programa.state() == QProcess::Running; ++i) {
-        QThread::msleep(100);
+        QTest::qWait(100);
         pronto = QFileInfo::exists(p.noExecutavel(QStringLiteral("97.txt")))
                  && QFileInfo(p.noAtual(QStringLiteral("dados/mensagens"))).isDir()
                  && QFileInfo(p.noExecutavel(QStringLiteral("cache"))).isDir();
     }
     ASSERT_TRUE(pronto) << programa.readAll().toStdString();
-    QThread::msleep(1500);
+    // Past the minimum-build check, five seconds after start: the program still runs.
+    for (int i = 0; i < 300 && !servidor.pedidos().contains(ServidorAtualizacao::caminhoBuildMinimo); ++i)
+        QTest::qWait(100);
+    QTest::qWait(500);
     ASSERT_EQ(programa.state(), QProcess::Running) << programa.readAll().toStdString();
+    EXPECT_TRUE(servidor.pedidos().contains(ServidorAtualizacao::caminhoBuildAtual));
+    EXPECT_TRUE(QFileInfo::exists(p.noExecutavel(QStringLiteral("korutils.bd"))));
 
     ::kill(static_cast<pid_t>(programa.processId()), SIGTERM);
     ASSERT_TRUE(programa.waitForFinished(30000)) << "o programa não fechou";
@@ -246,11 +279,12 @@ TEST(FalhasGlobais, falhaNumTratadorDeEventoChegaAoTratadorEAbortoSilenciosoNao)
 TEST(FalhasGlobais, janelaPrincipalMostraConformeAsRegras)
 {
     PastasTemporarias p;
+    instalarConfiguracao(p.executavel.path(), {{QStringLiteral("servidor atualização"), enderecoSemServidor}});
     RelogioVirtual relogio;
-    Aplicativo app(p.pastas(), &relogio);
+    MensagensFalsas falsas;
+    auto *mensagens = &falsas;
+    Aplicativo app(p.pastas(), &relogio, mensagens);
     app.criarJanelas();
-    auto *mensagens = new MensagensFalsas;
-    app.mensagens.reset(mensagens);
     app.form1->GlobalExceptionManager(QStringLiteral("Access violation at address 00000"));
     EXPECT_TRUE(mensagens->caixas.isEmpty());
     app.form1->GlobalExceptionManager(QStringLiteral("UNIQUE constraint failed: tbconfig.id"));
@@ -269,8 +303,7 @@ protected:
     JanelaPrincipalTeste()
     {
         app.criarJanelas();
-        mensagens = new MensagensFalsas;
-        app.mensagens.reset(mensagens);
+        app.form1->travarJanelaWhatsapp = [this]() { ++travamentos; };
         app.registro = &registro;
         app.form1->setGeometry(0, 0, 1200, 700);
         app.form1->show();
@@ -283,9 +316,12 @@ protected:
     ~JanelaPrincipalTeste() override { app.form1->close(); }
 
     PastasTemporarias p;
+    bool configurada = (instalarConfiguracao(p.executavel.path(), {{QStringLiteral("servidor atualização"), enderecoSemServidor}}), true);
     RelogioVirtual relogio;
-    Aplicativo app{p.pastas(), &relogio};
-    MensagensFalsas *mensagens = nullptr;
+    MensagensFalsas falsas;
+    MensagensFalsas *mensagens = &falsas;
+    Aplicativo app{p.pastas(), &relogio, &falsas};
+    int travamentos = 0;
     RegistroFalso registro;
     QList<QUrl> abertos;
     QStringList importados;
@@ -348,6 +384,14 @@ TEST_F(JanelaPrincipalTeste, arquivosSoltosSoNaListaDeEnvio)
     EXPECT_TRUE(mensagens->ultimo().startsWith(QStringLiteral("Opa, opa opa...")));
 }
 
+TEST_F(JanelaPrincipalTeste, configuracoesAbreOEditorSemModalETravaONavegador)
+{
+    app.form1->btnConfig->click();
+    EXPECT_TRUE(app.frmConfig->isVisible());
+    EXPECT_FALSE(app.frmConfig->isModal());
+    EXPECT_EQ(travamentos, 1);
+}
+
 TEST_F(JanelaPrincipalTeste, sairRespondidoComNaoDeixaTudoComoEstava)
 {
     mensagens->respostas.enqueue(ResultadoModal::Nao);
@@ -368,4 +412,28 @@ TEST_F(JanelaPrincipalTeste, avisoDeAtualizacaoComMaozinhaSoNele)
     EXPECT_EQ(app.form1->cursor().shape(), Qt::ArrowCursor);
     QTest::mouseClick(app.form1->lbAtualizacao, Qt::LeftButton);
     EXPECT_TRUE(clicou);
+}
+
+TEST(Inicio, buildMinimaAcimaDestaEncerraCincoSegundosDepois)
+{
+    PastasTemporarias p;
+    ServidorHttpTeste servidor;
+    servidor.definir(ServidorAtualizacao::caminhoBuildMinimo, QByteArray("616"));
+    instalarConfiguracao(p.executavel.path(), {{QStringLiteral("servidor atualização"), servidor.base()}});
+    RelogioVirtual relogio;
+    MensagensFalsas falsas;
+    auto *mensagens = &falsas;
+    Aplicativo app(p.pastas(), &relogio, mensagens);
+    app.criarJanelas();
+    app.form1->show();
+    relogio.avancar(4999);
+    QTest::qWait(20);
+    EXPECT_TRUE(servidor.pedidos().isEmpty());
+    relogio.avancar(1);
+    for (int i = 0; i < 200 && app.form1->isVisible(); ++i)
+        QTest::qWait(10);
+    EXPECT_FALSE(app.form1->isVisible());
+    ASSERT_EQ(mensagens->caixas.size(), 1);
+    EXPECT_TRUE(mensagens->ultimo().startsWith(QStringLiteral("Esta versão do Pombalestro não pode mais ser utilizada")));
+    EXPECT_TRUE(mensagens->ultimo().contains(QStringLiteral("https://www.pombalestro.com.br")));
 }
