@@ -8,6 +8,7 @@
 #include "core/Mensagens.h"
 #include "core/Relogio.h"
 #include "data/TfrmConfig.h"
+#include "messaging/TfrmConfigEnvio.h"
 #include "messaging/TfrmWhatsBasic.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -187,7 +189,12 @@ QMdiSubWindow *TForm1::subjanelaDo(QWidget *janela)
 QCoro::Task<> TForm1::btnPombalestroClick()
 {
     if (!m_frmWhatsBasic) {
-        m_frmWhatsBasic = new TfrmWhatsBasic(*m_app.mensagens, *m_app.seletores);
+        m_frmWhatsBasic = new TfrmWhatsBasic(*m_app.mensagens, *m_app.seletores, *m_app.areaTransferencia,
+                                             *m_app.relogio, m_app.pastas);
+        QPointer<TfrmWhatsBasic> envio(m_frmWhatsBasic);
+        m_app.frmConfigEnvio->ligarEnvio(m_frmWhatsBasic->gridDados, &m_frmWhatsBasic->gNegGrid,
+                                         [envio]() { return envio ? envio->mmoMensagem->toPlainText() : QString(); });
+        connect(m_app.frmConfigEnvio, &TfrmConfigEnvio::log, m_frmWhatsBasic, &TfrmWhatsBasic::setLogGeral);
         m_subEnvio = subjanelaDo(m_frmWhatsBasic);
         m_subEnvio->setAttribute(Qt::WA_DeleteOnClose, true);
     }
