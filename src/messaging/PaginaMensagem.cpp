@@ -72,13 +72,16 @@ PaginaMensagem::PaginaMensagem(Mensagens &mensagens, AreaTransferencia &areaTran
     connect(btnSalvarMensagem, &QToolButton::clicked, this, &PaginaMensagem::btnSalvarMensagemClick);
     connect(btnZerarMensagem, &QToolButton::clicked, this, &PaginaMensagem::btnZerarMensagemClick);
 
-    auto *barra = new QHBoxLayout;
-    barra->addWidget(new QLabel(QStringLiteral("Inserir:"), this));
-    for (QToolButton *b : {btnMensagem, btnImagem, btnImagemMensagem, btnArquivo, btnCampoPersonalizado, btnColarWhatsapp})
-        barra->addWidget(b);
-    barra->addStretch(1);
+    // Two rows, so the page fits the half of the screen that the sender window gets.
+    auto *barraArquivo = new QHBoxLayout;
     for (QToolButton *b : {btnAbrirMensagem, btnSalvarMensagem, btnZerarMensagem})
-        barra->addWidget(b);
+        barraArquivo->addWidget(b);
+    barraArquivo->addStretch(1);
+    auto *barraInserir = new QHBoxLayout;
+    barraInserir->addWidget(new QLabel(QStringLiteral("Inserir:"), this));
+    for (QToolButton *b : {btnMensagem, btnImagem, btnImagemMensagem, btnArquivo, btnCampoPersonalizado, btnColarWhatsapp})
+        barraInserir->addWidget(b);
+    barraInserir->addStretch(1);
 
     mmoMensagem = new QPlainTextEdit(this);
     mmoMensagem->setObjectName(QStringLiteral("mmoMensagem"));
@@ -104,7 +107,8 @@ PaginaMensagem::PaginaMensagem(Mensagens &mensagens, AreaTransferencia &areaTran
 
     auto *tudo = new QVBoxLayout(this);
     tudo->setContentsMargins(2, 2, 2, 2);
-    tudo->addLayout(barra);
+    tudo->addLayout(barraArquivo);
+    tudo->addLayout(barraInserir);
     tudo->addWidget(mmoMensagem, 1);
     tudo->addLayout(status);
 

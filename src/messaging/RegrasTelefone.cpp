@@ -133,7 +133,15 @@ QString TelefoneMascara(const QString &numero, const QString &mascara)
 
 QString verificarTelefone(const QString &telefone)
 {
-    QString s = Texto::aparar(telefone);
+    // Invisible direction and joining marks come along with numbers copied from web pages;
+    // counted as characters they would shift every digit of the number.
+    QString s;
+    s.reserve(telefone.size());
+    for (QChar c : telefone) {
+        if (c.category() != QChar::Other_Format)
+            s.append(c);
+    }
+    s = Texto::aparar(s);
     if (s.count(QLatin1Char(' ')) > 2 || s.count(QLatin1Char('.')) > 1 || s.count(QLatin1Char('-')) > 1)
         return QString();
 
