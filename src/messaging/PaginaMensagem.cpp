@@ -4,6 +4,7 @@
 #include "core/AreaTransferencia.h"
 #include "core/Mensagens.h"
 #include "core/Texto.h"
+#include "messaging/PaineisStatus.h"
 #include "messaging/TfrmNovaMensagem.h"
 
 #include <QDir>
@@ -261,9 +262,11 @@ void PaginaMensagem::btnZerarMensagemClick()
 
 void PaginaMensagem::showStatusMsg()
 {
-    lbLinhas->setText(QStringLiteral("Linhas: ") + QString::number(DocumentoMensagem::linhas(documento()).size()));
-    lbPosicao->setText(QStringLiteral("Posição: ") + QString::number(mmoMensagem->textCursor().blockNumber()));
-    lbEditou->setText(QStringLiteral("Editou: ") + (gEditouMensagem ? QStringLiteral("Sim") : QStringLiteral("Não")));
-    lbArquivo->setText(QStringLiteral("Arquivo: ") + gMensagemFile);
+    const PaineisStatus::Mensagem p =
+        PaineisStatus::mensagem(documento(), mmoMensagem->textCursor().blockNumber(), gEditouMensagem, gMensagemFile);
+    lbLinhas->setText(p.linhas);
+    lbPosicao->setText(p.posicao);
+    lbEditou->setText(p.editou);
+    lbArquivo->setText(p.arquivo);
     btnSalvarMensagem->setEnabled(gEditouMensagem);
 }
