@@ -195,6 +195,18 @@ QCoro::Task<> TForm1::btnPombalestroClick()
         m_app.frmConfigEnvio->ligarEnvio(m_frmWhatsBasic->gridDados, &m_frmWhatsBasic->gNegGrid,
                                          [envio]() { return envio ? envio->mmoMensagem->toPlainText() : QString(); });
         connect(m_app.frmConfigEnvio, &TfrmConfigEnvio::log, m_frmWhatsBasic, &TfrmWhatsBasic::setLogGeral);
+        // A run brings the sender window to the front, beside the browser, and keeps the layout.
+        QPointer<TForm1> eu(this);
+        m_app.frmConfigEnvio->agenda().antesDoEnvio = [eu]() {
+            if (!eu)
+                return;
+            eu->btnOrganizarClick();
+            eu->btnOrganizar->setEnabled(false);
+        };
+        m_app.frmConfigEnvio->agenda().depoisDoEnvio = [eu]() {
+            if (eu)
+                eu->btnOrganizar->setEnabled(true);
+        };
         m_subEnvio = subjanelaDo(m_frmWhatsBasic);
         m_subEnvio->setAttribute(Qt::WA_DeleteOnClose, true);
     }
