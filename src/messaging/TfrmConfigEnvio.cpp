@@ -457,6 +457,7 @@ void TfrmConfigEnvio::exibirParaEnvio()
     dtpData->setDate(agora.date());
     edtHora->setText(QString::number(agora.time().hour()));
     edtMinutos->setText(QString::number(agora.time().minute()));
+    gConfig.dataAgendada = dtpData->date();
     show();
     raise();
     activateWindow();
