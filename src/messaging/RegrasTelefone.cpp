@@ -160,9 +160,8 @@ QString verificarTelefone(const QString &telefone)
     if (s.startsWith(QLatin1Char('.')) || s.startsWith(QLatin1Char('-')))
         return QString();
 
-    for (char d = '0'; d <= '9'; ++d) {
-        const QString isolado = QStringLiteral(".") + QLatin1Char(d) + QLatin1Char('.');
-        if (s.contains(isolado))
+    for (qsizetype i = 0; i + 2 < s.size(); ++i) {
+        if (s.at(i) == QLatin1Char('.') && ehDigito(s.at(i + 1)) && s.at(i + 2) == QLatin1Char('.'))
             return QString();
     }
 
