@@ -217,6 +217,22 @@ TEST(PaginaLog, salvarDuasVezesPerguntaAntesDeSobrepor)
     EXPECT_EQ(pagina.lstLog->model()->rowCount(), 0);
 }
 
+TEST(PaginaLog, umArquivoQueNaoPodeSerGravadoVaiParaOTratadorDeFalhas)
+{
+    PastasTemporarias pastas;
+    MensagensFalsas mensagens;
+    RelogioVirtual relogio;
+    LogGeral log(relogio);
+    PaginaLog pagina(log, mensagens, pastas.pastas());
+    pagina.escolha.getFileSave = [&pastas](const QString &, const QString &, const QString &) {
+        return pastas.noAtual(QStringLiteral("nao-existe/log.txt"));
+    };
+    log.setLogGeral(QStringLiteral("linha"), CorLog::Preto);
+    EXPECT_THROW(pagina.btnSalvarLogClick(), Falha);
+    EXPECT_EQ(log.rowCount(), 1);
+    EXPECT_TRUE(mensagens.caixas.isEmpty());
+}
+
 TEST(TfrmNovaMensagem, mostraAsPartesDeCadaBlocoEExigeOCaminho)
 {
     MensagensFalsas mensagens;
