@@ -91,7 +91,7 @@ void Aplicativo::criarJanelas()
     ordemCriacao << QStringLiteral("TfrmFileSelect");
     frmSalvarFile = new TfrmSalvarFile();
     ordemCriacao << QStringLiteral("TfrmSalvarFile");
-    frmConfigEnvio = new TfrmConfigEnvio();
+    frmConfigEnvio = new TfrmConfigEnvio(*relogio, *mensagens, pastas);
     ordemCriacao << QStringLiteral("TfrmConfigEnvio");
     frmListaExclusao = new TfrmListaExclusao();
     ordemCriacao << QStringLiteral("TfrmListaExclusao");

@@ -12,6 +12,7 @@
 #include "core/Relogio.h"
 #include "data/TdtmPrincipal.h"
 #include "data/TfrmConfig.h"
+#include "messaging/TfrmConfigEnvio.h"
 #include "updates/TfrmNotasOnline.h"
 #include "messaging/TfrmWhatsBasic.h"
 
@@ -30,6 +31,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -401,7 +403,24 @@ QMdiSubWindow *TForm1::subjanelaDo(QWidget *janela)
 QCoro::Task<> TForm1::btnPombalestroClick()
 {
     if (!m_frmWhatsBasic) {
-        m_frmWhatsBasic = new TfrmWhatsBasic(*m_app.mensagens, *m_app.seletores);
+        m_frmWhatsBasic = new TfrmWhatsBasic(*m_app.mensagens, *m_app.seletores, *m_app.areaTransferencia,
+                                             *m_app.relogio, m_app.pastas);
+        QPointer<TfrmWhatsBasic> envio(m_frmWhatsBasic);
+        m_app.frmConfigEnvio->ligarEnvio(m_frmWhatsBasic->gridDados, &m_frmWhatsBasic->gNegGrid,
+                                         [envio]() { return envio ? envio->mmoMensagem->toPlainText() : QString(); });
+        connect(m_app.frmConfigEnvio, &TfrmConfigEnvio::log, m_frmWhatsBasic, &TfrmWhatsBasic::setLogGeral);
+        // A run brings the sender window to the front, beside the browser, and keeps the layout.
+        QPointer<TForm1> eu(this);
+        m_app.frmConfigEnvio->agenda().antesDoEnvio = [eu]() {
+            if (!eu)
+                return;
+            eu->btnOrganizarClick();
+            eu->btnOrganizar->setEnabled(false);
+        };
+        m_app.frmConfigEnvio->agenda().depoisDoEnvio = [eu]() {
+            if (eu)
+                eu->btnOrganizar->setEnabled(true);
+        };
         m_subEnvio = subjanelaDo(m_frmWhatsBasic);
         m_subEnvio->setAttribute(Qt::WA_DeleteOnClose, true);
         // Every showing of the sender window brings the development notes.

@@ -1,8 +1,541 @@
 #include "messaging/TfrmConfigEnvio.h"
 
-TfrmConfigEnvio::TfrmConfigEnvio(QWidget *parent)
-    : QDialog(parent)
+#include "core/Mensagens.h"
+#include "core/Relogio.h"
+#include "core/Texto.h"
+#include "lists/CLNegGrid.h"
+#include "lists/TabelaContatos.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString ajudaCodPais = QStringLiteral(
+    "Se a lista de números tiver contatos de diferentes países, desmarque esta opção. Nesse caso, todos os números da "
+    "sua lista precisam ter o código do país.\\n\\nJá se os números forem de um mesmo país, sua lista pode ter números "
+    "completos (com o código do país) ou sem o código do país, pois o Pombalestro vai fazer os ajustes necessários "
+    "automaticamente");
+const QString ajudaModoNormal = QStringLiteral(
+    "Método mais recomendado \\n\\nEnviar apenas para a lista do histórico de conversas reduz drásticamente as chances "
+    "do seu número ser bloqueado ou banido.\\n\\nO Pombalestro vai tentar encontrar o contato no histórico. Se não "
+    "conseguir, pula para o próximo contato. Se estiver enviando para grupos, obrigatoriamente precisa ser esta opção.");
+const QString ajudaModoBruto = QStringLiteral(
+    "Use somente se toda a lista for de números \\n\\nAtenção: Se você tiver nomes, grupos ou listas de transmissão na "
+    "sua lista, esse método não vai funcionar!\\n\\nUsando esse método de envio, o Whatsapp Web recarrega a cada "
+    "mensagem, e passa por parâmetro o número do contato.");
+const QString ajudaPausa = QStringLiteral(
+    "Pausa entre envios \\n\\nApós concluir um envio, o Pombalestro dará uma pausa. Use o valor 0 (zero) para não ter "
+    "pausa nenhuma.");
+const QString ajudaPausaSistema = QStringLiteral(
+    "Pausa operacional entre ações \\n\\nSe seu computador for mais lento, é possível que o robô tente clicar em locais "
+    "e janelas que ainda não foram carregadas. Nesse casovocê pode colocar uma pausa em segundos ou frações de segundo "
+    "(ex: 0,4) para que o robô aguarde um pouco mais antes de efetuar ações mais críticas. Isso deve resolver problemas "
+    "de mal funcionamento por conta de lentidão do computador");
+const QString ajudaFantasma = QStringLiteral(
+    "MODO FANTASMA \\n\\nO envio no modo FANTASMA permite que você continue usando o computador normalmente durante o "
+    "processamento das mensagens!\\n\\nUsá-lo requer uma única condição: não é permitido definir arquivos anexos na "
+    "mensagem \\n\\nAo enviar sem ser pelo modo FANTASMA, você não deve usar o computador durante o envio, pois e "
+    "emulação de cliques e digitação feita pelo robô poderá falhar");
+const QString avisoPadrao = QStringLiteral("O envio está pausado, aguardando uma das configurações serem satisfeitas");
+
+QLineEdit *campoCurto(QWidget *pai, int largura)
+{
+    auto *e = new QLineEdit(pai);
+    e->setFixedWidth(largura);
+    return e;
+}
+
+void setTextoSeMudou(QLineEdit *e, const QString &t)
+{
+    if (e->text() != t)
+        e->setText(t);
+}
+} // namespace
+
+TfrmConfigEnvio::TfrmConfigEnvio(Relogio &relogio, Mensagens &mensagens, Pastas pastas, QWidget *parent)
+    : QDialog(parent), m_relogio(relogio), m_mensagens(mensagens), m_pastas(std::move(pastas)),
+      gAgenda(relogio, gConfig)
 {
     setObjectName(QStringLiteral("TfrmConfigEnvio"));
     setWindowTitle(QStringLiteral("Configurações de envio"));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+
+    pgPaginas = new QStackedWidget(this);
+    pgPaginas->addWidget(montarPrincipal());
+    pgPaginas->addWidget(montarCondicao());
+    pgPaginas->addWidget(montarAvancadas());
+
+    pnStatus = new QLabel(avisoPadrao, this);
+    pnStatus->setObjectName(QStringLiteral("pnStatus"));
+    pnStatus->setWordWrap(true);
+    pnStatus->setStyleSheet(QStringLiteral("QLabel#pnStatus { background: #fff4c2; border: 1px solid #d8b400; padding: 4px; }"));
+    pnStatus->hide();
+
+    auto *tudo = new QVBoxLayout(this);
+    tudo->addWidget(pnStatus);
+    tudo->addWidget(pgPaginas);
+    // A fixed border: the window takes the size of what it shows and cannot be resized.
+    tudo->setSizeConstraint(QLayout::SetFixedSize);
+
+    gAgenda.resetarEnvio = [this]() { resetarEnvio(); };
+    connect(&gConfig, &ConfigEnvio::mudou, this, &TfrmConfigEnvio::paraControles);
+    connect(&gAgenda, &AgendaEnvio::paginaPedida, pgPaginas, &QStackedWidget::setCurrentIndex);
+    connect(&gAgenda, &AgendaEnvio::botaoIniciarVisivel, img2, &QWidget::setVisible);
+    connect(&gAgenda, &AgendaEnvio::botaoCancelarVisivel, btnCancelarAgendamentos, &QWidget::setVisible);
+    connect(&gAgenda, &AgendaEnvio::statusMudou, this, [this](const QString &texto) {
+        pnStatus->setText(texto.isEmpty() ? avisoPadrao : texto);
+        pnStatus->setVisible(!texto.isEmpty());
+        Q_EMIT statusEnvioMudou(texto);
+    });
+    connect(&gAgenda, &AgendaEnvio::log, this, &TfrmConfigEnvio::log);
+    connect(&gAgenda, &AgendaEnvio::erroAgendamento, this, [this](const QString &texto) {
+        lbErroAgendamento->setText(texto);
+        lbErroAgendamento->setVisible(true);
+    });
+    paraControles();
+    checkStatus();
+}
+
+TfrmConfigEnvio::~TfrmConfigEnvio() = default;
+
+QToolButton *TfrmConfigEnvio::ajuda(const QString &texto)
+{
+    auto *b = new QToolButton(this);
+    b->setText(QStringLiteral("?"));
+    b->setToolTip(QStringLiteral("Ajuda"));
+    connect(b, &QToolButton::clicked, this, [this, texto]() { m_mensagens.mostrarAjuda(texto); });
+    return b;
+}
+
+QWidget *TfrmConfigEnvio::montarPrincipal()
+{
+    auto *p = new QWidget;
+    p->setObjectName(QStringLiteral("tsPrincipal"));
+
+    ckbCodPais = new QCheckBox(QStringLiteral("Usar o seguinte código de país:"), p);
+    edtCodPais = campoCurto(p, 50);
+    lbNotaCodPais = new QLabel(
+        QStringLiteral("Opção desmarcada: os números fornecidos obrigatoriamente tem que já ter o código de país (ex: 55)"), p);
+    lbNotaCodPais->setWordWrap(true);
+    lbNotaCodPais->setStyleSheet(QStringLiteral("color: #a04000;"));
+    auto *linhaCod = new QHBoxLayout;
+    linhaCod->addWidget(ckbCodPais);
+    linhaCod->addWidget(edtCodPais);
+    linhaCod->addWidget(ajuda(ajudaCodPais));
+    linhaCod->addStretch(1);
+    connect(ckbCodPais, &QCheckBox::toggled, this, [this](bool v) {
+        gConfig.usarCodPais = v;
+        checkStatus();
+    });
+    connect(edtCodPais, &QLineEdit::textChanged, this, [this](const QString &t) { gConfig.codPais = t; });
+
+    rdbSeContatoExistir = new QRadioButton(
+        QStringLiteral("[Modo normal] - Todos os contatos e/ou grupos estão no histórico ou agenda do telefone"), p);
+    rdbForcar = new QRadioButton(QStringLiteral("[Modo bruto] - Usa a API do Whatsapp para enviar direto pelo número (mais lento)"), p);
+    rdbTentarLocalizar = new QRadioButton(QStringLiteral("Se o contato não for localizado, tentar enviar pelo número fornecido"), p);
+    rdbTentarLocalizar->hide();
+    const struct
+    {
+        QRadioButton *botao;
+        int tipo;
+    } tipos[] = {{rdbTentarLocalizar, ConfigEnvio::TentarLocalizar},
+                 {rdbSeContatoExistir, ConfigEnvio::SeContatoExistir},
+                 {rdbForcar, ConfigEnvio::Forcar}};
+    for (const auto &t : tipos) {
+        connect(t.botao, &QRadioButton::toggled, this, [this, tipo = t.tipo](bool v) {
+            if (v)
+                gConfig.tipoEnvio = tipo;
+        });
+        connect(t.botao, &QRadioButton::clicked, this, &TfrmConfigEnvio::updateModoFantasma);
+    }
+    auto *linhaNormal = new QHBoxLayout;
+    linhaNormal->addWidget(rdbSeContatoExistir);
+    linhaNormal->addWidget(ajuda(ajudaModoNormal));
+    linhaNormal->addStretch(1);
+    auto *linhaBruto = new QHBoxLayout;
+    linhaBruto->addWidget(rdbForcar);
+    linhaBruto->addWidget(ajuda(ajudaModoBruto));
+    linhaBruto->addStretch(1);
+
+    edtPausa = campoCurto(p, 50);
+    connect(edtPausa, &QLineEdit::textChanged, this, [this](const QString &t) { gConfig.pausa = t; });
+    auto *linhaPausa = new QHBoxLayout;
+    linhaPausa->addWidget(new QLabel(QStringLiteral("Usar pausa de "), p));
+    linhaPausa->addWidget(edtPausa);
+    linhaPausa->addWidget(new QLabel(QStringLiteral("segundos entre cada envio"), p));
+    linhaPausa->addWidget(ajuda(ajudaPausa));
+    linhaPausa->addStretch(1);
+
+    edtPausaSistema = campoCurto(p, 50);
+    connect(edtPausaSistema, &QLineEdit::textChanged, this, [this](const QString &t) { gConfig.pausaSistema = t; });
+    connect(edtPausaSistema, &QLineEdit::editingFinished, this, [this]() {
+        edtPausaSistema->setText(ConfigEnvio::normalizarPausaSistema(edtPausaSistema->text()));
+    });
+    auto *linhaPausaSistema = new QHBoxLayout;
+    linhaPausaSistema->addWidget(new QLabel(QStringLiteral("Pausa operacional de:"), p));
+    linhaPausaSistema->addWidget(edtPausaSistema);
+    linhaPausaSistema->addWidget(new QLabel(QStringLiteral("segundos entre ações"), p));
+    linhaPausaSistema->addWidget(ajuda(ajudaPausaSistema));
+    linhaPausaSistema->addStretch(1);
+
+    lbModoFantasma = new QLabel(QStringLiteral("Envio em modo FANTASMA habilitado!!"), p);
+    lbModoFantasma->setStyleSheet(QStringLiteral("color: green; font-weight: bold;"));
+    lbSemModoFantasma = new QLabel(QStringLiteral("Não enviará no modo FANTASMA"), p);
+    lbSemModoFantasma->setStyleSheet(QStringLiteral("color: #800000; font-weight: bold;"));
+    for (QLabel *l : {lbModoFantasma, lbSemModoFantasma}) {
+        l->setCursor(Qt::PointingHandCursor);
+        l->installEventFilter(this);
+    }
+    auto *linhaFantasma = new QHBoxLayout;
+    linhaFantasma->addWidget(lbModoFantasma);
+    linhaFantasma->addWidget(lbSemModoFantasma);
+    linhaFantasma->addWidget(ajuda(ajudaFantasma));
+    linhaFantasma->addStretch(1);
+
+    btnFiltros = new QPushButton(QStringLiteral("Definir filtros de envio"), p);
+    btnAgendamento = new QPushButton(QStringLiteral("Agendamento e mais..."), p);
+    connect(btnFiltros, &QPushButton::clicked, this, [this]() { pgPaginas->setCurrentIndex(1); });
+    connect(btnAgendamento, &QPushButton::clicked, this, [this]() { pgPaginas->setCurrentIndex(2); });
+    for (QPushButton *b : {btnFiltros, btnAgendamento})
+        b->setAutoDefault(false);
+    auto *linhaPaginas = new QHBoxLayout;
+    linhaPaginas->addWidget(btnFiltros);
+    linhaPaginas->addWidget(btnAgendamento);
+    linhaPaginas->addStretch(1);
+
+    img2 = new QPushButton(QStringLiteral("Iniciar envio"), p);
+    img2->setObjectName(QStringLiteral("img2"));
+    img2->setAutoDefault(false);
+    img2->setMinimumHeight(40);
+    img2->setStyleSheet(QStringLiteral(
+        "QPushButton#img2 { background: #1f9d55; color: white; font-weight: bold; border-radius: 4px; padding: 6px 24px; }"
+        "QPushButton#img2:hover { background: #26b866; }"));
+    connect(img2, &QPushButton::clicked, this, &TfrmConfigEnvio::img2Click);
+    btnCancelarAgendamentos = new QPushButton(QStringLiteral("Cancelar agendamentos e repetições"), p);
+    btnCancelarAgendamentos->setAutoDefault(false);
+    btnCancelarAgendamentos->hide();
+    connect(btnCancelarAgendamentos, &QPushButton::clicked, this, &TfrmConfigEnvio::btnCancelarAgendamentosClick);
+    auto *linhaIniciar = new QHBoxLayout;
+    linhaIniciar->addStretch(1);
+    linhaIniciar->addWidget(btnCancelarAgendamentos);
+    linhaIniciar->addWidget(img2);
+
+    auto *l = new QVBoxLayout(p);
+    l->addLayout(linhaCod);
+    l->addWidget(lbNotaCodPais);
+    l->addSpacing(6);
+    l->addLayout(linhaNormal);
+    l->addLayout(linhaBruto);
+    l->addWidget(rdbTentarLocalizar);
+    l->addSpacing(6);
+    l->addLayout(linhaPausa);
+    l->addLayout(linhaPausaSistema);
+    l->addSpacing(6);
+    l->addLayout(linhaFantasma);
+    l->addLayout(linhaPaginas);
+    l->addLayout(linhaIniciar);
+    return p;
+}
+
+QWidget *TfrmConfigEnvio::montarCondicao()
+{
+    auto *p = new QWidget;
+    p->setObjectName(QStringLiteral("tsCondicao"));
+    rdbNaoCondicionar = new QRadioButton(QStringLiteral("Não condicionar o envio"), p);
+    rdbCondicionar = new QRadioButton(QStringLiteral("Enviar mensagens apenas se..."), p);
+    pnCondicao = new QWidget(p);
+    cmbColuna = new QComboBox(pnCondicao);
+    cmbColuna->setMinimumWidth(180);
+    edtValor = new QLineEdit(pnCondicao);
+    ckbForcarCondicao = new QCheckBox(QStringLiteral("Forçar o envio"), pnCondicao);
+    ckbForcarCondicao->setToolTip(
+        QStringLiteral("Envia também para os contatos que atendem à condição e já têm o status preenchido"));
+    auto *g = new QGridLayout(pnCondicao);
+    g->addWidget(new QLabel(QStringLiteral("... a coluna:"), pnCondicao), 0, 0);
+    g->addWidget(cmbColuna, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("... tiver o valor:"), pnCondicao), 1, 0);
+    g->addWidget(edtValor, 1, 1);
+    g->addWidget(ckbForcarCondicao, 2, 1);
+
+    connect(rdbCondicionar, &QRadioButton::toggled, this, [this](bool v) {
+        gConfig.condicionar = v;
+        pnCondicao->setVisible(v);
+    });
+    connect(cmbColuna, &QComboBox::currentIndexChanged, this, [this](int i) {
+        gConfig.colunaCondicao = i;
+        gConfig.nomeColunaCondicao = i >= 0 ? cmbColuna->itemText(i) : QString();
+    });
+    connect(edtValor, &QLineEdit::textChanged, this, [this](const QString &t) { gConfig.valorCondicao = t; });
+    connect(ckbForcarCondicao, &QCheckBox::toggled, this, [this](bool v) { gConfig.forcarCondicao = v; });
+
+    auto *voltar = new QPushButton(QStringLiteral("Voltar"), p);
+    voltar->setAutoDefault(false);
+    connect(voltar, &QPushButton::clicked, this, [this]() { pgPaginas->setCurrentIndex(0); });
+    auto *l = new QVBoxLayout(p);
+    l->addWidget(rdbNaoCondicionar);
+    l->addWidget(rdbCondicionar);
+    l->addWidget(pnCondicao);
+    l->addStretch(1);
+    l->addWidget(voltar, 0, Qt::AlignLeft);
+    return p;
+}
+
+QWidget *TfrmConfigEnvio::montarAvancadas()
+{
+    auto *p = new QWidget;
+    p->setObjectName(QStringLiteral("tsAvancadas"));
+
+    togleHora = new QCheckBox(QStringLiteral("Iniciar o envio no horário agendado:"), p);
+    togleHora->setObjectName(QStringLiteral("togleHora"));
+    dtpData = new QDateEdit(p);
+    dtpData->setCalendarPopup(true);
+    dtpData->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    edtHora = campoCurto(p, 40);
+    edtMinutos = campoCurto(p, 40);
+    auto *linhaHora = new QHBoxLayout;
+    linhaHora->addWidget(togleHora);
+    linhaHora->addWidget(dtpData);
+    linhaHora->addWidget(edtHora);
+    linhaHora->addWidget(new QLabel(QStringLiteral(":"), p));
+    linhaHora->addWidget(edtMinutos);
+    linhaHora->addStretch(1);
+    connect(togleHora, &QCheckBox::toggled, this, [this](bool v) {
+        gConfig.agendar = v;
+        marcarChave(togleHora);
+    });
+    connect(dtpData, &QDateEdit::dateChanged, this, [this](QDate d) { gConfig.dataAgendada = d; });
+    connect(edtHora, &QLineEdit::textChanged, this, [this](const QString &t) { gConfig.horaAgendada = t; });
+    connect(edtMinutos, &QLineEdit::textChanged, this, [this](const QString &t) { gConfig.minutosAgendados = t; });
+
+    togleRepetir = new QCheckBox(QStringLiteral("Repetir o envio da mesma mensagem"), p);
+    togleRepetir->setObjectName(QStringLiteral("togleRepetir"));
+    pnRepetir = new QWidget(p);
+    edtRepeticoes = campoCurto(pnRepetir, 40);
+    edtTempoMinutos = campoCurto(pnRepetir, 40);
+    auto *linhaRepetir = new QHBoxLayout(pnRepetir);
+    linhaRepetir->setContentsMargins(20, 0, 0, 0);
+    linhaRepetir->addWidget(edtRepeticoes);
+    linhaRepetir->addWidget(new QLabel(QStringLiteral("vezes,"), pnRepetir));
+    linhaRepetir->addWidget(edtTempoMinutos);
+    linhaRepetir->addWidget(new QLabel(QStringLiteral("minutos após o término do envio da lista"), pnRepetir));
+    linhaRepetir->addStretch(1);
+    connect(togleRepetir, &QCheckBox::toggled, this, [this](bool v) {
+        gConfig.repetir = v;
+        pnRepetir->setVisible(v);
+        marcarChave(togleRepetir);
+    });
+    connect(edtRepeticoes, &QLineEdit::textChanged, this, [this](const QString &t) { gConfig.repeticoes = t; });
+    connect(edtTempoMinutos, &QLineEdit::textChanged, this, [this](const QString &t) { gConfig.intervaloMinutos = t; });
+
+    auto *grupoHoras = new QGroupBox(QStringLiteral("Não enviar nos seguintes horários:"), p);
+    auto *gradeHoras = new QGridLayout(grupoHoras);
+    for (int h = 0; h < 24; ++h) {
+        auto *c = new QCheckBox(QStringLiteral("%1h").arg(h), grupoHoras);
+        c->setObjectName(QStringLiteral("ckb%1").arg(h));
+        ckbHoras[static_cast<size_t>(h)] = c;
+        gradeHoras->addWidget(c, h / 6, h % 6);
+        connect(c, &QCheckBox::toggled, this, [this, h](bool v) { gConfig.horasBloqueadas[static_cast<size_t>(h)] = v; });
+    }
+
+    lbErroAgendamento = new QLabel(p);
+    lbErroAgendamento->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    lbErroAgendamento->setWordWrap(true);
+    lbErroAgendamento->hide();
+
+    auto *voltar = new QPushButton(QStringLiteral("Voltar"), p);
+    voltar->setAutoDefault(false);
+    connect(voltar, &QPushButton::clicked, this, [this]() { pgPaginas->setCurrentIndex(0); });
+    auto *l = new QVBoxLayout(p);
+    l->addLayout(linhaHora);
+    l->addWidget(togleRepetir);
+    l->addWidget(pnRepetir);
+    l->addWidget(grupoHoras);
+    l->addWidget(lbErroAgendamento);
+    l->addStretch(1);
+    l->addWidget(voltar, 0, Qt::AlignLeft);
+    return p;
+}
+
+void TfrmConfigEnvio::marcarChave(QCheckBox *chave)
+{
+    chave->setStyleSheet(QStringLiteral("QCheckBox#%1 { border: 2px solid %2; padding: 2px; }")
+                             .arg(chave->objectName(), chave->isChecked() ? QStringLiteral("lime") : QStringLiteral("black")));
+}
+
+void TfrmConfigEnvio::paraControles()
+{
+    const QSignalBlocker b1(ckbCodPais), b2(edtCodPais), b3(edtPausa), b4(edtPausaSistema), b5(togleHora), b6(togleRepetir),
+        b7(rdbSeContatoExistir), b8(rdbForcar), b9(rdbTentarLocalizar), b10(edtRepeticoes), b11(edtTempoMinutos);
+    ckbCodPais->setChecked(gConfig.usarCodPais);
+    setTextoSeMudou(edtCodPais, gConfig.codPais);
+    // Exclusive buttons cannot all be off through setChecked; none is chosen when the file says so.
+    for (QRadioButton *r : {rdbTentarLocalizar, rdbSeContatoExistir, rdbForcar})
+        r->setAutoExclusive(false);
+    rdbTentarLocalizar->setChecked(gConfig.tipoEnvio == ConfigEnvio::TentarLocalizar);
+    rdbSeContatoExistir->setChecked(gConfig.tipoEnvio == ConfigEnvio::SeContatoExistir);
+    rdbForcar->setChecked(gConfig.tipoEnvio == ConfigEnvio::Forcar);
+    for (QRadioButton *r : {rdbTentarLocalizar, rdbSeContatoExistir, rdbForcar})
+        r->setAutoExclusive(true);
+    setTextoSeMudou(edtPausa, gConfig.pausa);
+    setTextoSeMudou(edtPausaSistema, gConfig.pausaSistema);
+    togleHora->setChecked(gConfig.agendar);
+    togleRepetir->setChecked(gConfig.repetir);
+    setTextoSeMudou(edtRepeticoes, gConfig.repeticoes);
+    setTextoSeMudou(edtTempoMinutos, gConfig.intervaloMinutos);
+    pnRepetir->setVisible(gConfig.repetir);
+    marcarChave(togleHora);
+    marcarChave(togleRepetir);
+    {
+        const QSignalBlocker c1(rdbCondicionar), c2(rdbNaoCondicionar);
+        rdbCondicionar->setChecked(gConfig.condicionar);
+        rdbNaoCondicionar->setChecked(!gConfig.condicionar);
+        pnCondicao->setVisible(gConfig.condicionar);
+    }
+    checkStatus();
+}
+
+void TfrmConfigEnvio::ligarEnvio(TabelaContatos *tabela, CLNegGrid *negGrid, std::function<QString()> documento)
+{
+    m_tabela = tabela;
+    m_negGrid = negGrid;
+    m_documento = std::move(documento);
+}
+
+void TfrmConfigEnvio::loadConfig()
+{
+    gConfig.loadConfig(m_pastas.noAtual(arquivoConfig));
+    paraControles();
+}
+
+void TfrmConfigEnvio::saveConfig()
+{
+    gConfig.saveConfig(m_pastas.noAtual(arquivoConfig));
+}
+
+void TfrmConfigEnvio::checkStatus()
+{
+    lbNotaCodPais->setVisible(!ckbCodPais->isChecked());
+}
+
+void TfrmConfigEnvio::updateModoFantasma()
+{
+    const QString documento = m_documento ? m_documento() : QString();
+    const bool anexos = documento.contains(QLatin1String("#arquivo"), Qt::CaseInsensitive);
+    lbSemModoFantasma->setVisible(anexos);
+    lbModoFantasma->setVisible(!anexos);
+}
+
+void TfrmConfigEnvio::povoarColunas()
+{
+    const QSignalBlocker b(cmbColuna);
+    cmbColuna->clear();
+    if (m_tabela && m_negGrid)
+        cmbColuna->addItems(m_negGrid->povoaColunas(*m_tabela));
+    cmbColuna->setCurrentIndex(-1);
+    gConfig.colunaCondicao = -1;
+    gConfig.nomeColunaCondicao.clear();
+}
+
+void TfrmConfigEnvio::exibirParaEnvio()
+{
+    const QDateTime agora = m_relogio.agora();
+    img2->setVisible(!gAgenda.gEnviando);
+    dtpData->setDate(agora.date());
+    edtHora->setText(QString::number(agora.time().hour()));
+    edtMinutos->setText(QString::number(agora.time().minute()));
+    gConfig.dataAgendada = dtpData->date();
+    show();
+    raise();
+    activateWindow();
+}
+
+void TfrmConfigEnvio::exibirPagina(int pagina)
+{
+    show();
+    pgPaginas->setCurrentIndex(pagina);
+    raise();
+    activateWindow();
+}
+
+void TfrmConfigEnvio::img2Click()
+{
+    lbErroAgendamento->hide();
+    gAgenda.img2Click();
+}
+
+void TfrmConfigEnvio::btnCancelarAgendamentosClick()
+{
+    if (!m_mensagens.confirmar(QStringLiteral(
+            "Deseja cancelar a repetição de envios e/ou agendamento de início que estiverem configurados?")))
+        return;
+    gAgenda.cancelarAgendamentos();
+}
+
+void TfrmConfigEnvio::resetarEnvio()
+{
+    if (!m_tabela || !m_negGrid)
+        return;
+    // Hidden while it changes, so a long list is refreshed once instead of once per cell.
+    const bool visivel = m_tabela->visivel();
+    m_tabela->setVisivel(false);
+    for (const QString &nome : {QStringLiteral("status"), QStringLiteral("envio")}) {
+        const int c = m_negGrid->colunabyNameGetIndice(*m_tabela, nome);
+        if (c < 0)
+            continue;
+        for (int r = 1; r < m_tabela->RowCount(); ++r)
+            m_tabela->setCelula(c, r, QString());
+    }
+    m_tabela->setVisivel(visivel);
+}
+
+void TfrmConfigEnvio::mostrarAjudaFantasma()
+{
+    m_mensagens.mostrarAjuda(ajudaFantasma);
+}
+
+void TfrmConfigEnvio::showEvent(QShowEvent *evento)
+{
+    updateModoFantasma();
+    loadConfig();
+    checkStatus();
+    pgPaginas->setCurrentIndex(0);
+    povoarColunas();
+    QDialog::showEvent(evento);
+}
+
+void TfrmConfigEnvio::hideEvent(QHideEvent *evento)
+{
+    saveConfig();
+    QDialog::hideEvent(evento);
+}
+
+void TfrmConfigEnvio::mousePressEvent(QMouseEvent *evento)
+{
+    QWidget *alvo = childAt(evento->position().toPoint());
+    if (!alvo || alvo == pgPaginas || alvo == pgPaginas->currentWidget())
+        mostrarAjudaFantasma();
+    QDialog::mousePressEvent(evento);
+}
+
+bool TfrmConfigEnvio::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (evento->type() == QEvent::MouseButtonRelease && (objeto == lbModoFantasma || objeto == lbSemModoFantasma)) {
+        mostrarAjudaFantasma();
+        return true;
+    }
+    return QDialog::eventFilter(objeto, evento);
 }

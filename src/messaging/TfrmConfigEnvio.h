@@ -1,12 +1,127 @@
 #pragma once
 
-#include <QDialog>
+#include "core/Pastas.h"
+#include "messaging/AgendaEnvio.h"
+#include "messaging/ConfigEnvio.h"
 
-// Configurações de envio
+#include <QDialog>
+#include <QPointer>
+#include <array>
+#include <functional>
+
+class CLNegGrid;
+class Mensagens;
+class Relogio;
+class TabelaContatos;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QToolButton;
+class QWidget;
+
+// Configurações de envio: the settings a run reads, "fconfigenvio.txt", and the start of a run
+// (at once, at a chosen moment, or repeated).
 class TfrmConfigEnvio : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TfrmConfigEnvio(QWidget *parent = nullptr);
+    static inline const QString arquivoConfig = QStringLiteral("fconfigenvio.txt");
+
+    TfrmConfigEnvio(Relogio &relogio, Mensagens &mensagens, Pastas pastas, QWidget *parent = nullptr);
+    ~TfrmConfigEnvio() override;
+
+    // The sender window's list (for the condition's columns and "Resetar envio") and its
+    // message document (for the ghost-mode indicator).
+    void ligarEnvio(TabelaContatos *tabela, CLNegGrid *negGrid, std::function<QString()> documento);
+
+    ConfigEnvio &config() { return gConfig; }
+    AgendaEnvio &agenda() { return gAgenda; }
+
+    // What the sender window's send button does once the document passed its check: the window
+    // with the start button, the date of today and the hour and minute of now.
+    void exibirParaEnvio();
+    // Shows the window on one of its pages (the pause notice bar opens the third).
+    void exibirPagina(int pagina);
+
+    void loadConfig();
+    void saveConfig();
+    void checkStatus();
+    bool podeEnviarHora(int hora) const { return gConfig.podeEnviarHora(hora); }
+    void showStatus(const QString &texto) { gAgenda.showStatus(texto); }
+    void updateModoFantasma();
+    void img2Click();
+    void btnCancelarAgendamentosClick();
+
+    QStackedWidget *pgPaginas = nullptr;
+    QCheckBox *ckbCodPais = nullptr;
+    QLineEdit *edtCodPais = nullptr;
+    QLabel *lbNotaCodPais = nullptr;
+    QRadioButton *rdbSeContatoExistir = nullptr;
+    QRadioButton *rdbForcar = nullptr;
+    QRadioButton *rdbTentarLocalizar = nullptr;
+    QLineEdit *edtPausa = nullptr;
+    QLineEdit *edtPausaSistema = nullptr;
+    QLabel *lbModoFantasma = nullptr;
+    QLabel *lbSemModoFantasma = nullptr;
+    QPushButton *btnFiltros = nullptr;
+    QPushButton *btnAgendamento = nullptr;
+    QPushButton *img2 = nullptr;
+    QPushButton *btnCancelarAgendamentos = nullptr;
+    QLabel *pnStatus = nullptr;
+
+    QRadioButton *rdbNaoCondicionar = nullptr;
+    QRadioButton *rdbCondicionar = nullptr;
+    QWidget *pnCondicao = nullptr;
+    QComboBox *cmbColuna = nullptr;
+    QLineEdit *edtValor = nullptr;
+    QCheckBox *ckbForcarCondicao = nullptr;
+
+    QCheckBox *togleHora = nullptr;
+    QDateEdit *dtpData = nullptr;
+    QLineEdit *edtHora = nullptr;
+    QLineEdit *edtMinutos = nullptr;
+    QCheckBox *togleRepetir = nullptr;
+    QWidget *pnRepetir = nullptr;
+    QLineEdit *edtRepeticoes = nullptr;
+    QLineEdit *edtTempoMinutos = nullptr;
+    std::array<QCheckBox *, 24> ckbHoras{};
+    QLabel *lbErroAgendamento = nullptr;
+
+Q_SIGNALS:
+    // The sender window's pause notice bar (pnStatusEnvio); empty hides it.
+    void statusEnvioMudou(const QString &texto);
+    // A line for the run log (setLogGeral).
+    void log(const QString &mensagem, int cor);
+
+protected:
+    void showEvent(QShowEvent *evento) override;
+    void hideEvent(QHideEvent *evento) override;
+    void mousePressEvent(QMouseEvent *evento) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    QWidget *montarPrincipal();
+    QWidget *montarCondicao();
+    QWidget *montarAvancadas();
+    QToolButton *ajuda(const QString &texto);
+    void paraControles();
+    void povoarColunas();
+    void marcarChave(QCheckBox *chave);
+    void resetarEnvio();
+    void mostrarAjudaFantasma();
+
+    Relogio &m_relogio;
+    Mensagens &m_mensagens;
+    Pastas m_pastas;
+    ConfigEnvio gConfig;
+    AgendaEnvio gAgenda;
+    QPointer<TabelaContatos> m_tabela;
+    CLNegGrid *m_negGrid = nullptr;
+    std::function<QString()> m_documento;
 };

@@ -4,17 +4,21 @@
 #include "core/Texto.h"
 #include "lists/TabelaContatos.h"
 #include "lists/TabelaContatosView.h"
+#include "messaging/DicaRodape.h"
+#include "messaging/LogGeral.h"
+#include "messaging/PaginaLog.h"
+#include "messaging/PaginaMensagem.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListView>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TfrmWhatsBasic::TfrmWhatsBasic(Mensagens &mensagens, Seletores &seletores, QWidget *parent)
+TfrmWhatsBasic::TfrmWhatsBasic(Mensagens &mensagens, Seletores &seletores, AreaTransferencia &areaTransferencia,
+                               Relogio &relogio, const Pastas &pastas, QWidget *parent)
     : QWidget(parent), gNegGrid(mensagens, seletores), m_mensagens(mensagens)
 {
     setObjectName(QStringLiteral("frmWhatsBasic"));
@@ -51,18 +55,25 @@ TfrmWhatsBasic::TfrmWhatsBasic(Mensagens &mensagens, Seletores &seletores, QWidg
     lista->addWidget(dbgDados, 1);
     lista->addWidget(lbStatusLista);
 
-    mmoMensagem = new QPlainTextEdit(tsMensagem);
+    pgMensagem = new PaginaMensagem(mensagens, areaTransferencia, pastas, tsMensagem);
+    mmoMensagem = pgMensagem->mmoMensagem;
     auto *mensagem = new QVBoxLayout(tsMensagem);
-    mensagem->addWidget(mmoMensagem);
+    mensagem->setContentsMargins(0, 0, 0, 0);
+    mensagem->addWidget(pgMensagem);
+    connect(pgMensagem, &PaginaMensagem::mostrarPagina, this, [this]() { pgEnvio->setCurrentWidget(tsMensagem); });
 
+    gLog = new LogGeral(relogio, this);
+    pgLog = new PaginaLog(*gLog, mensagens, pastas, tsLog);
     auto *log = new QVBoxLayout(tsLog);
-    log->addWidget(new QListView(tsLog));
+    log->setContentsMargins(0, 0, 0, 0);
+    log->addWidget(pgLog);
 
     auto *envio = new QVBoxLayout(tsEnvio);
     envio->setContentsMargins(0, 0, 0, 0);
     envio->addWidget(pgEnvio);
 
     lbDica = new QLabel(this);
+    new DicaRodape(this, lbDica);
     auto *tudo = new QVBoxLayout(this);
     tudo->setContentsMargins(2, 2, 2, 2);
     tudo->addWidget(pgPrincipal, 1);
@@ -75,6 +86,16 @@ TfrmWhatsBasic::TfrmWhatsBasic(Mensagens &mensagens, Seletores &seletores, QWidg
 }
 
 TfrmWhatsBasic::~TfrmWhatsBasic() = default;
+
+void TfrmWhatsBasic::setLogGeral(const QString &mensagem, int cor)
+{
+    gLog->setLogGeral(mensagem, cor);
+}
+
+void TfrmWhatsBasic::verificarMensagem()
+{
+    pgMensagem->verificarMensagem();
+}
 
 bool TfrmWhatsBasic::mostraListaDeEnvio() const
 {

@@ -1,0 +1,163 @@
+#include "messaging/ConfigEnvio.h"
+
+#include "core/ArquivoTexto.h"
+#include "core/Texto.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+
+ConfigEnvio::ConfigEnvio(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void ConfigEnvio::setAgendar(bool valor)
+{
+    if (agendar == valor)
+        return;
+    agendar = valor;
+    Q_EMIT mudou();
+}
+
+void ConfigEnvio::setRepetir(bool valor)
+{
+    if (repetir == valor)
+        return;
+    repetir = valor;
+    Q_EMIT mudou();
+}
+
+bool ConfigEnvio::podeEnviarHora(int hora) const
+{
+    if (hora < 0 || hora > 23)
+        return true;
+    return !horasBloqueadas[static_cast<size_t>(hora)];
+}
+
+std::optional<int> ConfigEnvio::pausaEntreEnvios() const
+{
+    const QString t = Texto::aparar(pausa);
+    if (t.isEmpty())
+        return 0;
+    bool ok = false;
+    const int s = t.toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return s;
+}
+
+QString ConfigEnvio::normalizarPausaSistema(const QString &texto)
+{
+    QString t = texto;
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    return t;
+}
+
+std::optional<double> ConfigEnvio::pausaOperacional() const
+{
+    // Our users type "0,4"; the field is kept with "." whatever the system's regional format.
+    const QString t = Texto::aparar(normalizarPausaSistema(pausaSistema));
+    bool ok = false;
+    const double s = t.toDouble(&ok);
+    if (!ok || !(s == s))
+        return std::nullopt;
+    return s;
+}
+
+bool ConfigEnvio::condicaoAtiva() const
+{
+    return condicionar && colunaCondicao >= 0 && !valorCondicao.isEmpty();
+}
+
+QString ConfigEnvio::textoCondicao() const
+{
+    return QStringLiteral("Envio condicional. ") + nomeColunaCondicao + QStringLiteral(" precisa ter ") + QLatin1Char('"')
+         + valorCondicao + QLatin1Char('"');
+}
+
+bool ConfigEnvio::atendeCondicao(const QString &celula) const
+{
+    return Texto::minusculas(celula).contains(Texto::minusculas(valorCondicao));
+}
+
+bool ConfigEnvio::deveEnviar(const QString &status, const QString &celulaCondicao) const
+{
+    if (!condicaoAtiva())
+        return status.isEmpty();
+    if (!atendeCondicao(celulaCondicao))
+        return false;
+    return status.isEmpty() || forcarCondicao;
+}
+
+QString ConfigEnvio::textoArquivo() const
+{
+    QStringList l;
+    l << QStringLiteral("usar_cod_pais=") + (usarCodPais ? QStringLiteral("-1") : QStringLiteral("0"));
+    l << QStringLiteral("cod_pais=") + codPais;
+    if (tipoEnvio >= TentarLocalizar && tipoEnvio <= Forcar)
+        l << QStringLiteral("tipo_envio=") + QString::number(tipoEnvio);
+    l << QStringLiteral("pausa=") + pausa;
+    l << QStringLiteral("pausa_sistema=") + pausaSistema;
+    return l.join(QLatin1String("\r\n")) + QLatin1String("\r\n");
+}
+
+std::optional<bool> ConfigEnvio::paraBooleano(const QString &texto)
+{
+    const QString t = Texto::minusculas(Texto::aparar(texto));
+    bool ok = false;
+    const qlonglong n = t.toLongLong(&ok);
+    if (ok)
+        return n != 0;
+    if (t == QLatin1String("true") || t == QLatin1String("verdadeiro"))
+        return true;
+    if (t == QLatin1String("false") || t == QLatin1String("falso"))
+        return false;
+    return std::nullopt;
+}
+
+void ConfigEnvio::aplicarArquivo(const QString &texto)
+{
+    // The first pair bearing a name wins; names ignore case. A missing name reads as empty text.
+    QHash<QString, QString> valores;
+    static const QRegularExpression quebra(QStringLiteral("\r\n|\r|\n"));
+    for (const QString &linha : texto.split(quebra)) {
+        const qsizetype igual = linha.indexOf(QLatin1Char('='));
+        if (igual <= 0)
+            continue;
+        const QString nome = Texto::minusculas(linha.left(igual));
+        if (!valores.contains(nome))
+            valores.insert(nome, linha.mid(igual + 1));
+    }
+    const std::optional<bool> usar = paraBooleano(valores.value(QStringLiteral("usar_cod_pais")));
+    if (!usar)
+        return;
+    usarCodPais = *usar;
+    codPais = valores.value(QStringLiteral("cod_pais"));
+    const QString tipo = Texto::aparar(valores.value(QStringLiteral("tipo_envio")));
+    tipoEnvio = Nenhum;
+    for (int t = TentarLocalizar; t <= Forcar; ++t) {
+        if (tipo == QString::number(t))
+            tipoEnvio = t;
+    }
+    pausa = valores.value(QStringLiteral("pausa"));
+    pausaSistema = valores.value(QStringLiteral("pausa_sistema"));
+    Q_EMIT mudou();
+}
+
+void ConfigEnvio::loadConfig(const QString &caminho)
+{
+    const QFileInfo info(caminho);
+    // A settings file is a few lines long; anything big is not ours.
+    if (!info.isFile() || info.size() > 64 * 1024)
+        return;
+    const std::optional<QString> texto = ArquivoTexto::ler(caminho);
+    if (!texto || texto->contains(QChar(0)))
+        return;
+    aplicarArquivo(*texto);
+}
+
+bool ConfigEnvio::saveConfig(const QString &caminho) const
+{
+    return ArquivoTexto::gravarAnsi(caminho, textoArquivo());
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <array>
+#include <optional>
+
+// The send settings. The settings window edits them and a run reads them at the moment it needs
+// each one, so a change made during a run takes effect at the next read.
+class ConfigEnvio : public QObject
+{
+    Q_OBJECT
+
+public:
+    // How a conversation is opened.
+    enum TipoEnvio {
+        Nenhum = 0,
+        TentarLocalizar = 1, // search the saved contact, then open by number
+        SeContatoExistir = 2, // "[Modo normal]": search the saved contact only
+        Forcar = 3,           // "[Modo bruto]": open by number
+    };
+
+    explicit ConfigEnvio(QObject *parent = nullptr);
+
+    bool usarCodPais = true;
+    QString codPais = QStringLiteral("55");
+    int tipoEnvio = Forcar;
+    QString pausa = QStringLiteral("1");
+    QString pausaSistema = QStringLiteral("2");
+
+    bool condicionar = false;
+    // Index into the table's columns, -1 while none is chosen; the name is for the notice.
+    int colunaCondicao = -1;
+    QString nomeColunaCondicao;
+    QString valorCondicao;
+    bool forcarCondicao = false;
+
+    // Delayed start and repetitions; hour, minute, count and interval as typed.
+    bool agendar = false;
+    QDate dataAgendada;
+    QString horaAgendada;
+    QString minutosAgendados;
+    bool repetir = false;
+    QString repeticoes = QStringLiteral("2");
+    QString intervaloMinutos = QStringLiteral("2");
+    std::array<bool, 24> horasBloqueadas{};
+
+    // Switches turned by the schedule; the window follows them.
+    void setAgendar(bool valor);
+    void setRepetir(bool valor);
+    // Tells watchers that fields were edited by someone other than the window.
+    void avisarMudanca() { Q_EMIT mudou(); }
+
+    // False when `hora` (0 to 23) is an hour in which nothing is sent.
+    bool podeEnviarHora(int hora) const;
+
+    // Whole seconds of pause after each contact; 0 for none, no value when not a whole number.
+    std::optional<int> pausaEntreEnvios() const;
+    // Seconds before critical steps; "0,4" and "0.4" both read as 0.4. No value when not a number.
+    std::optional<double> pausaOperacional() const;
+    // What leaving the operational pause field does to it.
+    static QString normalizarPausaSistema(const QString &texto);
+
+    bool condicaoAtiva() const;
+    // "Envio condicional. nome precisa ter "valor""
+    QString textoCondicao() const;
+    bool atendeCondicao(const QString &celula) const;
+    // Whether a row is sent to: an empty status and, with the condition on, a cell that meets it.
+    // "Forçar o envio" also sends again to rows that meet the condition although their status is filled.
+    bool deveEnviar(const QString &status, const QString &celulaCondicao) const;
+
+    // "fconfigenvio.txt"
+    QString textoArquivo() const;
+    void aplicarArquivo(const QString &texto);
+    // A missing or unreadable file leaves the settings as they are.
+    void loadConfig(const QString &caminho);
+    bool saveConfig(const QString &caminho) const;
+
+    static std::optional<bool> paraBooleano(const QString &texto);
+
+Q_SIGNALS:
+    void mudou();
+};

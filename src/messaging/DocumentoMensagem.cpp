@@ -1,0 +1,128 @@
+#include "messaging/DocumentoMensagem.h"
+
+#include "core/ArquivoTexto.h"
+#include "core/Texto.h"
+#include "lists/CLNegGrid.h"
+#include "lists/TabelaContatos.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace DocumentoMensagem {
+
+QString textoSemTag()
+{
+    return QStringLiteral(
+        "É necessário usar pelo menos uma tag para indicar os blocos de mensagem que você vai querer enviar "
+        "(ex: #mensagem). Veja um modelo a seguir:\\n\\n#mensagem\\nOlá {nome}, como vai você.\\nJá conhece o "
+        "Pombalestro?\\n\\n#imagem\\nc:\\imagens\\anuncio.jpg");
+}
+
+bool temTag(const QString &documento)
+{
+    const QString baixo = Texto::minusculas(Texto::aparar(documento));
+    static const char *const tags[] = {"#imagem/mensagem", "#imagem", "#mensagem", "#vídeo",
+                                       "#video", "#msg_fantasma", "#arquivo"};
+    for (const char *tag : tags) {
+        if (baixo.contains(QString::fromUtf8(tag)))
+            return true;
+    }
+    return false;
+}
+
+QStringList linhas(const QString &documento)
+{
+    if (documento.isEmpty())
+        return {};
+    static const QRegularExpression quebra(QStringLiteral("\r\n|\r|\n"));
+    return documento.split(quebra);
+}
+
+QString processParam(const CLNegGrid &negGrid, const TabelaContatos &aGrid, const QString &valor)
+{
+    const QString entrada = Texto::minusculas(valor);
+    QString saida = valor;
+    const int linha = aGrid.Row();
+    for (int c = 0; c < aGrid.ColCount(); ++c) {
+        const QString cabecalho = aGrid.celula(c, 0);
+        if (Texto::aparar(cabecalho).isEmpty())
+            continue;
+        const QString marcador = QLatin1Char('{') + cabecalho + QLatin1Char('}');
+        if (!entrada.contains(Texto::minusculas(marcador)))
+            continue;
+        saida.replace(marcador, negGrid.colunaByNameGetValue(aGrid, cabecalho, linha), Qt::CaseInsensitive);
+    }
+    return saida;
+}
+
+QString tagDe(TipoBloco tipo)
+{
+    switch (tipo) {
+    case TipoBloco::Mensagem:
+        return QStringLiteral("#mensagem");
+    case TipoBloco::Imagem:
+        return QStringLiteral("#imagem");
+    case TipoBloco::ImagemMensagem:
+        return QStringLiteral("#imagem/mensagem");
+    case TipoBloco::Arquivo:
+        return QStringLiteral("#arquivo");
+    }
+    return QString();
+}
+
+QString inserirBloco(const QString &documento, TipoBloco tipo, const QString &arquivo, const QString &texto)
+{
+    QStringList l = linhas(documento);
+    l.append(QString());
+    l.append(tagDe(tipo));
+    switch (tipo) {
+    case TipoBloco::Mensagem:
+        l.append(linhas(texto));
+        break;
+    case TipoBloco::Imagem:
+    case TipoBloco::Arquivo:
+        l.append(arquivo);
+        break;
+    case TipoBloco::ImagemMensagem:
+        l.append(arquivo);
+        l.append(linhas(texto));
+        break;
+    }
+    if (!l.isEmpty() && l.first().isEmpty())
+        l.removeFirst();
+    return l.join(QLatin1Char('\n'));
+}
+
+QString normalizarQuebras(const QString &texto)
+{
+    return linhas(texto).join(QLatin1String("\r\n"));
+}
+
+Leitura ler(const QString &caminho)
+{
+    Leitura r;
+    const QFileInfo info(caminho);
+    if (!info.isFile()) {
+        r.erro = QStringLiteral("É preciso selecionar um arquivo texto válido");
+        return r;
+    }
+    if (info.size() > tamanhoMaximo) {
+        r.erro = QStringLiteral("O arquivo é grande demais para ser uma mensagem (máximo de 4 MB)");
+        return r;
+    }
+    const std::optional<QString> texto = ArquivoTexto::ler(caminho);
+    // A NUL never appears in text; it means a picture, a document or another binary file.
+    if (!texto || texto->contains(QChar(0))) {
+        r.erro = QStringLiteral("É preciso selecionar um arquivo texto válido");
+        return r;
+    }
+    r.texto = linhas(*texto).join(QLatin1Char('\n'));
+    return r;
+}
+
+bool gravar(const QString &caminho, const QString &documento)
+{
+    return ArquivoTexto::gravarUtf8ComBom(caminho, normalizarQuebras(documento));
+}
+
+} // namespace DocumentoMensagem

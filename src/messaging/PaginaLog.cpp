@@ -1,0 +1,67 @@
+#include "messaging/PaginaLog.h"
+
+#include "core/AbortoSilencioso.h"
+#include "core/Mensagens.h"
+#include "messaging/LogGeral.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QListView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+PaginaLog::PaginaLog(LogGeral &log, Mensagens &mensagens, Pastas pastas, QWidget *parent)
+    : QWidget(parent), escolha(EscolhaArquivos::dialogosPadrao()), m_log(log), m_mensagens(mensagens),
+      m_pastas(std::move(pastas))
+{
+    setObjectName(QStringLiteral("PaginaLog"));
+    btnZerarLog = new QToolButton(this);
+    btnZerarLog->setText(QStringLiteral("Zerar log"));
+    btnZerarLog->setToolTip(QStringLiteral("Apagar todas as linhas do log"));
+    btnZerarLog->setStatusTip(btnZerarLog->toolTip());
+    btnSalvarLog = new QToolButton(this);
+    btnSalvarLog->setText(QStringLiteral("Salvar"));
+    btnSalvarLog->setToolTip(QStringLiteral("Salvar o log num arquivo texto"));
+    btnSalvarLog->setStatusTip(btnSalvarLog->toolTip());
+    connect(btnZerarLog, &QToolButton::clicked, this, &PaginaLog::btnZerarLogClick);
+    connect(btnSalvarLog, &QToolButton::clicked, this, &PaginaLog::btnSalvarLogClick);
+
+    lstLog = new QListView(this);
+    lstLog->setObjectName(QStringLiteral("lstLog"));
+    lstLog->setModel(&m_log);
+    // Runs write hundreds of thousands of lines: one height for all keeps the view fast.
+    lstLog->setUniformItemSizes(true);
+    lstLog->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstLog->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lstLog->setStyleSheet(QStringLiteral("QListView#lstLog::item:selected { background: #dde8f5; }"));
+    connect(&m_log, &QAbstractItemModel::rowsInserted, lstLog, [this]() { lstLog->scrollToBottom(); });
+
+    auto *barra = new QHBoxLayout;
+    barra->addWidget(btnZerarLog);
+    barra->addWidget(btnSalvarLog);
+    barra->addStretch(1);
+    auto *tudo = new QVBoxLayout(this);
+    tudo->setContentsMargins(2, 2, 2, 2);
+    tudo->addLayout(barra);
+    tudo->addWidget(lstLog, 1);
+}
+
+void PaginaLog::btnZerarLogClick()
+{
+    m_log.zerar();
+}
+
+void PaginaLog::btnSalvarLogClick()
+{
+    const QString pasta = m_pastas.noAtual(QStringLiteral("dados/logs"));
+    QDir().mkpath(pasta);
+    const QString caminho = escolha.getFileSave(pasta, QString(), QStringLiteral(".txt"));
+    if (caminho.isEmpty())
+        return;
+    if (QFileInfo::exists(caminho) && !m_mensagens.confirmar(QStringLiteral("O arquivo já existe. Deseja sobrepor?")))
+        return;
+    if (!m_log.gravar(caminho))
+        throw Falha(QStringLiteral("Não foi possível gravar o arquivo ") + caminho);
+    m_mensagens.mostrarInformacao(QStringLiteral("O log foi salvo com sucesso!"), 2);
+}

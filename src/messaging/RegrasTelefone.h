@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+class CLNegGrid;
+class Mensagens;
+class TabelaContatos;
+
+// The text rules by which contact numbers are recognised, reduced to digits, completed and
+// formatted after the Brazilian numbering plan. Digits are the ASCII "0" to "9" only.
+namespace RegrasTelefone {
+
+// Not empty and digits only.
+bool EhNumero(const QString &valor);
+// Digits, blanks, "(", ")", "+", "-" and "." only; the empty text passes.
+bool EhNumeroTelefone(const QString &valor);
+QString GetNumbersFromString(const QString &text);
+// Digits only, with the mobile's ninth digit put in where a 12- or 10-digit number lacks it.
+QString TelefoneAdd9(const QString &telefone);
+// Digits only, with the ninth digit taken out of a 13- or 11-digit mobile.
+QString TelefoneRemove9(const QString &telefone);
+// `padrao` in front of the digits unless they already begin with it. A value holding "+" is
+// returned untouched, and so is one without any digit (a contact's name, an empty cell).
+QString TelefoneAddCodPais(const QString &telefone, const QString &padrao);
+// The digits (a leading 0 dropped) poured into the "X" placeholders of `mascara`; surplus digits
+// go at the end, unused placeholders vanish. A value without digits is returned unchanged.
+QString TelefoneMascara(const QString &numero, const QString &mascara);
+// The number formatted as +CC (AA) NNNNN-NNNN, (AA) NNNN-NNNN, NNNNN-NNNN and so on, or the empty
+// text when it does not look like a phone number.
+QString verificarTelefone(const QString &telefone);
+
+// Index of the "whatsapp" column. Without one the user picks the column, which is then renamed;
+// -1 (after telling the user) when none is picked.
+int getColunaWhatsapp(CLNegGrid &negGrid, TabelaContatos &aGrid, Mensagens &mensagens);
+
+// A row's "whatsapp" value made ready for sending.
+struct ContatoPreparado
+{
+    enum class Situacao {
+        Pronto,
+        Vazio,         // nothing to send to
+        SemCodigoPais, // the country code is switched on but empty: the whole run stops
+    };
+    Situacao situacao = Situacao::Vazio;
+    QString valor;
+    // The code put in front of the number (empty when none was added).
+    QString codigoAdicionado;
+};
+
+// Numbers are reduced to digits and get the country code when `usarCodPais` is on; names of
+// saved contacts and groups are used as written. The table's cell itself is never changed.
+ContatoPreparado prepararContato(const QString &celula, bool usarCodPais, const QString &codPais);
+
+} // namespace RegrasTelefone

@@ -1,0 +1,178 @@
+#include "core/RelogioVirtual.h"
+#include "lists/CLNegGrid.h"
+#include "lists/TabelaContatos.h"
+#include "messaging/TfrmConfigEnvio.h"
+#include "support/ImpressaoQt.h"
+#include "support/MensagensFalsas.h"
+#include "support/PastasTemporarias.h"
+#include "support/SeletoresFalsos.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <gtest/gtest.h>
+
+namespace {
+class ConfigEnvioJanelaTeste : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        tabela.substituirTudo(3, {{"nome", "whatsapp", "status"}, {"Ana", "5511", "Enviado"}, {"Bia", "5521", "Erro"}});
+        janela.ligarEnvio(&tabela, &neg, [this]() { return documento; });
+        janela.agenda().executarEnvio = [this]() -> QCoro::Task<> {
+            ++envios;
+            return semNada();
+        };
+    }
+    static QCoro::Task<> semNada() { co_return; }
+
+    PastasTemporarias pastas;
+    MensagensFalsas mensagens;
+    SeletoresFalsos seletores;
+    CLNegGrid neg{mensagens, seletores};
+    TabelaContatos tabela;
+    RelogioVirtual relogio{QDateTime(QDate(2026, 1, 5), QTime(9, 0, 0))};
+    TfrmConfigEnvio janela{relogio, mensagens, pastas.pastas()};
+    QString documento = QStringLiteral("#mensagem\nOi");
+    int envios = 0;
+};
+} // namespace
+
+TEST_F(ConfigEnvioJanelaTeste, arquivoDeConfiguracoesAoAbrirEFechar)
+{
+    escreverArquivo(pastas.noAtual(TfrmConfigEnvio::arquivoConfig),
+                    QByteArray("usar_cod_pais=0\r\ncod_pais=351\r\ntipo_envio=1\r\npausa=7\r\npausa_sistema=0.5\r\n"));
+    janela.exibirParaEnvio();
+    EXPECT_FALSE(janela.ckbCodPais->isChecked());
+    EXPECT_TRUE(janela.lbNotaCodPais->isVisible());
+    EXPECT_EQ(janela.edtCodPais->text(), QStringLiteral("351"));
+    EXPECT_TRUE(janela.rdbTentarLocalizar->isChecked());
+    EXPECT_FALSE(janela.rdbForcar->isChecked());
+    EXPECT_FALSE(janela.rdbTentarLocalizar->isVisible());
+    EXPECT_EQ(janela.edtPausa->text(), QStringLiteral("7"));
+    EXPECT_EQ(janela.dtpData->date(), QDate(2026, 1, 5));
+    EXPECT_EQ(janela.edtHora->text(), QStringLiteral("9"));
+    EXPECT_EQ(janela.pgPaginas->currentIndex(), 0);
+
+    janela.ckbCodPais->setChecked(true);
+    janela.rdbSeContatoExistir->setChecked(true);
+    janela.edtPausaSistema->setText(QStringLiteral("0,4"));
+    Q_EMIT janela.edtPausaSistema->editingFinished();
+    EXPECT_EQ(janela.edtPausaSistema->text(), QStringLiteral("0.4"));
+    EXPECT_EQ(janela.config().pausaOperacional(), 0.4);
+    janela.reject();
+    EXPECT_EQ(lerArquivo(pastas.noAtual(TfrmConfigEnvio::arquivoConfig)),
+              QByteArray("usar_cod_pais=-1\r\ncod_pais=351\r\ntipo_envio=2\r\npausa=7\r\npausa_sistema=0.4\r\n"));
+}
+
+TEST_F(ConfigEnvioJanelaTeste, condicaoEscolhidaDeNovoACadaAbertura)
+{
+    janela.exibirParaEnvio();
+    EXPECT_TRUE(janela.pnCondicao->isHidden());
+    janela.rdbCondicionar->setChecked(true);
+    EXPECT_FALSE(janela.pnCondicao->isHidden());
+    ASSERT_EQ(janela.cmbColuna->count(), 3);
+    EXPECT_EQ(janela.cmbColuna->currentIndex(), -1);
+    janela.cmbColuna->setCurrentIndex(0);
+    janela.edtValor->setText(QStringLiteral("an"));
+    EXPECT_TRUE(janela.config().condicaoAtiva());
+    EXPECT_EQ(janela.config().textoCondicao(), QStringLiteral("Envio condicional. nome precisa ter \"an\""));
+
+    janela.reject();
+    janela.exibirParaEnvio();
+    EXPECT_EQ(janela.cmbColuna->currentIndex(), -1);
+    EXPECT_FALSE(janela.config().condicaoAtiva());
+}
+
+TEST_F(ConfigEnvioJanelaTeste, iniciarSemAgendamentoRodaUmEnvioVazio)
+{
+    janela.exibirParaEnvio();
+    janela.img2->click();
+    EXPECT_TRUE(janela.img2->isHidden());
+    EXPECT_TRUE(janela.btnCancelarAgendamentos->isHidden());
+    relogio.avancar(1000);
+    EXPECT_EQ(envios, 1);
+    EXPECT_TRUE(relogio.avancarAteOcioso());
+    EXPECT_FALSE(janela.img2->isHidden());
+    EXPECT_FALSE(janela.agenda().timerAtivo());
+}
+
+TEST_F(ConfigEnvioJanelaTeste, agendamentoPelaJanela)
+{
+    QStringList barra, linhasLog;
+    QObject::connect(&janela, &TfrmConfigEnvio::statusEnvioMudou, [&barra](const QString &t) { barra.append(t); });
+    QObject::connect(&janela, &TfrmConfigEnvio::log, [&linhasLog](const QString &t, int) { linhasLog.append(t); });
+    janela.exibirParaEnvio();
+    janela.togleHora->setChecked(true);
+    EXPECT_TRUE(janela.togleHora->styleSheet().contains(QStringLiteral("lime")));
+    janela.edtMinutos->setText(QStringLiteral("5"));
+    janela.togleRepetir->setChecked(true);
+    EXPECT_FALSE(janela.pnRepetir->isHidden());
+    janela.edtRepeticoes->setText(QStringLiteral("1"));
+    janela.img2->click();
+    EXPECT_FALSE(janela.btnCancelarAgendamentos->isHidden());
+    relogio.avancar(1000);
+    EXPECT_EQ(janela.pgPaginas->currentIndex(), 2);
+    EXPECT_FALSE(janela.pnStatus->isHidden());
+    EXPECT_EQ(janela.pnStatus->text(), QStringLiteral("O início está agendado para 05/01/2026 às 9:5"));
+    EXPECT_EQ(barra.last(), janela.pnStatus->text());
+    EXPECT_EQ(linhasLog.last(), janela.pnStatus->text());
+
+    relogio.avancar(5 * 60 * 1000);
+    EXPECT_EQ(envios, 1);
+    EXPECT_FALSE(janela.togleHora->isChecked());
+    tabela.setCelula(2, 1, QStringLiteral("Enviado"));
+    relogio.avancar(1000);
+    EXPECT_EQ(tabela.coluna(2), (QStringList{"status", "", ""})); // cleared before the repetition
+
+    mensagens.respostas.enqueue(ResultadoModal::Sim);
+    janela.btnCancelarAgendamentos->click();
+    EXPECT_TRUE(relogio.avancarAteOcioso());
+    EXPECT_EQ(envios, 1);
+    EXPECT_FALSE(janela.togleRepetir->isChecked());
+    EXPECT_TRUE(janela.pnStatus->isHidden());
+    EXPECT_EQ(barra.last(), QString());
+    EXPECT_FALSE(janela.img2->isHidden());
+    EXPECT_EQ(janela.pgPaginas->currentIndex(), 0);
+}
+
+TEST_F(ConfigEnvioJanelaTeste, horaImpossivelNaoIniciaEMostraOErro)
+{
+    janela.exibirParaEnvio();
+    janela.togleHora->setChecked(true);
+    janela.edtHora->setText(QStringLiteral("25"));
+    janela.img2->click();
+    EXPECT_TRUE(relogio.avancarAteOcioso());
+    EXPECT_EQ(envios, 0);
+    EXPECT_FALSE(janela.lbErroAgendamento->isHidden());
+    EXPECT_EQ(janela.lbErroAgendamento->text(), QStringLiteral("A hora do agendamento precisa ser um número de 0 a 23"));
+    EXPECT_EQ(janela.pgPaginas->currentIndex(), 2);
+    EXPECT_FALSE(janela.img2->isHidden());
+
+    janela.edtHora->setText(QStringLiteral("8"));
+    janela.img2->click();
+    EXPECT_TRUE(janela.lbErroAgendamento->isHidden());
+    EXPECT_TRUE(relogio.avancarAteOcioso());
+    EXPECT_EQ(envios, 1);
+}
+
+TEST_F(ConfigEnvioJanelaTeste, horasBloqueadasEModoFantasma)
+{
+    janela.ckbHoras[13]->setChecked(true);
+    EXPECT_FALSE(janela.podeEnviarHora(13));
+    EXPECT_TRUE(janela.podeEnviarHora(14));
+
+    janela.exibirParaEnvio();
+    EXPECT_TRUE(janela.lbModoFantasma->isVisible());
+    EXPECT_FALSE(janela.lbSemModoFantasma->isVisible());
+    documento = QStringLiteral("#mensagem\nOi\n#ARQUIVO\nc:\\a.pdf");
+    janela.rdbForcar->click();
+    EXPECT_FALSE(janela.lbModoFantasma->isVisible());
+    EXPECT_TRUE(janela.lbSemModoFantasma->isVisible());
+}
