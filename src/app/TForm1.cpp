@@ -8,6 +8,7 @@
 #include "core/Mensagens.h"
 #include "core/Relogio.h"
 #include "data/TfrmConfig.h"
+#include "dialogs/TfrmProgress.h"
 #include "messaging/TfrmWhatsBasic.h"
 
 #include <QApplication>
@@ -187,7 +188,8 @@ QMdiSubWindow *TForm1::subjanelaDo(QWidget *janela)
 QCoro::Task<> TForm1::btnPombalestroClick()
 {
     if (!m_frmWhatsBasic) {
-        m_frmWhatsBasic = new TfrmWhatsBasic(*m_app.mensagens, *m_app.seletores);
+        m_frmWhatsBasic = new TfrmWhatsBasic(*m_app.mensagens, *m_app.seletores, *m_app.frmProgress,
+                                            *m_app.areaTransferencia, m_app.pastas);
         m_subEnvio = subjanelaDo(m_frmWhatsBasic);
         m_subEnvio->setAttribute(Qt::WA_DeleteOnClose, true);
     }

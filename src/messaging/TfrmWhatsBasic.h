@@ -1,16 +1,24 @@
 #pragma once
 
+#include "core/Pastas.h"
 #include "lists/CLNegGrid.h"
 
 #include <QWidget>
 #include <memory>
 
+class AreaTransferencia;
+class GestosTabelaContatos;
 class Mensagens;
+class Progresso;
 class Seletores;
 class TabelaContatos;
 class TabelaContatosView;
+class QAction;
+class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 class QTabWidget;
 class QToolButton;
@@ -21,11 +29,21 @@ class TfrmWhatsBasic : public QWidget
     Q_OBJECT
 
 public:
-    TfrmWhatsBasic(Mensagens &mensagens, Seletores &seletores, QWidget *parent = nullptr);
+    TfrmWhatsBasic(Mensagens &mensagens, Seletores &seletores, Progresso &progresso,
+                   AreaTransferencia &areaTransferencia, Pastas pastas, QWidget *parent = nullptr);
     ~TfrmWhatsBasic() override;
 
     // "Nova": an empty list (asks first when the list was edited).
     void btnNovaListaClick();
+    // "Abrir": choose list files and read them, asking whether the first line names the columns.
+    void btnAbrirGridClick();
+    // "Salvar": save the list under a chosen name (";" between cells).
+    void btnSalvarGridClick();
+    // "Editar": shows or hides the editing panel.
+    void btnEditarClick();
+    // The toolbar's delete button.
+    void btnExcluirClick();
+    void atualizarStatusLista();
 
     TabelaContatos &tabela() { return *gridDados; }
     // True while the "Lista de envio" page is in front.
@@ -44,13 +62,39 @@ public:
     QWidget *tsMensagem = nullptr;
     QWidget *tsLog = nullptr;
     TabelaContatosView *dbgDados = nullptr;
+    GestosTabelaContatos *gGestos = nullptr;
+    QToolButton *btnEditar = nullptr;
     QToolButton *btnNovaLista = nullptr;
+    QToolButton *btnAbrirGrid = nullptr;
+    QToolButton *btnSalvarGrid = nullptr;
+    QToolButton *btnCopiar = nullptr;
+    QToolButton *btnColar = nullptr;
+    QToolButton *btnExcluir = nullptr;
+    QScrollArea *pnEdicao = nullptr;
+    QGroupBox *grpFuncoesGerais = nullptr;
+    QGroupBox *grpColunas = nullptr;
+    // Filled by the number commands' own widget.
+    QGroupBox *grpAjusteNumeros = nullptr;
+    QGroupBox *grpUtilitarios = nullptr;
+    QPushButton *btnSelecionarTudo = nullptr;
+    QPushButton *btnCopiarSelecao = nullptr;
+    QPushButton *btnColarSelecao = nullptr;
+    QPushButton *btnCopiarColuna = nullptr;
+    QPushButton *btnAjustarLargura = nullptr;
+    QPushButton *btnNovaColuna = nullptr;
+    QPushButton *btnExcluirColuna = nullptr;
+    QPushButton *btnTrocarPosicao = nullptr;
+    QPushButton *btnDuplicarColuna = nullptr;
+    QAction *acPrimeiraLinha = nullptr;
     QPlainTextEdit *mmoMensagem = nullptr;
     QLabel *lbStatusLista = nullptr;
     QLabel *lbDica = nullptr;
 
 private:
-    void atualizarStatusLista();
+    void criarPaginaLista();
+    void marcarEditada();
 
     Mensagens &m_mensagens;
+    Seletores &m_seletores;
+    Pastas m_pastas;
 };
