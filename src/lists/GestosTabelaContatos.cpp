@@ -53,7 +53,8 @@ void GestosTabelaContatos::enterNaTabela()
 bool GestosTabelaContatos::teclaNaTabela(QKeyEvent *evento)
 {
     TabelaContatos *t = m_view.tabela();
-    if (!t)
+    // A key the cell editor passed on (Enter among them, which the editor's closing handles).
+    if (!t || t->editorAtivo())
         return false;
     const int tecla = evento->key();
     const Qt::KeyboardModifiers mods = evento->modifiers();

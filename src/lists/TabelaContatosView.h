@@ -15,6 +15,7 @@ public:
 
     void setTabela(TabelaContatos *tabela);
     TabelaContatos *tabela() const { return m_tabela; }
+    using QTableView::edit;
     // Closes the open cell editor, keeping what was typed.
     void fecharEditor();
 
