@@ -65,13 +65,25 @@ qsizetype LeitorCSV::tamanhoNormalizado(const QString &texto)
     return total;
 }
 
-void LeitorCSV::guardar(QString valor)
+void LeitorCSV::guardar(const QString &buffer)
 {
     if (m_coluna >= m_colunas)
         return;
-    if (valor.contains(CR))
+    QString valor;
+    if (buffer.contains(CR)) {
+        valor = buffer;
         valor.replace(QLatin1String("\r\n"), marcaEnter);
-    valor = Texto::aparar(valor);
+        valor = Texto::aparar(valor);
+    } else {
+        // One exact copy of the trimmed part; the buffer keeps its capacity for the next field.
+        const QChar *d = buffer.constData();
+        qsizetype inicio = 0, fim = buffer.size();
+        while (inicio < fim && d[inicio].unicode() <= 32)
+            ++inicio;
+        while (fim > inicio && d[fim - 1].unicode() <= 32)
+            --fim;
+        valor = QString(d + inicio, fim - inicio);
+    }
     if (m_atual.size() <= m_coluna) {
         if (valor.isEmpty())
             return;
@@ -95,97 +107,132 @@ LeitorCSV::Resultado LeitorCSV::ler(TabelaContatos &tabela, const QString &texto
     const qsizetype n = texto.size();
     const QChar *fonte = texto.constData();
     const qsizetype total = tamanhoNormalizado(texto);
+    // The last character (always the final LF) is not walked.
+    const qsizetype limite = total - 1;
     m_linhas.clear();
     m_atual.clear();
     m_coluna = 0;
     m_linhas.reserve(total / 32 + 1);
 
-    // The normalised text is produced on the fly: every line break of the file is read as CR
-    // then LF, and a last line without one gets it.
-    qsizetype i = 0;
-    bool lfPendente = false;
-    auto proximoDaFonte = [&]() -> char16_t {
-        if (lfPendente)
-            return LF;
-        if (i < n) {
-            const char16_t c = fonte[i].unicode();
-            return c == LF ? CR : c;
-        }
-        return CR; // the break added after a last line that had none
-    };
-    auto avancar = [&]() -> char16_t {
-        if (lfPendente) {
-            lfPendente = false;
-            return LF;
-        }
-        if (i < n) {
-            const char16_t c = fonte[i].unicode();
-            if (c == CR) {
-                i += (i + 1 < n && fonte[i + 1] == LF) ? 2 : 1;
-                lfPendente = true;
-                return CR;
-            }
-            ++i;
-            if (c == LF) {
-                lfPendente = true;
-                return CR;
-            }
-            return c;
-        }
-        lfPendente = true;
-        return CR;
-    };
-
     const char16_t delim = m_delimitador.unicode();
     QString buffer;
+    buffer.reserve(256);
     bool emAspas = false;
     char16_t anterior = 0;
-    Resultado resultado = Resultado::Lido;
+    bool cancelado = false;
 
-    // The last character (always the final LF) is not walked.
-    for (qsizetype pos = 1; pos < total; ++pos) {
-        const char16_t c = avancar();
-        if (c == 0) {
-            anterior = c;
-            continue;
-        }
-        if (progresso && pos % 100 == 0) {
-            progresso->stepProgress(QString(), QStringLiteral("Processados: ") + Texto::formatarContador(pos));
-            if (progresso->cancelou()) {
-                resultado = Resultado::Cancelado;
-                break;
-            }
-        }
-        if (emAspas) {
-            if (c == ASPAS && anterior != ASPAS) {
-                const char16_t seguinte = proximoDaFonte();
-                if (seguinte == delim || seguinte == CR) {
-                    if (!buffer.isEmpty())
-                        guardar(buffer);
-                    buffer.resize(0);
-                    emAspas = false;
-                    anterior = c;
-                    continue;
+    // `pos` is the position, in the text read with CR LF after every line, of the last character
+    // walked. Every position that is a multiple of 100 steps the progress window, and the cancel
+    // flag is read there; runs of ordinary characters are walked in one go, stepping for every
+    // multiple they cross (nothing is stored inside a run, so this changes nothing else).
+    qsizetype pos = 0;
+    qsizetype proximoPasso = 100;
+    auto passarAte = [&](qsizetype ate) {
+        while (proximoPasso <= ate) {
+            if (progresso) {
+                progresso->stepProgress(QString(), QStringLiteral("Processados: ") + Texto::formatarContador(proximoPasso));
+                if (progresso->cancelou()) {
+                    cancelado = true;
+                    return false;
                 }
             }
-            buffer.append(QChar(c));
-        } else if (c == delim) {
-            if (!buffer.isEmpty())
-                guardar(buffer);
-            buffer.resize(0);
-            ++m_coluna;
-        } else if (c == ASPAS) {
-            buffer.resize(0);
-            emAspas = true;
-        } else if (c == CR) {
+            proximoPasso += 100;
+        }
+        pos = ate;
+        return true;
+    };
+    // The character after position i of the source, as the normalised text has it.
+    auto seguinte = [&](qsizetype i) -> char16_t {
+        if (i + 1 >= n)
+            return CR; // the break of the last line
+        const char16_t c = fonte[i + 1].unicode();
+        return c == LF ? CR : c;
+    };
+    auto tratarCR = [&]() {
+        if (emAspas) {
+            buffer.append(QChar(CR));
+        } else {
             if (!Texto::emBranco(buffer))
                 guardar(buffer);
             novaLinha();
             buffer.resize(0);
-        } else {
-            buffer.append(QChar(c));
         }
-        anterior = c;
+        anterior = CR;
+    };
+
+    qsizetype i = 0;
+    while (pos < limite && !cancelado) {
+        if (i >= n) {
+            // The break added after a last line that had none: its CR is walked, its LF is not.
+            if (!passarAte(pos + 1))
+                break;
+            tratarCR();
+            continue;
+        }
+        const char16_t c = fonte[i].unicode();
+        if (c == CR || c == LF) {
+            if (!passarAte(pos + 1))
+                break;
+            tratarCR();
+            i += (c == CR && i + 1 < n && fonte[i + 1] == LF) ? 2 : 1;
+            if (pos >= limite)
+                break;
+            if (!passarAte(pos + 1))
+                break;
+            buffer.append(QChar(LF)); // in quotes part of the field; outside, trimmed away later
+            anterior = LF;
+            continue;
+        }
+        if (c == 0) {
+            // Skipped: no step and no cancel check at its position.
+            ++pos;
+            if (pos >= proximoPasso)
+                proximoPasso += 100;
+            ++i;
+            anterior = 0;
+            continue;
+        }
+        if (c == ASPAS || (c == delim && !emAspas)) {
+            if (!passarAte(pos + 1))
+                break;
+            if (emAspas) {
+                const char16_t depois = seguinte(i);
+                if (anterior != ASPAS && (depois == delim || depois == CR)) {
+                    if (!buffer.isEmpty())
+                        guardar(buffer);
+                    buffer.resize(0);
+                    emAspas = false;
+                } else {
+                    buffer.append(QChar(c));
+                }
+            } else if (c == ASPAS) {
+                buffer.resize(0);
+                emAspas = true;
+            } else {
+                if (!buffer.isEmpty())
+                    guardar(buffer);
+                buffer.resize(0);
+                ++m_coluna;
+            }
+            anterior = c;
+            ++i;
+            continue;
+        }
+        // A run of ordinary characters (inside quotes, the delimiter is one of them).
+        qsizetype j = i + 1;
+        const qsizetype maximo = std::min(n, i + (limite - pos));
+        while (j < maximo) {
+            const char16_t d = fonte[j].unicode();
+            if (d == CR || d == LF || d == 0 || d == ASPAS || (d == delim && !emAspas))
+                break;
+            ++j;
+        }
+        buffer.append(fonte + i, j - i);
+        anterior = fonte[j - 1].unicode();
+        const qsizetype ate = pos + (j - i);
+        i = j;
+        if (!passarAte(ate))
+            break;
     }
 
     // What was read replaces the rows from linhaInicial on; the row being read stays as the
@@ -193,9 +240,7 @@ LeitorCSV::Resultado LeitorCSV::ler(TabelaContatos &tabela, const QString &texto
     m_linhas.append(std::move(m_atual));
     m_atual = QStringList();
     tabela.setRowCount(std::max(linhaInicial, 1));
-    if (tabela.RowCount() > linhaInicial)
-        tabela.excluirLinhas(linhaInicial, tabela.RowCount() - linhaInicial);
     tabela.adicionarLinhas(std::move(m_linhas));
     m_linhas = QList<QStringList>();
-    return resultado;
+    return cancelado ? Resultado::Cancelado : Resultado::Lido;
 }

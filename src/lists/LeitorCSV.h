@@ -36,7 +36,7 @@ public:
     Resultado ler(TabelaContatos &tabela, const QString &texto, int linhaInicial, Progresso *progresso);
 
 private:
-    void guardar(QString valor);
+    void guardar(const QString &buffer);
     void novaLinha();
 
     QChar m_delimitador;
