@@ -4,6 +4,7 @@
 #include "lists/TabelaContatos.h"
 
 #include <QCollator>
+#include <QCoreApplication>
 #include <QCollatorSortKey>
 #include <QLocale>
 #include <algorithm>
@@ -31,6 +32,8 @@ void OrdenacaoTabela::ordenar(TabelaContatos &tabela, int coluna, bool desc, Pro
     if (coluna < 0 || coluna >= tabela.ColCount() || linhas < 3)
         return;
     Fechamento fechar{tabela, progresso, tabela.visivel()};
+    // Hidden from the start: nothing can touch the rows while their new order is worked out.
+    tabela.setVisivel(false);
     if (progresso)
         progresso->setProgress(QStringLiteral("Ordenando coluna..."), qint64(linhas) * 3 / 10, QStringLiteral("Aguarde..."));
 
@@ -53,10 +56,29 @@ void OrdenacaoTabela::ordenar(TabelaContatos &tabela, int coluna, bool desc, Pro
         chaves.push_back(Chave{collator.sortKey(texto), r});
     }
 
-    std::sort(chaves.begin(), chaves.end(), [](const Chave &a, const Chave &b) {
+    // Sorted in blocks that are then merged, letting events through between them: one sort of a
+    // million keys would hold the window for about a second.
+    auto menor = [](const Chave &a, const Chave &b) {
         const int c = a.chave.compare(b.chave);
         return c != 0 ? c < 0 : a.linha < b.linha;
-    });
+    };
+    const size_t n = chaves.size();
+    constexpr size_t bloco = 65536;
+    for (size_t inicio = 0; inicio < n; inicio += bloco) {
+        std::sort(chaves.begin() + static_cast<std::ptrdiff_t>(inicio),
+                  chaves.begin() + static_cast<std::ptrdiff_t>(std::min(n, inicio + bloco)), menor);
+        if (progresso)
+            QCoreApplication::processEvents();
+    }
+    for (size_t largura = bloco; largura < n; largura *= 2) {
+        for (size_t inicio = 0; inicio + largura < n; inicio += 2 * largura) {
+            const auto meio = chaves.begin() + static_cast<std::ptrdiff_t>(inicio + largura);
+            std::inplace_merge(chaves.begin() + static_cast<std::ptrdiff_t>(inicio), meio,
+                               chaves.begin() + static_cast<std::ptrdiff_t>(std::min(n, inicio + 2 * largura)), menor);
+            if (progresso)
+                QCoreApplication::processEvents();
+        }
+    }
 
     QList<int> ordem(linhas - 1);
     const QString etapa2 = QStringLiteral("Etapa 2/3");
@@ -66,9 +88,14 @@ void OrdenacaoTabela::ordenar(TabelaContatos &tabela, int coluna, bool desc, Pro
         // Descending puts the largest key's row first.
         ordem[k] = desc ? chaves[static_cast<size_t>(linhas - 2 - k)].linha : chaves[static_cast<size_t>(k)].linha;
     }
-    chaves = std::vector<Chave>();
+    // Freeing a million keys at once also holds the window; they go a block at a time.
+    while (!chaves.empty()) {
+        chaves.erase(chaves.begin() + static_cast<std::ptrdiff_t>(chaves.size() > bloco ? chaves.size() - bloco : 0),
+                     chaves.end());
+        if (progresso)
+            QCoreApplication::processEvents();
+    }
 
-    tabela.setVisivel(false);
     if (progresso) {
         for (int r = 100; r < linhas; r += 100)
             progresso->stepProgress(QString(), QStringLiteral("Etapa 3/3 %1 de %2").arg(r).arg(linhas));

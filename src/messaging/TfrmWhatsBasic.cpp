@@ -93,6 +93,18 @@ void TfrmWhatsBasic::atualizarStatusLista()
                            + QStringLiteral("    Editou: ") + (gridDados->editado() ? QStringLiteral("Sim") : QStringLiteral("Não")));
 }
 
+namespace {
+// The list page takes no clicks while a long command runs: the progress window lets events
+// through, and a second command on the same table must not start in the middle of the first.
+struct PaginaOcupada
+{
+    explicit PaginaOcupada(QWidget *pagina) : pagina(pagina), estava(pagina->isEnabled()) { pagina->setEnabled(false); }
+    ~PaginaOcupada() { pagina->setEnabled(estava); }
+    QWidget *pagina;
+    bool estava;
+};
+} // namespace
+
 void TfrmWhatsBasic::marcarEditada()
 {
     gridDados->setEditado(true);
@@ -122,6 +134,7 @@ void TfrmWhatsBasic::criarPaginaLista()
     connect(btnSalvarGrid, &QToolButton::clicked, this, &TfrmWhatsBasic::btnSalvarGridClick);
     connect(btnCopiar, &QToolButton::clicked, this, [this]() { gNegGrid.copiarSelecionados(*gridDados, false); });
     connect(btnColar, &QToolButton::clicked, this, [this]() {
+        PaginaOcupada ocupada(tsLista);
         gNegGrid.colarDaAreaTransferencia(*gridDados);
         marcarEditada();
     });
@@ -180,6 +193,7 @@ void TfrmWhatsBasic::criarPaginaLista()
     connect(btnSelecionarTudo, &QPushButton::clicked, this, [this]() { gNegGrid.selecionarTudo(*gridDados); });
     connect(btnCopiarSelecao, &QPushButton::clicked, this, [this]() { gNegGrid.copiarSelecionados(*gridDados, false); });
     connect(btnColarSelecao, &QPushButton::clicked, this, [this]() {
+        PaginaOcupada ocupada(tsLista);
         gNegGrid.colarDaAreaTransferencia(*gridDados);
         marcarEditada();
     });
@@ -195,10 +209,12 @@ void TfrmWhatsBasic::criarPaginaLista()
         atualizarStatusLista();
     });
     connect(btnTrocarPosicao, &QPushButton::clicked, this, [this]() {
+        PaginaOcupada ocupada(tsLista);
         gNegGrid.trocarPosicao(*gridDados);
         marcarEditada();
     });
     connect(btnDuplicarColuna, &QPushButton::clicked, this, [this]() {
+        PaginaOcupada ocupada(tsLista);
         gNegGrid.duplicarColuna(*gridDados);
         atualizarStatusLista();
     });
@@ -233,6 +249,7 @@ void TfrmWhatsBasic::btnAbrirGridClick()
         && !m_mensagens.confirmar(
             QStringLiteral("Se abrir uma lista sem salvar a atual, as alterações serão perdidas. Deseja continuar?")))
         return;
+    PaginaOcupada ocupada(tsLista);
     const QString escolha = m_seletores.getFileSelect(m_pastas.noAtual(QStringLiteral("dados/listas")),
                                                       QStringLiteral("*.*"), QString(), true, true);
     const QStringList arquivos = escolha.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -253,6 +270,7 @@ void TfrmWhatsBasic::btnSalvarGridClick()
 {
     const QString pasta = gGridFile.isEmpty() ? m_pastas.noAtual(QStringLiteral("dados/listas"))
                                               : QFileInfo(gGridFile).absolutePath();
+    PaginaOcupada ocupada(tsLista);
     const QString caminho = m_seletores.getFileSave(pasta, gGridFile, QStringLiteral(".txt"));
     if (caminho.isEmpty())
         return;
