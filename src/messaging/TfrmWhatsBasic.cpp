@@ -266,6 +266,14 @@ void TfrmWhatsBasic::btnAbrirGridClick()
     atualizarStatusLista();
 }
 
+void TfrmWhatsBasic::abrirArquivoSolto(const QString &arquivo)
+{
+    PaginaOcupada ocupada(tsLista);
+    gNegGrid.zerarGrid(*gridDados);
+    gNegGrid.abrirCSV(*gridDados, arquivo, QString());
+    atualizarStatusLista();
+}
+
 void TfrmWhatsBasic::btnSalvarGridClick()
 {
     const QString pasta = gGridFile.isEmpty() ? m_pastas.noAtual(QStringLiteral("dados/listas"))

@@ -37,6 +37,9 @@ public:
     void btnNovaListaClick();
     // "Abrir": choose list files and read them, asking whether the first line names the columns.
     void btnAbrirGridClick();
+    // A list file dropped on the main window while the list page is shown: reset and read it,
+    // without the header question (the table's pop-up menu promotes the first row).
+    void abrirArquivoSolto(const QString &arquivo);
     // "Salvar": save the list under a chosen name (";" between cells).
     void btnSalvarGridClick();
     // "Editar": shows or hides the editing panel.

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
@@ -105,6 +106,39 @@ TEST_F(Salvar, cancelarOuPastaInvalidaNaoTocaNoArquivoAnterior)
     EXPECT_FALSE(neg.salvarComo(t, arquivo + QStringLiteral("/dentro/lista.txt"), true, QStringLiteral(";")));
     EXPECT_FALSE(neg.falhaGravacao().isEmpty());
     EXPECT_TRUE(mensagens.caixas.isEmpty());
+    EXPECT_EQ(lerArquivo(arquivo), QByteArray("anterior"));
+}
+
+namespace {
+// The process dies in the middle of a save, after megabytes of the new list were written.
+class ProgressoQueMata : public ProgressoFalso
+{
+public:
+    void stepProgress(const QString &a, const QString &b, const QString &c) override
+    {
+        ProgressoFalso::stepProgress(a, b, c);
+        if (passos == 1500)
+            std::raise(SIGKILL);
+    }
+};
+} // namespace
+
+TEST_F(Salvar, processoMortoNoMeioDaGravacaoDeixaOArquivoAnterior)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    escreverArquivo(arquivo, "anterior");
+    QList<QStringList> linhas{{"nome", "whatsapp"}};
+    for (int i = 0; i < 200000; ++i)
+        linhas.append({QStringLiteral("Contato número %1").arg(i), QString::number(5511900000000 + i)});
+    t.substituirTudo(2, linhas);
+    EXPECT_EXIT(
+        {
+            ProgressoQueMata mata;
+            CLNegGrid outro(mensagens, seletores, mata, area, pastas.pastas());
+            outro.salvarComo(t, arquivo, true, QStringLiteral(";"));
+            std::exit(0);
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
     EXPECT_EQ(lerArquivo(arquivo), QByteArray("anterior"));
 }
 
