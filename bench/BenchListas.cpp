@@ -152,12 +152,20 @@ int main(int argc, char **argv)
     const qint64 pinturasAntes = progresso.atualizacoes();
     qint64 cancelouEm = -1;
     QElapsedTimer tempo;
+    QTimer vigia;
     if (operacao == QLatin1String("cancel")) {
-        // The user presses "Cancelar" 300 ms into the import; how soon does it stop?
-        QTimer::singleShot(300, &progresso, [&]() {
-            cancelouEm = tempo.elapsed();
-            progresso.btnAcao->click();
+        // The user presses "Cancelar" 300 ms after the progress window appears; how soon does it stop?
+        vigia.setInterval(5);
+        QObject::connect(&vigia, &QTimer::timeout, [&]() {
+            if (!progresso.isVisible())
+                return;
+            vigia.stop();
+            QTimer::singleShot(300, &progresso, [&]() {
+                cancelouEm = tempo.elapsed();
+                progresso.btnAcao->click();
+            });
         });
+        vigia.start();
     }
     relogioGaps.start();
     sonda.start();

@@ -4,6 +4,8 @@
 #include "core/Texto.h"
 #include "lists/TabelaContatos.h"
 
+#include <algorithm>
+
 namespace {
 constexpr char16_t CR = u'\r';
 constexpr char16_t LF = u'\n';
@@ -43,6 +45,14 @@ int LeitorCSV::contarColunas(QStringView linha, QChar delimitador)
 qsizetype LeitorCSV::tamanhoNormalizado(const QString &texto)
 {
     const qsizetype n = texto.size();
+    if (n == 0)
+        return 0;
+    const char16_t *d = reinterpret_cast<const char16_t *>(texto.constData());
+    if (!texto.contains(QChar(CR))) {
+        // The usual file (LF only): every LF becomes two characters.
+        const qsizetype quebras = std::count(d, d + n, LF);
+        return n + quebras + (d[n - 1] == LF ? 0 : 2);
+    }
     qsizetype total = 0;
     bool quebraNoFim = false;
     for (qsizetype i = 0; i < n; ++i) {
