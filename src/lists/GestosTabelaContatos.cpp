@@ -15,6 +15,9 @@ GestosTabelaContatos::GestosTabelaContatos(TabelaContatosView &view, CLNegGrid &
     m_view.installEventFilter(this);
     m_view.viewport()->installEventFilter(this);
     m_view.horizontalHeader()->viewport()->installEventFilter(this);
+    // A click on a column title sorts; it does not also select the whole column (a Delete
+    // right after a sort would otherwise empty it).
+    m_view.horizontalHeader()->setSectionsClickable(false);
     connect(&m_view, &TabelaContatosView::editorAberto, this, [this](QWidget *editor) { editor->installEventFilter(this); });
     connect(&m_view, &TabelaContatosView::editorFechadoComEnter, this, &GestosTabelaContatos::enterNaTabela);
     if (TabelaContatos *t = m_view.tabela())

@@ -186,6 +186,7 @@ TEST_F(Gestos, cliqueNoTituloOrdenaEAlterna)
     EXPECT_EQ(t.coluna(0).mid(1), (QStringList{"c", "b", "A"}));
     clicarTitulo(1);
     EXPECT_EQ(t.coluna(1).mid(1), (QStringList{"1", "2", "3"}));
+    EXPECT_TRUE(t.selecao().umaCelula());
     EXPECT_EQ(gestos->gSortedColumn, 1);
     EXPECT_FALSE(gestos->gDesc);
 
