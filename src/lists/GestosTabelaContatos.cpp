@@ -12,9 +12,11 @@
 GestosTabelaContatos::GestosTabelaContatos(TabelaContatosView &view, CLNegGrid &negGrid, QObject *parent)
     : QObject(parent), m_view(view), m_neg(negGrid)
 {
+    m_celulas = m_view.viewport();
+    m_titulos = m_view.horizontalHeader()->viewport();
     m_view.installEventFilter(this);
-    m_view.viewport()->installEventFilter(this);
-    m_view.horizontalHeader()->viewport()->installEventFilter(this);
+    m_celulas->installEventFilter(this);
+    m_titulos->installEventFilter(this);
     // A click on a column title sorts; it does not also select the whole column (a Delete
     // right after a sort would otherwise empty it).
     m_view.horizontalHeader()->setSectionsClickable(false);
@@ -125,12 +127,15 @@ bool GestosTabelaContatos::teclaNoEditor(QKeyEvent *evento)
 
 bool GestosTabelaContatos::eventFilter(QObject *objeto, QEvent *evento)
 {
+    // Only input events are looked at: the view also sends others while it is being destroyed.
     const QEvent::Type tipo = evento->type();
-    QHeaderView *cabecalho = m_view.horizontalHeader();
-    if (objeto == &m_view && tipo == QEvent::KeyPress)
-        return teclaNaTabela(static_cast<QKeyEvent *>(evento));
-    if (objeto == cabecalho->viewport() && (tipo == QEvent::MouseButtonPress || tipo == QEvent::MouseButtonRelease)) {
-        auto *mouse = static_cast<QMouseEvent *>(evento);
+    if (tipo != QEvent::KeyPress && tipo != QEvent::MouseButtonPress && tipo != QEvent::MouseButtonRelease)
+        return false;
+    if (objeto == &m_view)
+        return tipo == QEvent::KeyPress && teclaNaTabela(static_cast<QKeyEvent *>(evento));
+    auto *mouse = dynamic_cast<QMouseEvent *>(evento);
+    if (objeto == m_titulos && mouse) {
+        QHeaderView *cabecalho = m_view.horizontalHeader();
         const int x = mouse->position().toPoint().x();
         if (tipo == QEvent::MouseButtonPress && mouse->button() == Qt::RightButton) {
             const int coluna = cabecalho->logicalIndexAt(x);
@@ -150,13 +155,12 @@ bool GestosTabelaContatos::eventFilter(QObject *objeto, QEvent *evento)
         }
         return false;
     }
-    if (objeto == m_view.viewport() && tipo == QEvent::MouseButtonPress) {
-        auto *mouse = static_cast<QMouseEvent *>(evento);
-        if (mouse->button() == Qt::LeftButton)
+    if (objeto == m_celulas && mouse) {
+        if (tipo == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
             gMouseX = mouse->position().toPoint().x();
         return false;
     }
-    if (tipo == QEvent::KeyPress && objeto->isWidgetType() && objeto != &m_view)
+    if (tipo == QEvent::KeyPress && objeto->isWidgetType())
         return teclaNoEditor(static_cast<QKeyEvent *>(evento));
     return false;
 }

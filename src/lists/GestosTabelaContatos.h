@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 class CLNegGrid;
 class TabelaContatosView;
@@ -38,4 +40,6 @@ private:
 
     TabelaContatosView &m_view;
     CLNegGrid &m_neg;
+    QPointer<QWidget> m_celulas;
+    QPointer<QWidget> m_titulos;
 };

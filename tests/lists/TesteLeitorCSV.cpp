@@ -105,7 +105,8 @@ TEST_F(Leitura, arquivoQueNaoSeAbreAvisaENaoMexeNaTabela)
     t.substituirTudo(2, {{"nome", "whatsapp"}, {"Ana", "5511"}});
     const QString vazio = gravar(QStringLiteral("vazio.txt"), QByteArray());
     const QString brancos = gravar(QStringLiteral("brancos.txt"), QByteArray("\r\n  \r\n\0\0", 8));
-    const QString binario = gravar(QStringLiteral("foto.png"), QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\x01\x02\x03\x04\x05\x06\x07\x08\x0b\x0c\x0e\x0f", 30));
+    static const char png[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\x01\x02\x03\x04\x05\x06\x07\x08\x0b\x0c\x0e\x0f";
+    const QString binario = gravar(QStringLiteral("foto.png"), QByteArray(png, sizeof(png) - 1));
     const QString sumiu = pastas.noAtual(QStringLiteral("sumiu.txt"));
     for (const QString &arquivo : {vazio, brancos, binario, sumiu, pastas.noAtual(QString())}) {
         mensagens.caixas.clear();
