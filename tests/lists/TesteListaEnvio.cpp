@@ -104,3 +104,23 @@ TEST_F(ListaEnvio, botaoDeExcluirMostraADicaEApaga)
     EXPECT_EQ(janela.tabela().coluna(1), (QStringList{"b", "", ""}));
     EXPECT_TRUE(janela.tabela().editado());
 }
+
+TEST_F(ListaEnvio, variosArquivosEsquecemOArquivoDaListaESoltarNaoPergunta)
+{
+    janela.gGridFile = QStringLiteral("/antiga.txt");
+    const QString a = pastas.noAtual(QStringLiteral("a.txt"));
+    const QString b = pastas.noAtual(QStringLiteral("b.txt"));
+    escreverArquivo(a, "5511\n");
+    escreverArquivo(b, "5521\n");
+    seletores.arquivosEscolhidos.enqueue(a + QLatin1Char('\n') + b);
+    mensagens.respostas.enqueue(ResultadoModal::Nao);
+    janela.btnAbrirGridClick();
+    EXPECT_TRUE(janela.gGridFile.isEmpty());
+    EXPECT_EQ(janela.tabela().coluna(0), (QStringList{"whatsapp", "5511", "5521", ""}));
+
+    mensagens.caixas.clear();
+    janela.abrirArquivoSolto(b);
+    EXPECT_TRUE(mensagens.caixas.isEmpty());
+    EXPECT_EQ(janela.tabela().coluna(0), (QStringList{"whatsapp", "5521", ""}));
+    EXPECT_TRUE(janela.tsLista->isEnabled());
+}
