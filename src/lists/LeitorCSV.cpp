@@ -98,7 +98,7 @@ void LeitorCSV::guardar(const QString &buffer)
         if (valor.isEmpty())
             return;
         if (m_atual.isEmpty())
-            m_atual.reserve(m_colunas);
+            m_atual.reserve(std::min(m_colunas, 64)); // a first line of thousands of ";" must not cost that much per row
         m_atual.resize(m_coluna + 1);
     }
     m_atual[m_coluna] = std::move(valor);
