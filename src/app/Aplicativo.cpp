@@ -87,7 +87,7 @@ void Aplicativo::criarJanelas()
     frmSplash = new TfrmSplash(*relogio);
     frmSplash->exibirInicio();
     ordemCriacao << QStringLiteral("TfrmSplash");
-    frmFileSelect = new TfrmFileSelect();
+    frmFileSelect = new TfrmFileSelect(*relogio, *mensagens);
     ordemCriacao << QStringLiteral("TfrmFileSelect");
     frmSalvarFile = new TfrmSalvarFile();
     ordemCriacao << QStringLiteral("TfrmSalvarFile");
@@ -104,7 +104,7 @@ void Aplicativo::criarJanelas()
     frmInput = new TfrmInput();
     ordemCriacao << QStringLiteral("TfrmInput");
     frmGetColuna = new TfrmGetColuna();
-    seletores = std::make_unique<SeletoresQt>(*frmGetColuna);
+    seletores = std::make_unique<SeletoresQt>(*frmFileSelect);
     ordemCriacao << QStringLiteral("TfrmGetColuna");
     frmConfig = new TfrmConfig(*dtmPrincipal, *mensagens);
     ordemCriacao << QStringLiteral("TfrmConfig");

@@ -14,6 +14,7 @@
 #include "data/TfrmConfig.h"
 #include "messaging/TfrmConfigEnvio.h"
 #include "updates/TfrmNotasOnline.h"
+#include "dialogs/TfrmProgress.h"
 #include "messaging/TfrmWhatsBasic.h"
 
 #include <QApplication>
@@ -403,9 +404,14 @@ QMdiSubWindow *TForm1::subjanelaDo(QWidget *janela)
 QCoro::Task<> TForm1::btnPombalestroClick()
 {
     if (!m_frmWhatsBasic) {
-        m_frmWhatsBasic = new TfrmWhatsBasic(*m_app.mensagens, *m_app.seletores, *m_app.areaTransferencia,
-                                             *m_app.relogio, m_app.pastas);
+        m_frmWhatsBasic = new TfrmWhatsBasic(*m_app.mensagens, *m_app.seletores, *m_app.frmProgress,
+                                             *m_app.areaTransferencia, *m_app.relogio, m_app.pastas);
         QPointer<TfrmWhatsBasic> envio(m_frmWhatsBasic);
+        if (!importarLista)
+            importarLista = [envio](const QString &caminho) {
+                if (envio)
+                    envio->abrirArquivoSolto(caminho);
+            };
         m_app.frmConfigEnvio->ligarEnvio(m_frmWhatsBasic->gridDados, &m_frmWhatsBasic->gNegGrid,
                                          [envio]() { return envio ? envio->mmoMensagem->toPlainText() : QString(); });
         connect(m_app.frmConfigEnvio, &TfrmConfigEnvio::log, m_frmWhatsBasic, &TfrmWhatsBasic::setLogGeral);

@@ -1,44 +1,51 @@
 #include "dialogs/TfrmGetColuna.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 TfrmGetColuna::TfrmGetColuna(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
-    setWindowTitle(QStringLiteral("Selecione a coluna"));
+    setObjectName(QStringLiteral("TfrmGetColuna"));
+    setWindowTitle(QStringLiteral("Selecionar uma coluna"));
     setModal(true);
-    lbTitulo = new QLabel(this);
+    resize(507, 226);
+    lbTitulo = new QLabel(QStringLiteral("Selecione a coluna que será excluída"), this);
     lbTitulo->setWordWrap(true);
-    lstColunas = new QListWidget(this);
+    QFont grande = lbTitulo->font();
+    grande.setPixelSize(16);
+    lbTitulo->setFont(grande);
+    cmbColunas = new QComboBox(this);
+    cmbColunas->setEditable(false);
     btnOk = new QPushButton(QStringLiteral("Ok"), this);
+    btnOk->setDefault(true);
     btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    btnCancelar->setAutoDefault(false);
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(lstColunas, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
     auto *botoes = new QHBoxLayout;
     botoes->addStretch(1);
     botoes->addWidget(btnOk);
     botoes->addWidget(btnCancelar);
     auto *tudo = new QVBoxLayout(this);
     tudo->addWidget(lbTitulo);
-    tudo->addWidget(lstColunas, 1);
+    tudo->addWidget(cmbColunas);
+    tudo->addStretch(1);
     tudo->addLayout(botoes);
-    resize(360, 420);
 }
 
 void TfrmGetColuna::preparar(const QString &titulo, const QStringList &opcoes, int indiceDefault)
 {
     lbTitulo->setText(titulo);
-    lstColunas->clear();
-    lstColunas->addItems(opcoes);
-    lstColunas->setCurrentRow(indiceDefault >= 0 && indiceDefault < opcoes.size() ? indiceDefault : -1);
+    cmbColunas->clear();
+    cmbColunas->addItems(opcoes);
+    cmbColunas->setCurrentIndex(indiceDefault >= 0 && indiceDefault < opcoes.size() ? indiceDefault : -1);
 }
 
 int TfrmGetColuna::indiceEscolhido() const
 {
-    return lstColunas->currentRow();
+    return cmbColunas->currentIndex();
 }

@@ -2,11 +2,11 @@
 
 #include <QDialog>
 
+class QComboBox;
 class QLabel;
-class QListWidget;
 class QPushButton;
 
-// The column chooser: a title and one entry per column of a table.
+// Selecionar uma coluna: a heading set by the caller and one entry per column of a table.
 class TfrmGetColuna : public QDialog
 {
     Q_OBJECT
@@ -15,10 +15,11 @@ public:
     explicit TfrmGetColuna(QWidget *parent = nullptr);
 
     void preparar(const QString &titulo, const QStringList &opcoes, int indiceDefault);
+    // The chosen entry's position, -1 when none.
     int indiceEscolhido() const;
 
     QLabel *lbTitulo = nullptr;
-    QListWidget *lstColunas = nullptr;
+    QComboBox *cmbColunas = nullptr;
     QPushButton *btnOk = nullptr;
     QPushButton *btnCancelar = nullptr;
 };

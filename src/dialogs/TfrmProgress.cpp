@@ -57,6 +57,8 @@ TfrmProgress::TfrmProgress(Mensagens &mensagens, Relogio &relogio, QWidget *pare
 
 void TfrmProgress::zerarLegendas()
 {
+    for (bool &p : m_temPendente)
+        p = false;
     lbOperacao->clear();
     lbLegenda1->clear();
     lbLegenda2->clear();
@@ -88,12 +90,13 @@ void TfrmProgress::setProgress(const QString &aOperacao, qint64 aValorMax, const
 void TfrmProgress::stepProgress(const QString &aLegenda1, const QString &aLegenda2, const QString &aLegenda3)
 {
     ++m_valor;
-    if (!aLegenda1.isEmpty())
-        lbLegenda1->setText(aLegenda1);
-    if (!aLegenda2.isEmpty())
-        lbLegenda2->setText(aLegenda2);
-    if (!aLegenda3.isEmpty())
-        lbLegenda3->setText(aLegenda3);
+    const QString *legendas[3] = {&aLegenda1, &aLegenda2, &aLegenda3};
+    for (int i = 0; i < 3; ++i) {
+        if (!legendas[i]->isEmpty()) {
+            m_pendente[i] = *legendas[i];
+            m_temPendente[i] = true;
+        }
+    }
     atualizar(false);
 }
 
@@ -104,6 +107,13 @@ void TfrmProgress::atualizar(bool forcar)
         return;
     m_ultimaPintura = agora;
     ++m_atualizacoes;
+    QLabel *labels[3] = {lbLegenda1, lbLegenda2, lbLegenda3};
+    for (int i = 0; i < 3; ++i) {
+        if (m_temPendente[i]) {
+            labels[i]->setText(m_pendente[i]);
+            m_temPendente[i] = false;
+        }
+    }
     pbProgresso->setValue(static_cast<int>(std::min<qint64>(m_valor, pbProgresso->maximum())));
     if (isVisible())
         repaint();

@@ -59,5 +59,8 @@ private:
     qint64 m_maximo = 0;
     qint64 m_ultimaPintura = -1;
     qint64 m_atualizacoes = 0;
+    // Legends given by steps between two paintings; a label is only set when the window paints.
+    QString m_pendente[3];
+    bool m_temPendente[3] = {false, false, false};
     bool m_perguntando = false;
 };

@@ -1,13 +1,430 @@
 #include "lists/CLNegGrid.h"
 
+#include "core/AreaTransferencia.h"
+#include "core/ArquivoTexto.h"
 #include "core/Mensagens.h"
+#include "core/Progresso.h"
 #include "core/Seletores.h"
 #include "core/Texto.h"
+#include "lists/LeitorCSV.h"
+#include "lists/OrdenacaoTabela.h"
 #include "lists/TabelaContatos.h"
+#include "lists/TextoColado.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+// For tables that no window shows: long operations report nowhere and are never cancelled.
+class ProgressoSilencioso : public Progresso
+{
+public:
+    void setProgress(const QString &, qint64, const QString &, const QString &, const QString &) override {}
+    void stepProgress(const QString &, const QString &, const QString &) override {}
+    void setConcluido(const QString &) override {}
+    void zerarLegendas() override {}
+    void ocultar() override {}
+    bool cancelou() const override { return false; }
+    void setCancelou(bool) override {}
+};
+
+// A text is taken for a list when few of its characters are control characters other than
+// tab, line breaks and NUL; a picture or a workbook is mostly such characters.
+bool pareceTexto(const QString &texto)
+{
+    const qsizetype amostra = std::min<qsizetype>(texto.size(), 65536);
+    qsizetype controles = 0;
+    for (qsizetype i = 0; i < amostra; ++i) {
+        const char16_t c = texto.at(i).unicode();
+        if ((c < 32 && c != u'\t' && c != u'\r' && c != u'\n' && c != 0) || c == 0x7F || (c >= 0x80 && c < 0xA0))
+            ++controles;
+    }
+    return controles * 20 <= amostra;
+}
+
+// Shows the table again on the way out, whatever ends the operation.
+struct VisaoOculta
+{
+    explicit VisaoOculta(TabelaContatos &t) : tabela(t), estava(t.visivel())
+    {
+        tabela.setVisivel(false);
+        QCoreApplication::processEvents();
+    }
+    ~VisaoOculta()
+    {
+        tabela.setVisivel(estava);
+        QCoreApplication::processEvents();
+    }
+    TabelaContatos &tabela;
+    bool estava;
+};
+} // namespace
 
 CLNegGrid::CLNegGrid(Mensagens &mensagens, Seletores &seletores)
-    : m_mensagens(mensagens), m_seletores(seletores)
+    : m_mensagens(mensagens), m_seletores(seletores),
+      m_progressoProprio(std::make_unique<ProgressoSilencioso>()),
+      m_areaPropria(std::make_unique<AreaTransferenciaMemoria>())
 {
+    m_progresso = m_progressoProprio.get();
+    m_areaTransferencia = m_areaPropria.get();
+}
+
+CLNegGrid::CLNegGrid(Mensagens &mensagens, Seletores &seletores, Progresso &progresso,
+                     AreaTransferencia &areaTransferencia, Pastas pastas)
+    : m_mensagens(mensagens), m_seletores(seletores), m_progresso(&progresso),
+      m_areaTransferencia(&areaTransferencia), m_pastas(std::move(pastas))
+{
+}
+
+CLNegGrid::~CLNegGrid() = default;
+
+CLNegGrid::ResultadoAbrir CLNegGrid::abrirCSV(TabelaContatos &gGrid, const QString &filename, const QString &delimitador)
+{
+    const QString naoAbriu = QStringLiteral("Não foi possível abrir o arquivo: ") + filename;
+    QFile arquivo(filename);
+    if (!QFileInfo(filename).isFile() || !arquivo.open(QIODevice::ReadOnly)) {
+        m_mensagens.mostrarErro(naoAbriu);
+        return ResultadoAbrir::Falhou;
+    }
+    QByteArray bytes = arquivo.readAll();
+    if (arquivo.error() != QFileDevice::NoError) {
+        m_mensagens.mostrarErro(naoAbriu);
+        return ResultadoAbrir::Falhou;
+    }
+    arquivo.close();
+    QString texto = ArquivoTexto::decodificar(bytes);
+    bytes = QByteArray();
+
+    // NUL counts as blank: a file of NULs and blanks has no data either.
+    if (Texto::emBranco(texto)) {
+        m_mensagens.mostrarAviso(QStringLiteral("O arquivo %1 está vazio: não há dados para carregar.").arg(filename));
+        return ResultadoAbrir::Falhou;
+    }
+    if (!pareceTexto(texto)) {
+        m_mensagens.mostrarErro(QStringLiteral("O arquivo %1 não é uma lista de texto (separada por ponto e vírgula, "
+                                               "vírgula ou tabulação) e não pode ser aberto.")
+                                    .arg(filename));
+        return ResultadoAbrir::Falhou;
+    }
+
+    const QStringView primeira = LeitorCSV::primeiraLinha(texto);
+    const QChar delim = delimitador.isEmpty() ? LeitorCSV::detectarDelimitador(primeira) : delimitador.at(0);
+    const int colunas = LeitorCSV::contarColunas(primeira, delim);
+
+    // Rows of a file follow the rows already read: a reset table starts at row 1; a table that
+    // holds rows goes on in its blank last row, or after its last row.
+    int linhaInicial = gGrid.RowCount();
+    if (linhaInicial >= 2 && gGrid.linhaEmBranco(linhaInicial - 1))
+        linhaInicial -= 1;
+    bool temDados = false;
+    for (int r = 1; r < gGrid.RowCount() && !temDados; ++r)
+        temDados = !gGrid.linhaEmBranco(r);
+    gGrid.setColCount(temDados ? std::max(gGrid.ColCount(), colunas) : colunas);
+
+    VisaoOculta oculta(gGrid);
+    const qsizetype total = LeitorCSV::tamanhoNormalizado(texto);
+    m_progresso->setProgress(QStringLiteral("Carregando dados..."), total / 100,
+                             QStringLiteral("Total de caracteres: ") + Texto::formatarContador(total),
+                             QStringLiteral("Processados: 0"));
+    LeitorCSV leitor(delim, colunas);
+    const LeitorCSV::Resultado r = leitor.ler(gGrid, texto, linhaInicial, m_progresso);
+    m_progresso->ocultar();
+    if (r == LeitorCSV::Resultado::Cancelado) {
+        m_mensagens.mostrarInformacao(QStringLiteral("Processamento parado por solicitação"));
+        return ResultadoAbrir::Cancelado;
+    }
+    return ResultadoAbrir::Lido;
+}
+
+bool CLNegGrid::abrirListas(TabelaContatos &gGrid, const QStringList &arquivos)
+{
+    zerarGrid(gGrid);
+    for (const QString &arquivo : arquivos) {
+        const ResultadoAbrir r = abrirCSV(gGrid, arquivo, QString());
+        QCoreApplication::processEvents();
+        if (r == ResultadoAbrir::Cancelado) {
+            m_mensagens.mostrarInformacao(QStringLiteral("Processamento cancelado"));
+            return false;
+        }
+    }
+    gGrid.setCelulaAtual(0, 1);
+    AutoSizeGrid(gGrid);
+    {
+        VisaoOculta oculta(gGrid);
+        int brancas = 0;
+        while (1 + brancas < gGrid.RowCount() - 1 && gGrid.linhaEmBranco(1 + brancas))
+            ++brancas;
+        gGrid.excluirLinhas(1, brancas);
+        if (gGrid.RowCount() < 2)
+            gGrid.setRowCount(2);
+        if (gGrid.ColCount() == 1 && Texto::aparar(gGrid.celula(0, 0)).isEmpty())
+            gGrid.setCelula(0, 0, QStringLiteral("whatsapp"));
+        NomearColunasVazias(gGrid);
+    }
+    gGrid.setCelulaAtual(0, 1);
+    if (m_mensagens.confirmar(QStringLiteral("A primeira linha tem o nome das colunas?")))
+        setColunaPrimeiraLinha(gGrid);
+    return true;
+}
+
+bool CLNegGrid::salvarComo(TabelaContatos &ggrid, const QString &arquivo, bool silent, const QString &separador)
+{
+    m_falhaGravacao.clear();
+    QDir().mkpath(m_pastas.noAtual(QStringLiteral("dados")));
+    VisaoOculta oculta(ggrid);
+    const int linhas = ggrid.RowCount();
+    m_progresso->setProgress(QStringLiteral("Preparando dados..."), (linhas - 1) / 100,
+                             QStringLiteral("Total de registros: ") + Texto::formatarContador(linhas - 1));
+
+    // The lines go straight into the save file, which only replaces the list on commit: a
+    // cancel, a "no", a full disk or a killed process leave the previous file whole.
+    QSaveFile saida(arquivo);
+    bool ok = saida.open(QIODevice::WriteOnly);
+    QByteArray bloco;
+    auto descarregar = [&]() {
+        if (ok && !bloco.isEmpty() && saida.write(bloco) != bloco.size())
+            ok = false;
+        bloco.resize(0);
+    };
+    bloco.append("\xEF\xBB\xBF");
+    int copiados = 0;
+    QString linha;
+    for (int r = 0; r < linhas && ok; ++r) {
+        if (r % 100 == 0)
+            m_progresso->stepProgress(QString(), QStringLiteral("Processados: ") + Texto::formatarContador(r),
+                                      copiados >= 100 ? QStringLiteral("Copiados: ") + Texto::formatarContador(copiados / 100 * 100)
+                                                      : QString());
+        if (ggrid.linhaEmBranco(r))
+            continue;
+        linha.resize(0);
+        const int colunas = ggrid.ColCount();
+        for (int c = 0; c < colunas; ++c) {
+            const QString cel = ggrid.celula(c, r);
+            if (!cel.isEmpty()) {
+                linha.append(QLatin1Char('"'));
+                linha.append(cel);
+                linha.append(QLatin1Char('"'));
+            }
+            if (c + 1 < colunas)
+                linha.append(separador);
+        }
+        linha.append(QLatin1String("\r\n"));
+        bloco.append(linha.toUtf8());
+        ++copiados;
+        if (bloco.size() > (1 << 22))
+            descarregar();
+        if (m_progresso->cancelou()) {
+            saida.cancelWriting();
+            m_progresso->ocultar();
+            m_mensagens.mostrarInformacao(QStringLiteral("Procedimento cancelado"));
+            return false;
+        }
+    }
+    m_progresso->stepProgress(QString(), QString(), QStringLiteral("Copiados: ") + Texto::formatarContador(copiados));
+    QCoreApplication::processEvents();
+    descarregar();
+    if (!ok) {
+        m_falhaGravacao = saida.errorString();
+        saida.cancelWriting();
+        m_progresso->ocultar();
+        return false;
+    }
+    if (QFileInfo::exists(arquivo) && !silent
+        && !m_mensagens.confirmar(QStringLiteral("O arquivo já existe. Deseja sobrepor?"))) {
+        saida.cancelWriting();
+        m_progresso->ocultar();
+        return false;
+    }
+    if (!saida.commit()) {
+        m_falhaGravacao = saida.errorString();
+        m_progresso->ocultar();
+        return false;
+    }
+    m_progresso->ocultar();
+    return true;
+}
+
+void CLNegGrid::executarColar(TabelaContatos &gGrid, const QString &texto, bool silent, const QString &separador)
+{
+    {
+        VisaoOculta oculta(gGrid);
+        if (!Texto::aparar(texto).isEmpty()) {
+            const QStringList linhas = TextoColado::linhas(texto);
+            const std::optional<QChar> sep = separador.isEmpty()
+                                                 ? TextoColado::detectarSeparador(linhas.value(0))
+                                                 : std::optional<QChar>(separador.at(0));
+            const int total = static_cast<int>(linhas.size());
+            if (!silent)
+                m_progresso->setProgress(QStringLiteral("Carregando dados..."), total / 10,
+                                         QStringLiteral("Total de registros: ") + Texto::formatarContador(total));
+            QList<QStringList> novas;
+            novas.reserve(total);
+            int largura = gGrid.ColCount();
+            bool cancelado = false;
+            for (int i = 0; i < total; ++i) {
+                QStringList cels = TextoColado::celulas(linhas.at(i), sep);
+                largura = std::max(largura, static_cast<int>(cels.size()));
+                novas.append(std::move(cels));
+                if (!silent && i % 10 == 0)
+                    m_progresso->stepProgress(QString(), QStringLiteral("Processados: ") + Texto::formatarContador(i));
+                if (!silent && m_progresso->cancelou()) {
+                    cancelado = true;
+                    break;
+                }
+            }
+            // Rows pasted before a cancel stay.
+            gGrid.setColCount(largura);
+            gGrid.adicionarLinhas(std::move(novas));
+            if (cancelado) {
+                m_progresso->ocultar();
+                m_mensagens.mostrarInformacao(QStringLiteral("Operação cancelada"));
+                m_progresso->setCancelou(false);
+            } else {
+                if (gGrid.linhaEmBranco(1) && gGrid.RowCount() > 2)
+                    gGrid.excluirLinha(1);
+                gGrid.setCelulaAtual(gGrid.Col(), 1);
+            }
+        }
+        if (!silent)
+            m_progresso->ocultar();
+    }
+    eliminarColunasEmBranco(gGrid);
+}
+
+QString CLNegGrid::copiarSelecionados(TabelaContatos &aGrid, bool retornarValor)
+{
+    const Selecao s = aGrid.selecao();
+    QString texto;
+    for (int r = std::max(s.top, 1); r <= s.bottom; ++r) {
+        for (int c = s.left; c <= s.right; ++c) {
+            if (c > s.left)
+                texto.append(QLatin1Char('\t'));
+            texto.append(aGrid.celula(c, r));
+        }
+        texto.append(QLatin1String("\r\n"));
+    }
+    if (retornarValor)
+        return texto;
+    m_areaTransferencia->setTexto(texto);
+    return QString();
+}
+
+void CLNegGrid::colarDaAreaTransferencia(TabelaContatos &gGrid)
+{
+    executarColar(gGrid, m_areaTransferencia->texto(), false, QString());
+}
+
+void CLNegGrid::deletarConteudoSelecionado(TabelaContatos &gGrid)
+{
+    const Selecao s = gGrid.selecao();
+    if (s.left == 0 && s.right == gGrid.ColCount() - 1) {
+        deletarLinhasSelecionados(gGrid);
+        return;
+    }
+    const int top = std::max(s.top, 1);
+    const qint64 celulas = qint64(s.bottom - top + 1) * (s.right - s.left + 1);
+    // A large selection is cleared with the view hidden: one refresh instead of one per cell.
+    std::optional<VisaoOculta> oculta;
+    if (celulas > 1000)
+        oculta.emplace(gGrid);
+    for (int r = top; r <= s.bottom; ++r) {
+        for (int c = s.left; c <= s.right; ++c)
+            gGrid.setCelula(c, r, QString());
+    }
+}
+
+void CLNegGrid::deletarLinhasSelecionados(TabelaContatos &gGrid)
+{
+    const Selecao s = gGrid.selecao();
+    const int top = std::max(s.top, 1);
+    const int quantidade = s.bottom - top + 1;
+    if (quantidade <= 0)
+        return;
+    // One row at a time would move a million rows a million times; this is the same outcome:
+    // the selected rows go, and a table that would lose its last data row keeps one blank row.
+    if (gGrid.RowCount() - quantidade >= 2) {
+        gGrid.excluirLinhas(top, quantidade);
+    } else {
+        gGrid.excluirLinhas(1, gGrid.RowCount() - 2);
+        gGrid.setLinha(1, QStringList());
+    }
+    int atual = top - 1 < 1 ? 1 : top - 1;
+    if (atual > gGrid.RowCount() - 1)
+        atual = std::min(top, gGrid.RowCount() - 1);
+    gGrid.setCelulaAtual(gGrid.Col(), atual);
+}
+
+void CLNegGrid::SortStringGrid(TabelaContatos &GenStrGrid, int ThatCol, bool desc)
+{
+    OrdenacaoTabela::ordenar(GenStrGrid, ThatCol, desc, m_progresso);
+}
+
+void CLNegGrid::copiarColuna(TabelaContatos &aGrid)
+{
+    const int c = colunaSelecionar(aGrid, QStringLiteral("Copiar coluna:"), aGrid.Col());
+    if (c < 0)
+        return;
+    QString texto;
+    for (int r = 0; r < aGrid.RowCount(); ++r) {
+        texto.append(aGrid.celula(c, r));
+        texto.append(QLatin1String("\r\n"));
+    }
+    m_areaTransferencia->setTexto(texto);
+    m_mensagens.mostrarInformacao(QStringLiteral("Os dados da coluna foram copiados para a área de transferência. "
+                                                 "Use CTRL + V para colar em qualquer editor de texto"));
+}
+
+void CLNegGrid::excluirColunaEscolhida(TabelaContatos &aGrid)
+{
+    const int c = colunaSelecionar(aGrid, QStringLiteral("Coluna a ser excluída:"), aGrid.Col());
+    if (c >= 0)
+        colunaExcluir(aGrid, c);
+    aGrid.setEditado(true);
+}
+
+void CLNegGrid::trocarPosicao(TabelaContatos &aGrid)
+{
+    const Selecao s = aGrid.selecao();
+    if (s.right != s.left + 1) {
+        m_mensagens.mostrarErro(QStringLiteral(
+            "É necessário selecionar dados de apenas duas colunas (que precisam estar uma do lado da outra). "
+            "Se for preciso, mova as colunas inteiras para posicionar corretamente os dados e poder fazer a seleção"));
+        return;
+    }
+    const int top = std::max(s.top, 1);
+    VisaoOculta oculta(aGrid);
+    m_progresso->setProgress(QStringLiteral("Alterando posição dos dados..."), s.bottom - top, QString());
+    for (int r = top; r <= s.bottom; ++r) {
+        m_progresso->stepProgress(QString(), QStringLiteral("Processados: ") + QString::number(r));
+        if (m_progresso->cancelou()) {
+            m_progresso->ocultar();
+            m_mensagens.mostrarInformacao(QStringLiteral("Processamento interrompido"));
+            return;
+        }
+        const QString esquerda = aGrid.celula(s.left, r);
+        aGrid.setCelula(s.left, r, aGrid.celula(s.right, r));
+        aGrid.setCelula(s.right, r, esquerda);
+    }
+    m_progresso->ocultar();
+}
+
+void CLNegGrid::duplicarColuna(TabelaContatos &aGrid)
+{
+    const int c = colunaSelecionar(aGrid, QStringLiteral("Coluna a ser duplicada:"), aGrid.Col());
+    if (c >= 0) {
+        QString nome = aGrid.celula(c, 0);
+        if (Texto::aparar(nome).isEmpty())
+            nome = QStringLiteral("Coluna %1").arg(c + 1);
+        VisaoOculta oculta(aGrid);
+        const int copia = ColunaCriarSeNaoExistir(aGrid, nome + QStringLiteral(" (cópia)"), 100);
+        QStringList valores = aGrid.coluna(c);
+        valores[0] = aGrid.celula(copia, 0);
+        aGrid.setColuna(copia, valores);
+    }
+    aGrid.setEditado(true);
 }
 
 void CLNegGrid::zerarGrid(TabelaContatos &aGrid)
@@ -176,12 +593,17 @@ void CLNegGrid::selecionarTudo(TabelaContatos &aGrid)
 
 void CLNegGrid::AutoSizeGrid(TabelaContatos &aGrid)
 {
+    // Measuring every cell of a million rows takes seconds. A text is never wider than its length
+    // times the widest character (doubled, for fallback fonts), so only texts that could beat the
+    // widest one so far are measured, and a column stops once it reaches the cap.
+    const qint64 maiorCaractere = std::max(aGrid.larguraMaximaCaractere(), 1) * qint64(2);
     for (int c = 0; c < aGrid.ColCount(); ++c) {
         int maior = 0;
-        for (int r = 0; r < aGrid.RowCount(); ++r) {
+        for (int r = 0; r < aGrid.RowCount() && maior < 400; ++r) {
             const QString texto = aGrid.celula(c, r);
-            if (!texto.isEmpty())
-                maior = std::max(maior, aGrid.larguraTexto(texto));
+            if (texto.isEmpty() || texto.size() * maiorCaractere <= maior)
+                continue;
+            maior = std::max(maior, aGrid.larguraTexto(texto));
         }
         int largura = std::clamp(maior, 60, 400) + 10;
         if ((c == 2 || c == 3) && largura < 100)

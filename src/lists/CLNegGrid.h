@@ -1,11 +1,16 @@
 #pragma once
 
+#include "core/Pastas.h"
+
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
+class AreaTransferencia;
 class TabelaContatos;
 class Mensagens;
+class Progresso;
 class Seletores;
 
 // The operations on a contact table. It holds no table of its own: every window that shows a
@@ -15,7 +20,45 @@ class CLNegGrid
 public:
     using Par = QPair<QString, QString>; // name, value
 
+    // Without progress window or clipboard: long operations run silently and copy/paste use a
+    // clipboard of its own. Windows that edit lists pass every service.
     CLNegGrid(Mensagens &mensagens, Seletores &seletores);
+    CLNegGrid(Mensagens &mensagens, Seletores &seletores, Progresso &progresso, AreaTransferencia &areaTransferencia,
+              Pastas pastas);
+    ~CLNegGrid();
+    CLNegGrid(const CLNegGrid &) = delete;
+    CLNegGrid &operator=(const CLNegGrid &) = delete;
+
+    enum class ResultadoAbrir { Lido, Falhou, Cancelado };
+    // Reads a delimited text file after the rows the table already holds (a reset table: from
+    // row 1). An empty `delimitador` means detect it from the first line.
+    ResultadoAbrir abrirCSV(TabelaContatos &gGrid, const QString &filename, const QString &delimitador);
+    // The "Abrir" command after the files were chosen: reset, read each file, tidy the rows and ask
+    // whether the first line holds the column names. False when the user cancelled a file.
+    bool abrirListas(TabelaContatos &gGrid, const QStringList &arquivos);
+
+    // Writes the table (blank rows left out) as UTF-8 with a byte-order mark, each non-empty cell
+    // between quotes. The previous file stays whole on any failure. True when written.
+    bool salvarComo(TabelaContatos &ggrid, const QString &arquivo, bool silent, const QString &separador);
+    // Why the last salvarComo wrote nothing because of the disk (empty after a success, a cancel
+    // or a "no" to the overwrite question).
+    QString falhaGravacao() const { return m_falhaGravacao; }
+
+    void executarColar(TabelaContatos &gGrid, const QString &texto, bool silent, const QString &separador);
+    // The selected cells, tab between cells and CR LF after every line; on the clipboard unless
+    // retornarValor (then returned).
+    QString copiarSelecionados(TabelaContatos &aGrid, bool retornarValor);
+    void colarDaAreaTransferencia(TabelaContatos &gGrid);
+    void deletarConteudoSelecionado(TabelaContatos &gGrid);
+    void deletarLinhasSelecionados(TabelaContatos &gGrid);
+
+    void SortStringGrid(TabelaContatos &GenStrGrid, int ThatCol, bool desc);
+
+    // Sender window's table commands.
+    void copiarColuna(TabelaContatos &aGrid);
+    void excluirColunaEscolhida(TabelaContatos &aGrid);
+    void trocarPosicao(TabelaContatos &aGrid);
+    void duplicarColuna(TabelaContatos &aGrid);
 
     // One column named "whatsapp" and one blank data row.
     void zerarGrid(TabelaContatos &aGrid);
@@ -48,7 +91,16 @@ public:
     // Without one: the first data row whose row text contains valor. -1 when nothing matches.
     int valorLocalizar(const TabelaContatos &aGrid, const QString &valor, const QString &coluna) const;
 
+    Progresso &progresso() { return *m_progresso; }
+    AreaTransferencia &areaTransferencia() { return *m_areaTransferencia; }
+
 private:
     Mensagens &m_mensagens;
     Seletores &m_seletores;
+    std::unique_ptr<Progresso> m_progressoProprio;
+    std::unique_ptr<AreaTransferencia> m_areaPropria;
+    Progresso *m_progresso = nullptr;
+    AreaTransferencia *m_areaTransferencia = nullptr;
+    Pastas m_pastas;
+    QString m_falhaGravacao;
 };

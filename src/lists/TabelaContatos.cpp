@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <limits>
 
 TabelaContatos::TabelaContatos(QObject *parent)
     : QAbstractTableModel(parent)
@@ -220,6 +221,37 @@ void TabelaContatos::excluirLinha(int linha)
     m_selecao.bottom = std::min(m_selecao.bottom, ultima);
 }
 
+void TabelaContatos::excluirLinhas(int inicio, int quantidade)
+{
+    inicio = std::max(inicio, 1);
+    quantidade = std::min(quantidade, RowCount() - inicio);
+    if (quantidade <= 0)
+        return;
+    if (avisar())
+        beginRemoveRows(QModelIndex(), inicio - 1, inicio + quantidade - 2);
+    m_linhas.remove(inicio, quantidade);
+    if (avisar())
+        endRemoveRows();
+    const int ultima = std::max(RowCount() - 1, 1);
+    m_row = std::min(m_row, ultima);
+    m_selecao.top = std::min(m_selecao.top, ultima);
+    m_selecao.bottom = std::min(m_selecao.bottom, ultima);
+}
+
+void TabelaContatos::reordenarLinhas(const QList<int> &ordem)
+{
+    if (ordem.size() != RowCount() - 1)
+        return;
+    inicioReset();
+    QList<QStringList> novas;
+    novas.reserve(m_linhas.size());
+    novas.append(std::move(m_linhas[0]));
+    for (int origem : ordem)
+        novas.append(std::move(m_linhas[origem]));
+    m_linhas = std::move(novas);
+    fimReset();
+}
+
 void TabelaContatos::inserirLinha(int antesDe)
 {
     antesDe = std::clamp(antesDe, 1, RowCount());
@@ -377,6 +409,15 @@ int TabelaContatos::larguraTexto(const QString &texto) const
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return QFontMetrics(QGuiApplication::font()).horizontalAdvance(texto);
     return static_cast<int>(texto.size()) * 7;
+}
+
+int TabelaContatos::larguraMaximaCaractere() const
+{
+    if (m_medidor)
+        return m_maximoCaractere > 0 ? m_maximoCaractere : std::numeric_limits<int>::max() / 1024;
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return QFontMetrics(QGuiApplication::font()).maxWidth();
+    return 7;
 }
 
 int TabelaContatos::rowCount(const QModelIndex &parent) const

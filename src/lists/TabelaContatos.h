@@ -55,6 +55,11 @@ public:
     bool colunaEmBranco(int coluna) const;
 
     void excluirLinha(int linha);
+    // Removes `quantidade` rows from `inicio` on in one step (never the header).
+    void excluirLinhas(int inicio, int quantidade);
+    // Puts the data rows in a new order: row k+1 receives the row that was at ordem[k].
+    // `ordem` is a permutation of 1..RowCount()-1; every row moves whole.
+    void reordenarLinhas(const QList<int> &ordem);
     void inserirLinha(int antesDe);
     // Deleting the only column leaves one blank column.
     void excluirColuna(int coluna);
@@ -81,7 +86,13 @@ public:
 
     // Pixel width of a text in the view's font; the view installs its own measure.
     int larguraTexto(const QString &texto) const;
-    void setMedidorTexto(std::function<int(const QString &)> medidor) { m_medidor = std::move(medidor); }
+    void setMedidorTexto(std::function<int(const QString &)> medidor, int larguraMaximaCaractere = 0)
+    {
+        m_medidor = std::move(medidor);
+        m_maximoCaractere = larguraMaximaCaractere;
+    }
+    // The widest character of the view's font: texts no longer than w / this need no measuring.
+    int larguraMaximaCaractere() const;
 
     // Set by editing commands; cleared when the list is saved or replaced.
     bool editado() const { return m_editado; }
@@ -121,4 +132,5 @@ private:
     bool m_visivel = true;
     bool m_editado = false;
     std::function<int(const QString &)> m_medidor;
+    int m_maximoCaractere = 0;
 };

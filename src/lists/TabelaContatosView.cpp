@@ -29,7 +29,8 @@ void TabelaContatosView::setTabela(TabelaContatos *tabela)
     setModel(tabela);
     if (!tabela)
         return;
-    tabela->setMedidorTexto([this](const QString &texto) { return fontMetrics().horizontalAdvance(texto); });
+    tabela->setMedidorTexto([this](const QString &texto) { return fontMetrics().horizontalAdvance(texto); },
+                            fontMetrics().maxWidth());
 
     connect(tabela, &TabelaContatos::selecaoMudou, this, &TabelaContatosView::aplicarSelecaoDaTabela);
     connect(tabela, &TabelaContatos::larguraColunaMudou, this, [this](int coluna, int largura) {
@@ -114,8 +115,11 @@ void TabelaContatosView::lerSelecaoDaVisao()
 bool TabelaContatosView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 {
     const bool abriu = QTableView::edit(index, trigger, event);
-    if (abriu && m_tabela && state() == QAbstractItemView::EditingState)
+    if (abriu && m_tabela && state() == QAbstractItemView::EditingState) {
         m_tabela->setEditorAtivo(true);
+        if (QWidget *editor = indexWidget(index))
+            Q_EMIT editorAberto(editor);
+    }
     return abriu;
 }
 
@@ -124,4 +128,16 @@ void TabelaContatosView::closeEditor(QWidget *editor, QAbstractItemDelegate::End
     QTableView::closeEditor(editor, hint);
     if (m_tabela)
         m_tabela->setEditorAtivo(false);
+    // The delegate closes with this hint only for Enter (Escape reverts, leaving the cell submits).
+    if (hint == QAbstractItemDelegate::SubmitModelCache)
+        Q_EMIT editorFechadoComEnter();
+}
+
+void TabelaContatosView::fecharEditor()
+{
+    QWidget *editor = indexWidget(currentIndex());
+    if (!editor || state() != QAbstractItemView::EditingState)
+        return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
 }

@@ -15,6 +15,14 @@ public:
 
     void setTabela(TabelaContatos *tabela);
     TabelaContatos *tabela() const { return m_tabela; }
+    using QTableView::edit;
+    // Closes the open cell editor, keeping what was typed.
+    void fecharEditor();
+
+Q_SIGNALS:
+    // A cell editor opened (its widget), and the editor was closed with Enter.
+    void editorAberto(QWidget *editor);
+    void editorFechadoComEnter();
 
 protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Pastas.h"
 #include "lists/CLNegGrid.h"
 
 #include <QWidget>
@@ -11,12 +12,19 @@ class Mensagens;
 class PaginaLog;
 class PaginaMensagem;
 class Relogio;
+class GestosTabelaContatos;
+class Mensagens;
+class Progresso;
 class Seletores;
 struct Pastas;
 class TabelaContatos;
 class TabelaContatosView;
+class QAction;
+class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 class QTabWidget;
 class QToolButton;
@@ -27,12 +35,24 @@ class TfrmWhatsBasic : public QWidget
     Q_OBJECT
 
 public:
-    TfrmWhatsBasic(Mensagens &mensagens, Seletores &seletores, AreaTransferencia &areaTransferencia, Relogio &relogio,
-                   const Pastas &pastas, QWidget *parent = nullptr);
+    TfrmWhatsBasic(Mensagens &mensagens, Seletores &seletores, Progresso &progresso, AreaTransferencia &areaTransferencia,
+                   Relogio &relogio, Pastas pastas, QWidget *parent = nullptr);
     ~TfrmWhatsBasic() override;
 
     // "Nova": an empty list (asks first when the list was edited).
     void btnNovaListaClick();
+    // "Abrir": choose list files and read them, asking whether the first line names the columns.
+    void btnAbrirGridClick();
+    // A list file dropped on the main window while the list page is shown: reset and read it,
+    // without the header question (the table's pop-up menu promotes the first row).
+    void abrirArquivoSolto(const QString &arquivo);
+    // "Salvar": save the list under a chosen name (";" between cells).
+    void btnSalvarGridClick();
+    // "Editar": shows or hides the editing panel.
+    void btnEditarClick();
+    // The toolbar's delete button.
+    void btnExcluirClick();
+    void atualizarStatusLista();
 
     TabelaContatos &tabela() { return *gridDados; }
     // Appends one line to the run log ("Log" page) in colour `cor` (CorLog).
@@ -54,15 +74,42 @@ public:
     QWidget *tsMensagem = nullptr;
     QWidget *tsLog = nullptr;
     TabelaContatosView *dbgDados = nullptr;
+    GestosTabelaContatos *gGestos = nullptr;
+    QToolButton *btnEditar = nullptr;
     QToolButton *btnNovaLista = nullptr;
     PaginaMensagem *pgMensagem = nullptr;
     PaginaLog *pgLog = nullptr;
+    QToolButton *btnAbrirGrid = nullptr;
+    QToolButton *btnSalvarGrid = nullptr;
+    QToolButton *btnCopiar = nullptr;
+    QToolButton *btnColar = nullptr;
+    QToolButton *btnExcluir = nullptr;
+    QScrollArea *pnEdicao = nullptr;
+    QGroupBox *grpFuncoesGerais = nullptr;
+    QGroupBox *grpColunas = nullptr;
+    // Filled by the number commands' own widget.
+    QGroupBox *grpAjusteNumeros = nullptr;
+    QGroupBox *grpUtilitarios = nullptr;
+    QPushButton *btnSelecionarTudo = nullptr;
+    QPushButton *btnCopiarSelecao = nullptr;
+    QPushButton *btnColarSelecao = nullptr;
+    QPushButton *btnCopiarColuna = nullptr;
+    QPushButton *btnAjustarLargura = nullptr;
+    QPushButton *btnNovaColuna = nullptr;
+    QPushButton *btnExcluirColuna = nullptr;
+    QPushButton *btnTrocarPosicao = nullptr;
+    QPushButton *btnDuplicarColuna = nullptr;
+    QAction *acPrimeiraLinha = nullptr;
     QPlainTextEdit *mmoMensagem = nullptr;
     QLabel *lbStatusLista = nullptr;
     QLabel *lbDica = nullptr;
 
 private:
-    void atualizarStatusLista();
+    void criarPaginaLista();
+    void marcarEditada();
 
     Mensagens &m_mensagens;
+    Seletores &m_seletores;
+    Progresso &m_progresso;
+    Pastas m_pastas;
 };

@@ -26,9 +26,12 @@ TEST_F(TfrmProgressTeste, inicioPassoELegendas)
     EXPECT_EQ(janela.windowTitle(), QStringLiteral("Aguarde..."));
     EXPECT_EQ(janela.btnAcao->text(), QStringLiteral("Cancelar"));
     EXPECT_EQ(janela.lbOperacao->text(), QStringLiteral("Lendo arquivo..."));
+    // Legends reach the window when it paints, at most every 30 ms.
+    relogio.avancar(TfrmProgress::intervaloPinturaMs);
     janela.stepProgress(QString(), QStringLiteral("Processadas: 1"));
     EXPECT_EQ(janela.lbLegenda1->text(), QStringLiteral("Total: 3"));
     EXPECT_EQ(janela.lbLegenda2->text(), QStringLiteral("Processadas: 1"));
+    relogio.avancar(TfrmProgress::intervaloPinturaMs);
     janela.stepProgress();
     EXPECT_EQ(janela.lbLegenda2->text(), QStringLiteral("Processadas: 1"));
     EXPECT_EQ(janela.valorAtual(), 2);

@@ -296,7 +296,8 @@ TEST(TfrmWhatsBasic, paginasDeMensagemELog)
     SeletoresFalsos seletores;
     AreaTransferenciaMemoria area;
     RelogioVirtual relogio;
-    TfrmWhatsBasic janela(mensagens, seletores, area, relogio, pastas.pastas());
+    ProgressoFalso progresso;
+    TfrmWhatsBasic janela(mensagens, seletores, progresso, area, relogio, pastas.pastas());
     janela.setLogGeral(QStringLiteral("Cliente desconectado"), CorLog::Desconectado);
     const QModelIndex primeira = janela.pgLog->lstLog->model()->index(0, 0);
     EXPECT_TRUE(primeira.data().toString().endsWith(QStringLiteral(" - Cliente desconectado")));

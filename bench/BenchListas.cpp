@@ -1,0 +1,197 @@
+// pombalestro_bench gerar <arquivo> <linhas>   writes a generated list
+// pombalestro_bench <operacao> <arquivo>       times one operation on it and prints
+//                                              "ours=<s> peak_mib=<MiB>" (details on stderr)
+// Operations: import (abrirCSV), save (salvarComo), sort (SortStringGrid by column 0).
+// Runs on the offscreen platform with the real progress window, so its painting and its
+// event pumping are part of what is timed.
+
+#include "core/Mensagens.h"
+#include "core/AreaTransferencia.h"
+#include "core/RelogioQt.h"
+#include "core/Seletores.h"
+#include "dialogs/TfrmProgress.h"
+#include "lists/CLNegGrid.h"
+#include "lists/TabelaContatos.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocale>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+#include <random>
+
+namespace {
+// Every question is answered "Sim" (a cancel is confirmed); nothing is shown.
+class MensagensBench : public Mensagens
+{
+public:
+    int exibir(const QString &, int tipo, int, int) override { return tipo == TipoMensagem::Pergunta ? ResultadoModal::Sim : ResultadoModal::Ok; }
+    QCoro::Task<int> exibirAssinc(QString, int, int, int) override { co_return ResultadoModal::Sim; }
+    void mostrarDica(const QString &, const QString &, int) override {}
+    QString pedirValor(const QString &, const QString &) override { return QString(); }
+    std::optional<QString> caixaEntrada(const QString &, const QString &, const QString &) override { return std::nullopt; }
+};
+
+class SeletoresBench : public Seletores
+{
+public:
+    int selecionarColuna(const QString &, const QStringList &, int) override { return -1; }
+    QString getFileSave(const QString &, const QString &, const QString &) override { return QString(); }
+    QString getFileSelect(const QString &, const QString &, const QString &, bool, bool) override { return QString(); }
+};
+
+double picoMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &linha : status.readAll().split('\n')) {
+        if (linha.startsWith("VmHWM:"))
+            return linha.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+int gerar(const QString &caminho, qint64 linhas)
+{
+    const char *nomes[] = {"Ana Conceição", "JOÃO DA SILVA", "maria de fátima", "José \"\"Zé\"\" Araújo", "Ênio Gonçalves; Jr.",
+                           "Zoë Müller", "Luís  Souza", "Francisca Ñuñez", "Antônio Damião", "Cecília Brandão"};
+    const char *cidades[] = {"São Paulo - SP", "Goiânia", "Maceió", "Florianópolis", "Belém"};
+    const char *obs[] = {"cliente desde 2019", "linha 1\nlinha 2", "pagou 50% à vista", "usa ; e , no texto", "", "aspas \"\"duplas\"\" aqui"};
+    std::mt19937 aleatorio(20261221);
+    QSaveFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly))
+        return 1;
+    QByteArray bloco = "\"nome\";\"whatsapp\";\"cidade\";\"observacao\";\"valor\"\n";
+    for (qint64 i = 0; i < linhas; ++i) {
+        const unsigned r = aleatorio();
+        const unsigned ddd = 11 + r % 89;
+        const unsigned n = 10000000 + aleatorio() % 89999999;
+        QByteArray numero;
+        switch (r % 4) {
+        case 0: numero = "55" + QByteArray::number(ddd) + "9" + QByteArray::number(n); break;
+        case 1: numero = "\"(" + QByteArray::number(ddd) + ") 9" + QByteArray::number(n / 10000) + "-" + QByteArray::number(n % 10000) + "\""; break;
+        case 2: numero = "\"+55 " + QByteArray::number(ddd) + " 9" + QByteArray::number(n) + "\""; break;
+        default: numero = "0" + QByteArray::number(ddd) + "9" + QByteArray::number(n); break;
+        }
+        const char *o = obs[(r >> 4) % 6];
+        bloco += '"';
+        bloco += nomes[(r >> 8) % 10];
+        bloco += ' ';
+        bloco += QByteArray::number(i);
+        bloco += "\";";
+        bloco += numero;
+        bloco += ";\"";
+        bloco += cidades[(r >> 12) % 5];
+        bloco += "\";";
+        if (*o) {
+            bloco += '"';
+            bloco += o;
+            bloco += '"';
+        }
+        bloco += ';';
+        bloco += QByteArray::number((r >> 16) % 500000 / 100.0, 'f', 2);
+        bloco += '\n';
+        if (bloco.size() > (1 << 20)) {
+            f.write(bloco);
+            bloco.clear();
+        }
+    }
+    f.write(bloco);
+    return f.commit() ? 0 : 1;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() >= 4 && args.at(1) == QLatin1String("gerar"))
+        return gerar(args.at(2), args.at(3).toLongLong());
+    if (args.size() < 3) {
+        std::fprintf(stderr, "uso: pombalestro_bench gerar <arquivo> <linhas> | import|save|sort|cancel <arquivo>\n");
+        return 2;
+    }
+    const QString operacao = args.at(1);
+    const QString arquivo = args.at(2);
+
+    RelogioQt relogio;
+    MensagensBench mensagens;
+    SeletoresBench seletores;
+    AreaTransferenciaMemoria area;
+    TfrmProgress progresso(mensagens, relogio);
+    QTemporaryDir pasta;
+    CLNegGrid neg(mensagens, seletores, progresso, area, Pastas{pasta.path(), pasta.path()});
+    TabelaContatos tabela;
+    neg.zerarGrid(tabela);
+
+    // A timer that should fire every 10 ms: the longest gap between its firings is how long
+    // the window went without handling events.
+    QElapsedTimer relogioGaps;
+    qint64 ultimo = -1, maiorIntervalo = 0;
+    QTimer sonda;
+    sonda.setInterval(10);
+    QObject::connect(&sonda, &QTimer::timeout, [&]() {
+        const qint64 agora = relogioGaps.elapsed();
+        if (ultimo >= 0)
+            maiorIntervalo = std::max(maiorIntervalo, agora - ultimo);
+        ultimo = agora;
+    });
+
+    if (operacao != QLatin1String("import") && operacao != QLatin1String("cancel")) {
+        if (neg.abrirCSV(tabela, arquivo, QString()) != CLNegGrid::ResultadoAbrir::Lido)
+            return 1;
+    }
+    const qint64 pinturasAntes = progresso.atualizacoes();
+    qint64 cancelouEm = -1;
+    QElapsedTimer tempo;
+    QTimer vigia;
+    if (operacao == QLatin1String("cancel")) {
+        // The user presses "Cancelar" 300 ms after the progress window appears; how soon does it stop?
+        vigia.setInterval(5);
+        QObject::connect(&vigia, &QTimer::timeout, [&]() {
+            if (!progresso.isVisible())
+                return;
+            vigia.stop();
+            QTimer::singleShot(300, &progresso, [&]() {
+                cancelouEm = tempo.elapsed();
+                progresso.btnAcao->click();
+            });
+        });
+        vigia.start();
+    }
+    relogioGaps.start();
+    sonda.start();
+    tempo.start();
+    bool ok = true;
+    if (operacao == QLatin1String("import") || operacao == QLatin1String("cancel")) {
+        const CLNegGrid::ResultadoAbrir r = neg.abrirCSV(tabela, arquivo, QString());
+        ok = operacao == QLatin1String("import") ? r == CLNegGrid::ResultadoAbrir::Lido : r == CLNegGrid::ResultadoAbrir::Cancelado;
+    } else if (operacao == QLatin1String("save")) {
+        ok = neg.salvarComo(tabela, pasta.filePath(QStringLiteral("salva.txt")), true, QStringLiteral(";"));
+    } else if (operacao == QLatin1String("sort")) {
+        neg.SortStringGrid(tabela, 0, false);
+    } else {
+        std::fprintf(stderr, "operação desconhecida: %s\n", qPrintable(operacao));
+        return 2;
+    }
+    const double segundos = tempo.nsecsElapsed() / 1e9;
+    sonda.stop();
+    if (!ok) {
+        std::fprintf(stderr, "%s falhou\n", qPrintable(operacao));
+        return 1;
+    }
+    std::printf("ours=%.3f peak_mib=%.0f\n", segundos, picoMiB());
+    std::fprintf(stderr, "# %s: linhas=%d pinturas=%lld maior_intervalo_sem_eventos_ms=%lld%s\n", qPrintable(operacao),
+                 tabela.RowCount() - 1, static_cast<long long>(progresso.atualizacoes() - pinturasAntes),
+                 static_cast<long long>(maiorIntervalo),
+                 cancelouEm >= 0 ? qPrintable(QStringLiteral(" parou_apos_cancelar_ms=%1").arg(tempo.elapsed() - cancelouEm)) : "");
+    return 0;
+}

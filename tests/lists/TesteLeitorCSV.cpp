@@ -1,0 +1,231 @@
+#include "core/AreaTransferencia.h"
+#include "core/Texto.h"
+#include "lists/CLNegGrid.h"
+#include "lists/TabelaContatos.h"
+#include "support/ImpressaoQt.h"
+#include "support/MensagensFalsas.h"
+#include "support/PastasTemporarias.h"
+#include "support/ProgressoFalso.h"
+#include "support/SeletoresFalsos.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+struct CasoLeitura
+{
+    const char *nome;
+    QByteArray conteudo;
+    int colunas;
+    QList<QStringList> linhas; // data rows 1.. as read, the final blank row included
+};
+
+void PrintTo(const CasoLeitura &c, std::ostream *os) { *os << c.nome; }
+
+QList<QStringList> linhasDados(const TabelaContatos &t)
+{
+    QList<QStringList> saida;
+    for (int r = 1; r < t.RowCount(); ++r) {
+        QStringList l = t.linha(r);
+        while (!l.isEmpty() && l.last().isEmpty())
+            l.removeLast();
+        saida.append(l);
+    }
+    return saida;
+}
+
+class Leitura : public ::testing::Test
+{
+protected:
+    QString gravar(const QString &nome, const QByteArray &conteudo)
+    {
+        const QString caminho = pastas.noAtual(nome);
+        escreverArquivo(caminho, conteudo);
+        return caminho;
+    }
+
+    PastasTemporarias pastas;
+    MensagensFalsas mensagens;
+    SeletoresFalsos seletores;
+    ProgressoFalso progresso;
+    AreaTransferenciaMemoria area;
+    CLNegGrid neg{mensagens, seletores, progresso, area, pastas.pastas()};
+    TabelaContatos t;
+};
+
+class LeituraDeArquivos : public Leitura, public ::testing::WithParamInterface<CasoLeitura>
+{
+};
+} // namespace
+
+TEST_P(LeituraDeArquivos, leComoAsRegrasDizem)
+{
+    const CasoLeitura &caso = GetParam();
+    neg.zerarGrid(t);
+    const QString arquivo = gravar(QStringLiteral("lista.txt"), caso.conteudo);
+    EXPECT_EQ(neg.abrirCSV(t, arquivo, QString()), CLNegGrid::ResultadoAbrir::Lido);
+    EXPECT_EQ(t.ColCount(), caso.colunas);
+    EXPECT_EQ(linhasDados(t), caso.linhas);
+    EXPECT_EQ(t.celula(0, 0), QStringLiteral("whatsapp"));
+    EXPECT_TRUE(mensagens.caixas.isEmpty()) << mensagens.ultimo().toStdString();
+    EXPECT_TRUE(t.visivel());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Regras, LeituraDeArquivos,
+    ::testing::Values(
+        CasoLeitura{"cabecalhoEUmaLinha", "nome;whatsapp\r\nAna;5511\r\n", 2, {{"nome", "whatsapp"}, {"Ana", "5511"}, {}}},
+        CasoLeitura{"virgula", "a,b\nc,d", 2, {{"a", "b"}, {"c", "d"}, {}}},
+        CasoLeitura{"pontoEVirgulaAntesDaVirgula", "a;b,c\n", 2, {{"a", "b,c"}, {}}},
+        CasoLeitura{"tabulacaoEmQualquerLugar", "a,b;c\td\n", 2, {{"a,b;c", "d"}, {}}},
+        CasoLeitura{"separadorNoFimNaoContaColuna", "x;\ny;z\n", 1, {{"x"}, {"y"}, {}}},
+        CasoLeitura{"primeiraLinhaVaziaDaUmaColuna", "\na;b\n", 1, {{}, {"a;b"}, {}}},
+        CasoLeitura{"aspasAtravessamLinhas", "a;b\r\n\"linha 1\r\nlinha 2\";x\r\n", 2, {{"a", "b"}, {"linha 1[enter]linha 2", "x"}, {}}},
+        CasoLeitura{"delimitadorVemSoDaPrimeiraLinha", "\"linha 1\r\nlinha 2\";x\r\n", 1, {{}}},
+        CasoLeitura{"quebraSoLFDentroDeAspas", "a;b\n\"l1\nl2\";c\n", 2, {{"a", "b"}, {"l1[enter]l2", "c"}, {}}},
+        CasoLeitura{"camposAlemDasColunasSePerdem", "a;b\n1;2;3\n", 2, {{"a", "b"}, {"1", "2"}, {}}},
+        CasoLeitura{"textoAntesDaAspaSePerde", "x;y\nab\"cd\";ef\n", 2, {{"x", "y"}, {"cd", "ef"}, {}}},
+        CasoLeitura{"linhaDeEspacosAdicionaLinhaVazia", "a\n   \r\nb\n", 1, {{"a"}, {}, {"b"}, {}}},
+        CasoLeitura{"aspasDobradasFicam", "\"a \"\"b\"\" c\";d\n", 2, {{"a \"\"b\"\" c", "d"}, {}}},
+        CasoLeitura{"campoVazioEntreAspasNaoFecha", "a;\"\";c\nd;\"e\";f\n", 3, {{"a", "\";c[enter]d;\"e", "f"}, {}}},
+        CasoLeitura{"valoresAparados", "  a  ;\" b \"\n", 2, {{"a", "b"}, {}}},
+        CasoLeitura{"aspaQueNaoFechaSeguePelaLinha", "a;\" b \" \nc;d\n", 2, {{"a"}}},
+        CasoLeitura{"ultimaLinhaSemQuebra", "a;b\r\nc;d", 2, {{"a", "b"}, {"c", "d"}, {}}},
+        CasoLeitura{"quebrasSoCR", "a\rb\r", 1, {{"a"}, {"b"}, {}}},
+        CasoLeitura{"nulosIgnorados", QByteArray("a\0b;c\n", 6), 2, {{"ab", "c"}, {}}},
+        CasoLeitura{"bomUtf8", "\xEF\xBB\xBFnome;cidade\nJo\xC3\xA3o;S\xC3\xA3o Paulo\n", 2,
+                    {{"nome", "cidade"}, {QString::fromUtf8("Jo\xC3\xA3o"), QString::fromUtf8("S\xC3\xA3o Paulo")}, {}}},
+        CasoLeitura{"windows1252", "nome;cidade\nJo\xE3o;Goi\xE2nia \x80\n", 2,
+                    {{"nome", "cidade"}, {QString::fromUtf8("Jo\xC3\xA3o"), QString::fromUtf8("Goi\xC3\xA2nia \xE2\x82\xAC")}, {}}}),
+    [](const ::testing::TestParamInfo<CasoLeitura> &info) { return std::string(info.param.nome); });
+
+TEST_F(Leitura, arquivoQueNaoSeAbreAvisaENaoMexeNaTabela)
+{
+    t.substituirTudo(2, {{"nome", "whatsapp"}, {"Ana", "5511"}});
+    const QString vazio = gravar(QStringLiteral("vazio.txt"), QByteArray());
+    const QString brancos = gravar(QStringLiteral("brancos.txt"), QByteArray("\r\n  \r\n\0\0", 8));
+    static const char png[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\x01\x02\x03\x04\x05\x06\x07\x08\x0b\x0c\x0e\x0f";
+    const QString binario = gravar(QStringLiteral("foto.png"), QByteArray(png, sizeof(png) - 1));
+    const QString sumiu = pastas.noAtual(QStringLiteral("sumiu.txt"));
+    for (const QString &arquivo : {vazio, brancos, binario, sumiu, pastas.noAtual(QString())}) {
+        mensagens.caixas.clear();
+        EXPECT_EQ(neg.abrirCSV(t, arquivo, QString()), CLNegGrid::ResultadoAbrir::Falhou) << arquivo.toStdString();
+        ASSERT_EQ(mensagens.caixas.size(), 1) << arquivo.toStdString();
+        EXPECT_TRUE(mensagens.ultimo().contains(arquivo)) << mensagens.ultimo().toStdString();
+        EXPECT_EQ(t.RowCount(), 2);
+        EXPECT_EQ(t.linha(1), (QStringList{"Ana", "5511"}));
+    }
+    mensagens.caixas.clear();
+    neg.abrirCSV(t, sumiu, QString());
+    EXPECT_EQ(mensagens.ultimo(), QStringLiteral("Não foi possível abrir o arquivo: ") + sumiu);
+    EXPECT_EQ(mensagens.caixas.first().tipo, TipoMensagem::Erro);
+    neg.abrirCSV(t, vazio, QString());
+    EXPECT_TRUE(mensagens.ultimo().contains(QStringLiteral("está vazio")));
+}
+
+TEST_F(Leitura, progressoACada100CaracteresECancelamentoGuardaOQueFoiLido)
+{
+    QByteArray conteudo;
+    for (int i = 0; i < 100; ++i)
+        conteudo += "nome " + QByteArray::number(i) + ";55119" + QByteArray::number(10000000 + i) + "\n";
+    const QString arquivo = gravar(QStringLiteral("grande.txt"), conteudo);
+    const qsizetype total = conteudo.size() + 100; // every LF read as CR LF
+
+    neg.zerarGrid(t);
+    ASSERT_EQ(neg.abrirCSV(t, arquivo, QString()), CLNegGrid::ResultadoAbrir::Lido);
+    EXPECT_EQ(progresso.operacao, QStringLiteral("Carregando dados..."));
+    EXPECT_EQ(progresso.maximo, total / 100);
+    EXPECT_EQ(progresso.legenda1, QStringLiteral("Total de caracteres: ") + Texto::formatarContador(total));
+    EXPECT_EQ(progresso.passos, (total - 1) / 100);
+    EXPECT_EQ(progresso.historicoLegenda2.first(), QStringLiteral("Processados: 100"));
+    EXPECT_EQ(progresso.historicoLegenda2.at(9), QStringLiteral("Processados: 1.000"));
+    EXPECT_FALSE(progresso.visivel);
+    EXPECT_EQ(t.RowCount(), 102);
+
+    neg.zerarGrid(t);
+    progresso.cancelarNoPasso = 10;
+    EXPECT_EQ(neg.abrirCSV(t, arquivo, QString()), CLNegGrid::ResultadoAbrir::Cancelado);
+    EXPECT_EQ(mensagens.ultimo(), QStringLiteral("Processamento parado por solicitação"));
+    // About 1,000 characters of lines of about 25: the rows read so far stay, the rest never came.
+    EXPECT_GT(t.RowCount(), 30);
+    EXPECT_LT(t.RowCount(), 50);
+    EXPECT_EQ(t.linha(1), (QStringList{"nome 0", "5511910000000"}));
+    EXPECT_TRUE(t.visivel());
+}
+
+TEST_F(Leitura, linhaDeVariosMegabytesViraUmaCelula)
+{
+    const QByteArray enorme(4 * 1024 * 1024, 'x');
+    neg.zerarGrid(t);
+    neg.abrirCSV(t, gravar(QStringLiteral("enorme.txt"), "a;b\n\"" + enorme + "\";fim\n"), QString());
+    EXPECT_EQ(t.celula(0, 2).size(), enorme.size());
+    EXPECT_EQ(t.celula(1, 2), QStringLiteral("fim"));
+}
+
+TEST_F(Leitura, variosArquivosSeguemUmAoOutroEPerguntaPeloCabecalho)
+{
+    const QString a = gravar(QStringLiteral("a.txt"), "nome;whatsapp\nAna;5511\n");
+    const QString b = gravar(QStringLiteral("b.txt"), "Bia;5521;extra\nCaio;5531\n");
+    mensagens.respostas.enqueue(ResultadoModal::Sim);
+    EXPECT_TRUE(neg.abrirListas(t, {a, b}));
+    EXPECT_EQ(mensagens.ultimo(), QStringLiteral("A primeira linha tem o nome das colunas?"));
+    // The names given to empty headers are replaced by the promoted row, which has none for the third.
+    EXPECT_EQ(t.linha(0), (QStringList{"nome", "whatsapp", ""}));
+    EXPECT_EQ(linhasDados(t), (QList<QStringList>{{"Ana", "5511"}, {"Bia", "5521", "extra"}, {"Caio", "5531"}, {}}));
+    EXPECT_EQ(t.Row(), 1);
+}
+
+TEST_F(Leitura, abrirSemCabecalhoDeixaAPrimeiraLinhaComoDadoEApagaLinhasVaziasDoInicio)
+{
+    const QString a = gravar(QStringLiteral("a.txt"), "\n\n5511\n5521\n");
+    mensagens.respostas.enqueue(ResultadoModal::Nao);
+    neg.abrirListas(t, {a});
+    EXPECT_EQ(t.ColCount(), 1);
+    EXPECT_EQ(t.celula(0, 0), QStringLiteral("whatsapp"));
+    EXPECT_EQ(linhasDados(t), (QList<QStringList>{{"5511"}, {"5521"}, {}}));
+}
+
+TEST_F(Leitura, cancelarUmArquivoParaOsSeguintes)
+{
+    QByteArray conteudo;
+    for (int i = 0; i < 200; ++i)
+        conteudo += "5511" + QByteArray::number(900000000 + i) + "\n";
+    const QString a = gravar(QStringLiteral("a.txt"), conteudo);
+    const QString b = gravar(QStringLiteral("b.txt"), "outro\n");
+    progresso.cancelarNoPasso = 3;
+    EXPECT_FALSE(neg.abrirListas(t, {a, b}));
+    EXPECT_EQ(mensagens.textos().mid(mensagens.textos().size() - 2),
+              (QStringList{"Processamento parado por solicitação", "Processamento cancelado"}));
+    EXPECT_FALSE(t.textoLinha(1).isEmpty());
+    for (int r = 1; r < t.RowCount(); ++r)
+        EXPECT_NE(t.celula(0, r), QStringLiteral("outro"));
+}
+
+TEST_F(Leitura, listasDaPlanilhaEmQuatroFormatosDaoAMesmaTabela)
+{
+    const QDir dir(QStringLiteral(POMBALESTRO_FIXTURES "/lists-from-libreoffice"));
+    if (!dir.exists())
+        GTEST_SKIP() << "sem as listas de exemplo em " << POMBALESTRO_FIXTURES;
+    TabelaContatos referencia;
+    neg.zerarGrid(referencia);
+    ASSERT_EQ(neg.abrirCSV(referencia, dir.filePath(QStringLiteral("contatos_semicolon_utf8_quoteall.csv")), QString()),
+              CLNegGrid::ResultadoAbrir::Lido);
+    EXPECT_EQ(referencia.ColCount(), 6);
+    EXPECT_EQ(referencia.linha(1).value(3), QString::fromUtf8("Observa\xC3\xA7\xC3\xA3o"));
+    EXPECT_EQ(referencia.linha(2), (QStringList{QString::fromUtf8("Ana Concei\xC3\xA7\xC3\xA3o"), "5528920335179",
+                                                 "São Paulo - SP", "cliente desde 2019", "2482.22", "15/08/2024"}));
+    EXPECT_EQ(referencia.celula(3, 3), QStringLiteral("linha 1[enter]linha 2"));
+    EXPECT_EQ(referencia.celula(0, 5), QStringLiteral("José \"\"Zé\"\" Araújo"));
+    EXPECT_EQ(referencia.celula(0, 6), QStringLiteral("Ênio Gonçalves; Jr."));
+    EXPECT_TRUE(referencia.linhaEmBranco(8));
+    EXPECT_EQ(referencia.celula(0, 10), QStringLiteral("Luís  Souza"));
+    for (const char *nome : {"contatos_semicolon_cp1252.csv", "contatos_comma_utf8.csv", "contatos_tab_utf8.csv"}) {
+        TabelaContatos outra;
+        neg.zerarGrid(outra);
+        ASSERT_EQ(neg.abrirCSV(outra, dir.filePath(QString::fromLatin1(nome)), QString()), CLNegGrid::ResultadoAbrir::Lido);
+        ASSERT_EQ(outra.RowCount(), referencia.RowCount()) << nome;
+        for (int r = 0; r < referencia.RowCount(); ++r)
+            EXPECT_EQ(outra.linha(r), referencia.linha(r)) << nome << " linha " << r;
+    }
+}

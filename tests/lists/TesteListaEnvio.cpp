@@ -1,0 +1,133 @@
+#include "core/AreaTransferencia.h"
+#include "lists/TabelaContatos.h"
+#include "messaging/TfrmWhatsBasic.h"
+#include "support/ImpressaoQt.h"
+#include "support/MensagensFalsas.h"
+#include "support/PastasTemporarias.h"
+#include "support/ProgressoFalso.h"
+#include "support/SeletoresFalsos.h"
+
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include "core/RelogioVirtual.h"
+#include "messaging/GrupoAjusteNumeros.h"
+
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+class ListaEnvio : public ::testing::Test
+{
+protected:
+    PastasTemporarias pastas;
+    MensagensFalsas mensagens;
+    SeletoresFalsos seletores;
+    ProgressoFalso progresso;
+    AreaTransferenciaMemoria area;
+    RelogioVirtual relogio;
+    TfrmWhatsBasic janela{mensagens, seletores, progresso, area, relogio, pastas.pastas()};
+};
+} // namespace
+
+TEST_F(ListaEnvio, abrirEditarSalvarEReabrir)
+{
+    const QString arquivo = pastas.noAtual(QStringLiteral("dados/listas/clientes.csv"));
+    escreverArquivo(arquivo, "nome;whatsapp\r\nAna;5511\r\nBia;5521\r\n");
+    seletores.arquivosEscolhidos.enqueue(arquivo);
+    mensagens.respostas.enqueue(ResultadoModal::Sim);
+    janela.btnAbrirGridClick();
+    EXPECT_EQ(seletores.ultimaPastaSelecionar, pastas.noAtual(QStringLiteral("dados/listas")));
+    EXPECT_EQ(seletores.ultimoPadrao, QStringLiteral("*.*"));
+    EXPECT_TRUE(seletores.ultimoMultiplo);
+    TabelaContatos &t = janela.tabela();
+    EXPECT_EQ(t.linha(0), (QStringList{"nome", "whatsapp"}));
+    EXPECT_EQ(t.linha(1), (QStringList{"Ana", "5511"}));
+    EXPECT_EQ(janela.gGridFile, arquivo);
+    EXPECT_FALSE(t.editado());
+
+    t.setData(t.index(1, 0), QStringLiteral("Beatriz"));
+    EXPECT_TRUE(janela.lbStatusLista->text().contains(QStringLiteral("Editou: Sim")));
+    const QString novo = pastas.noAtual(QStringLiteral("dados/listas/clientes2.txt"));
+    seletores.nomesSalvar.enqueue(novo);
+    janela.btnSalvarGridClick();
+    EXPECT_EQ(seletores.ultimaPastaSalvar, QFileInfo(arquivo).absolutePath());
+    EXPECT_EQ(seletores.ultimoArquivoProposto, arquivo);
+    EXPECT_EQ(seletores.ultimaExtensao, QStringLiteral(".txt"));
+    EXPECT_EQ(janela.gGridFile, novo);
+    EXPECT_FALSE(t.editado());
+    EXPECT_EQ(lerArquivo(novo), QByteArray("\xEF\xBB\xBF\"nome\";\"whatsapp\"\r\n\"Ana\";\"5511\"\r\n\"Beatriz\";\"5521\"\r\n"));
+}
+
+TEST_F(ListaEnvio, abrirComListaEditadaPerguntaAntes)
+{
+    janela.tabela().setEditado(true);
+    mensagens.respostas.enqueue(ResultadoModal::Nao);
+    janela.btnAbrirGridClick();
+    EXPECT_EQ(mensagens.ultimo(),
+              QStringLiteral("Se abrir uma lista sem salvar a atual, as alterações serão perdidas. Deseja continuar?"));
+    EXPECT_TRUE(seletores.ultimaPastaSelecionar.isEmpty());
+    EXPECT_TRUE(janela.tabela().editado());
+}
+
+TEST_F(ListaEnvio, salvarQueODiscoRecusaAvisaEContinuaEditada)
+{
+    const QString bloqueio = pastas.noAtual(QStringLiteral("arquivo"));
+    escreverArquivo(bloqueio, "x");
+    janela.tabela().setEditado(true);
+    seletores.nomesSalvar.enqueue(bloqueio + QStringLiteral("/lista.txt"));
+    janela.btnSalvarGridClick();
+    EXPECT_EQ(mensagens.caixas.size(), 1);
+    EXPECT_TRUE(mensagens.ultimo().startsWith(QStringLiteral("Não foi possível salvar a lista")));
+    EXPECT_TRUE(janela.tabela().editado());
+    EXPECT_TRUE(janela.gGridFile.isEmpty());
+}
+
+TEST_F(ListaEnvio, painelDeEdicaoTemOsGruposComOsComandosDeNumeros)
+{
+    auto *numeros = qobject_cast<GrupoAjusteNumeros *>(janela.findChild<QGroupBox *>(QStringLiteral("grpAjusteNumeros")));
+    ASSERT_NE(numeros, nullptr);
+    EXPECT_EQ(numeros->title(), QStringLiteral("Ajuste nos números"));
+    // The number commands act on this window's list.
+    janela.tabela().substituirTudo(1, {{"whatsapp"}, {"(11) 98765-4321"}});
+    numeros->btnSoNumeros->click();
+    EXPECT_EQ(janela.tabela().celula(0, 1), QStringLiteral("11987654321"));
+    EXPECT_EQ(janela.grpFuncoesGerais->title(), QStringLiteral("Funções gerais"));
+    EXPECT_EQ(janela.grpColunas->title(), QStringLiteral("Colunas"));
+    EXPECT_FALSE(janela.pnEdicao->isVisibleTo(&janela));
+    janela.btnEditarClick();
+    EXPECT_TRUE(janela.pnEdicao->isVisibleTo(&janela));
+}
+
+TEST_F(ListaEnvio, botaoDeExcluirMostraADicaEApaga)
+{
+    janela.tabela().substituirTudo(2, {{"a", "b"}, {"1", "2"}, {"3", "4"}});
+    janela.tabela().setSelecao(Selecao{1, 1, 1, 2});
+    janela.btnExcluirClick();
+    EXPECT_EQ(mensagens.dicas, QStringList{"211805"});
+    EXPECT_EQ(janela.tabela().coluna(1), (QStringList{"b", "", ""}));
+    EXPECT_TRUE(janela.tabela().editado());
+}
+
+TEST_F(ListaEnvio, variosArquivosEsquecemOArquivoDaListaESoltarNaoPergunta)
+{
+    janela.gGridFile = QStringLiteral("/antiga.txt");
+    const QString a = pastas.noAtual(QStringLiteral("a.txt"));
+    const QString b = pastas.noAtual(QStringLiteral("b.txt"));
+    escreverArquivo(a, "5511\n");
+    escreverArquivo(b, "5521\n");
+    seletores.arquivosEscolhidos.enqueue(a + QLatin1Char('\n') + b);
+    mensagens.respostas.enqueue(ResultadoModal::Nao);
+    janela.btnAbrirGridClick();
+    EXPECT_TRUE(janela.gGridFile.isEmpty());
+    EXPECT_EQ(janela.tabela().coluna(0), (QStringList{"whatsapp", "5511", "5521", ""}));
+
+    mensagens.caixas.clear();
+    janela.abrirArquivoSolto(b);
+    EXPECT_TRUE(mensagens.caixas.isEmpty());
+    EXPECT_EQ(janela.tabela().coluna(0), (QStringList{"whatsapp", "5521", ""}));
+    EXPECT_TRUE(janela.tsLista->isEnabled());
+}

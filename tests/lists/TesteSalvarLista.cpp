@@ -1,0 +1,151 @@
+#include "core/AreaTransferencia.h"
+#include "lists/CLNegGrid.h"
+#include "lists/TabelaContatos.h"
+#include "support/ImpressaoQt.h"
+#include "support/MensagensFalsas.h"
+#include "support/PastasTemporarias.h"
+#include "support/ProgressoFalso.h"
+#include "support/SeletoresFalsos.h"
+
+#include <QDir>
+#include <QFile>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace {
+class Salvar : public ::testing::Test
+{
+protected:
+    PastasTemporarias pastas;
+    MensagensFalsas mensagens;
+    SeletoresFalsos seletores;
+    ProgressoFalso progresso;
+    AreaTransferenciaMemoria area;
+    CLNegGrid neg{mensagens, seletores, progresso, area, pastas.pastas()};
+    TabelaContatos t;
+    QString arquivo = pastas.noAtual(QStringLiteral("lista.txt"));
+};
+} // namespace
+
+TEST_F(Salvar, formatoDoArquivo)
+{
+    t.substituirTudo(3, {{"nome", "whatsapp", "status"}, {"Ana", "5511", ""}, {}, {"Bia; Jr.", "", "ok"}, {" ", "", ""}});
+    ASSERT_TRUE(neg.salvarComo(t, arquivo, false, QStringLiteral(";")));
+    EXPECT_EQ(lerArquivo(arquivo), QByteArray("\xEF\xBB\xBF\"nome\";\"whatsapp\";\"status\"\r\n"
+                                             "\"Ana\";\"5511\";\r\n"
+                                             "\"Bia; Jr.\";;\"ok\"\r\n"));
+    EXPECT_TRUE(QDir(pastas.noAtual(QStringLiteral("dados"))).exists());
+    EXPECT_EQ(progresso.operacao, QStringLiteral("Preparando dados..."));
+    EXPECT_EQ(progresso.legenda1, QStringLiteral("Total de registros: 4"));
+    EXPECT_EQ(progresso.legenda3, QStringLiteral("Copiados: 3"));
+    EXPECT_FALSE(progresso.visivel);
+    EXPECT_TRUE(t.visivel());
+}
+
+TEST_F(Salvar, soLinhasEmBrancoGravaOCabecalho)
+{
+    t.substituirTudo(2, {{"a", "b"}, {}, {"", " "}});
+    ASSERT_TRUE(neg.salvarComo(t, arquivo, true, QStringLiteral(";")));
+    EXPECT_EQ(lerArquivo(arquivo), QByteArray("\xEF\xBB\xBF\"a\";\"b\"\r\n"));
+}
+
+TEST_F(Salvar, idaEVoltaPelaLeitura)
+{
+    t.substituirTudo(3, {{"nome", "whatsapp", "obs"},
+                         {"José \"\"Zé\"\" Araújo", "5511", "linha 1[enter]linha 2"},
+                         {"Ênio; Jr.", "", "50% à vista"},
+                         {"Zoë", "5521", ""}});
+    ASSERT_TRUE(neg.salvarComo(t, arquivo, false, QStringLiteral(";")));
+    TabelaContatos lida;
+    mensagens.respostas.enqueue(ResultadoModal::Sim);
+    ASSERT_TRUE(neg.abrirListas(lida, {arquivo}));
+    ASSERT_EQ(lida.ColCount(), 3);
+    for (int r = 0; r < t.RowCount(); ++r)
+        EXPECT_EQ(lida.linha(r), t.linha(r)) << r;
+    EXPECT_TRUE(lida.linhaEmBranco(lida.RowCount() - 1));
+}
+
+TEST_F(Salvar, sobreporPerguntaSalvoQuandoSilencioso)
+{
+    escreverArquivo(arquivo, "anterior");
+    t.substituirTudo(1, {{"whatsapp"}, {"5511"}});
+    mensagens.respostas.enqueue(ResultadoModal::Nao);
+    EXPECT_FALSE(neg.salvarComo(t, arquivo, false, QStringLiteral(";")));
+    EXPECT_EQ(mensagens.ultimo(), QStringLiteral("O arquivo já existe. Deseja sobrepor?"));
+    EXPECT_EQ(lerArquivo(arquivo), QByteArray("anterior"));
+    EXPECT_TRUE(neg.falhaGravacao().isEmpty());
+
+    mensagens.respostas.enqueue(ResultadoModal::Sim);
+    EXPECT_TRUE(neg.salvarComo(t, arquivo, false, QStringLiteral(";")));
+    EXPECT_EQ(lerArquivo(arquivo), QByteArray("\xEF\xBB\xBF\"whatsapp\"\r\n\"5511\"\r\n"));
+
+    mensagens.caixas.clear();
+    t.setCelula(0, 1, QStringLiteral("5521"));
+    EXPECT_TRUE(neg.salvarComo(t, arquivo, true, QStringLiteral(";")));
+    EXPECT_TRUE(mensagens.caixas.isEmpty());
+    EXPECT_TRUE(lerArquivo(arquivo).contains("5521"));
+}
+
+TEST_F(Salvar, cancelarOuPastaInvalidaNaoTocaNoArquivoAnterior)
+{
+    escreverArquivo(arquivo, "anterior");
+    QList<QStringList> linhas{{"whatsapp"}};
+    for (int i = 0; i < 1000; ++i)
+        linhas.append({QString::number(5511900000000 + i)});
+    t.substituirTudo(1, linhas);
+    progresso.cancelarNoPasso = 5;
+    EXPECT_FALSE(neg.salvarComo(t, arquivo, true, QStringLiteral(";")));
+    EXPECT_EQ(mensagens.ultimo(), QStringLiteral("Procedimento cancelado"));
+    EXPECT_EQ(lerArquivo(arquivo), QByteArray("anterior"));
+    EXPECT_EQ(QDir(pastas.noAtual(QString())).entryList(QDir::Files), QStringList{"lista.txt"});
+    EXPECT_TRUE(t.visivel());
+
+    // A folder that cannot exist (its parent is a file): nothing written, and the reason is kept.
+    progresso.cancelarNoPasso = 0;
+    mensagens.caixas.clear();
+    EXPECT_FALSE(neg.salvarComo(t, arquivo + QStringLiteral("/dentro/lista.txt"), true, QStringLiteral(";")));
+    EXPECT_FALSE(neg.falhaGravacao().isEmpty());
+    EXPECT_TRUE(mensagens.caixas.isEmpty());
+    EXPECT_EQ(lerArquivo(arquivo), QByteArray("anterior"));
+}
+
+namespace {
+// The process dies in the middle of a save, after megabytes of the new list were written.
+class ProgressoQueMata : public ProgressoFalso
+{
+public:
+    void stepProgress(const QString &a, const QString &b, const QString &c) override
+    {
+        ProgressoFalso::stepProgress(a, b, c);
+        if (passos == 1500)
+            std::raise(SIGKILL);
+    }
+};
+} // namespace
+
+TEST_F(Salvar, processoMortoNoMeioDaGravacaoDeixaOArquivoAnterior)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    escreverArquivo(arquivo, "anterior");
+    QList<QStringList> linhas{{"nome", "whatsapp"}};
+    for (int i = 0; i < 200000; ++i)
+        linhas.append({QStringLiteral("Contato número %1").arg(i), QString::number(5511900000000 + i)});
+    t.substituirTudo(2, linhas);
+    EXPECT_EXIT(
+        {
+            ProgressoQueMata mata;
+            CLNegGrid outro(mensagens, seletores, mata, area, pastas.pastas());
+            outro.salvarComo(t, arquivo, true, QStringLiteral(";"));
+            std::exit(0);
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+    EXPECT_EQ(lerArquivo(arquivo), QByteArray("anterior"));
+}
+
+TEST(CaminhoSalvar, extensaoSoQuandoFalta)
+{
+    EXPECT_EQ(Seletores::caminhoSalvar(QStringLiteral("/l"), QStringLiteral("lista"), QStringLiteral(".txt")), QStringLiteral("/l/lista.txt"));
+    EXPECT_EQ(Seletores::caminhoSalvar(QStringLiteral("/l/"), QStringLiteral("lista.txt"), QStringLiteral(".txt")), QStringLiteral("/l/lista.txt"));
+    EXPECT_EQ(Seletores::caminhoSalvar(QStringLiteral("/l/"), QStringLiteral("LISTA.TXT"), QStringLiteral(".txt")), QStringLiteral("/l/LISTA.TXT.txt"));
+    EXPECT_EQ(Seletores::caminhoSalvar(QStringLiteral("/l/"), QString(), QStringLiteral(".txt")), QString());
+}
