@@ -6,8 +6,10 @@
 #include "lists/CLNegGrid.h"
 #include "lists/IndiceChave.h"
 #include "lists/TabelaContatos.h"
+#include "messaging/RegrasTelefone.h"
 
 #include <QLocale>
+#include <string>
 
 namespace {
 inline bool caractereTelefone(char16_t c)
@@ -23,7 +25,7 @@ inline bool antecessorAceito(char16_t c)
 } // namespace
 
 TdtmExtrator::TdtmExtrator(Progresso &progresso, Mensagens &mensagens, QObject *parent)
-    : QObject(parent), m_progresso(progresso), m_mensagens(mensagens)
+    : QObject(parent), m_progresso(progresso), m_mensagens(mensagens), m_verificar(RegrasTelefone::verificarTelefone)
 {
 }
 
@@ -53,8 +55,9 @@ QString TdtmExtrator::getTelefones2(const QString &texto, bool)
                             QStringLiteral("Total de caracteres: ") + Texto::formatarContador(n));
     QString lista;
     int aceitos = 0;
-    QString token;
-    token.reserve(32);
+    // A std::u16string keeps its buffer when cleared: a page has hundreds of thousands of runs.
+    std::u16string token;
+    token.reserve(64);
     // Position p stands for character p-1; position 0 is before the text and is a delimiter.
     auto caractereEm = [d, n](qsizetype posicao) -> char16_t {
         const qsizetype i = posicao - 1;
@@ -62,7 +65,7 @@ QString TdtmExtrator::getTelefones2(const QString &texto, bool)
     };
     auto fecharToken = [&]() {
         if (token.size() >= 9 && token.size() <= 18) {
-            const QString aparado = Texto::aparar(token);
+            const QString aparado = Texto::aparar(QString::fromUtf16(token.data(), static_cast<qsizetype>(token.size())));
             const bool descartar = aparado.contains(QLatin1Char('_')) || aparado.startsWith(QLatin1Char('='))
                                    || (aparado.size() >= 3 && aparado.at(2) == QLatin1Char('='))
                                    || aparado.startsWith(QLatin1Char('"'));
@@ -88,17 +91,17 @@ QString TdtmExtrator::getTelefones2(const QString &texto, bool)
         }
         const char16_t c = d[p - 1];
         if (!caractereTelefone(c)) {
-            if (!token.isEmpty())
+            if (!token.empty())
                 fecharToken();
             continue;
         }
         if (token.size() == 1 && !antecessorAceito(caractereEm(p - 2)) && caractereEm(p - 3) != u':')
             continue;
-        token.append(QChar(c));
+        token.push_back(c);
     }
 
     if (aceitos == 0) {
-        const QString aparado = Texto::aparar(token);
+        const QString aparado = Texto::aparar(QString::fromUtf16(token.data(), static_cast<qsizetype>(token.size())));
         if (aparado.size() >= 8) {
             const QString numero = m_verificar ? m_verificar(aparado) : QString();
             if (!numero.isEmpty()) {

@@ -133,3 +133,18 @@ TEST_F(ExtratorTeste, cancelarMantemOsJaAdicionados)
     EXPECT_EQ(mensagens.ultimo(), QStringLiteral("Extração cancelada"));
     EXPECT_FALSE(progresso.visivel);
 }
+
+TEST(ExtratorComRegrasReais, numerosBrasileirosDaPagina)
+{
+    ProgressoFalso progresso;
+    MensagensFalsas mensagens;
+    TdtmExtrator extrator(progresso, mensagens);
+    const QString fonte = QStringLiteral(
+        "<div title=\"+55 11 98765-4321\"><span> (11) 98765-4321</span><span>abc119876543210</span>"
+        "<script>var id = 123456789012345678901234;</script><span>+55 21 3456-7890</span></div>");
+    const QStringList achados = extrator.getTelefones2(fonte, false).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_FALSE(achados.isEmpty());
+    for (const QString &n : achados)
+        EXPECT_TRUE(n.contains(QLatin1Char('+'))) << n.toStdString();
+    EXPECT_FALSE(extrator.getTelefones2(QStringLiteral("<p>sem nada</p>"), false).contains(QLatin1Char('+')));
+}
