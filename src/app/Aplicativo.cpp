@@ -93,6 +93,7 @@ void Aplicativo::criarJanelas()
     ordemCriacao << QStringLiteral("TfrmUpdateApps");
     dtmExtrator = new TdtmExtrator();
     ordemCriacao << QStringLiteral("TdtmExtrator");
-    frmNavegador = new TfrmNavegador(pastas.noExecutavel(QStringLiteral("cache")));
+    frmNavegador = new TfrmNavegador(pastas.noExecutavel(QStringLiteral("cache")), *relogio, *mensagens,
+                                     *areaTransferencia);
     ordemCriacao << QStringLiteral("TfrmNavegador");
 }
