@@ -6,9 +6,16 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
+static void carregarRecursos()
+{
+    // The pages live in the windows library, which is static: its resources must be pulled in.
+    Q_INIT_RESOURCE(treino);
+}
+
 ClienteTreino::ClienteTreino(QObject *parent)
     : QWebEngineUrlSchemeHandler(parent)
 {
+    carregarRecursos();
 }
 
 void ClienteTreino::registrarEsquema()
@@ -44,5 +51,5 @@ void ClienteTreino::requestStarted(QWebEngineUrlRequestJob *pedido)
     auto *corpo = new QBuffer(pedido);
     corpo->setData(pagina.readAll());
     corpo->open(QIODevice::ReadOnly);
-    pedido->reply(QByteArrayLiteral("text/html;charset=utf-8"), corpo);
+    pedido->reply(QByteArrayLiteral("text/html"), corpo);
 }

@@ -293,7 +293,6 @@ TEST_F(NegNavegador, cliqueNaoSoltaEmRenderQueSumiu)
 {
     auto *efemero = new QObject;
     motor.gHandleNavegador = efemero;
-    std::optional<int> nada;
     bool terminou = false;
     std::exception_ptr falha;
     QCoro::Task<> t = guardar(neg.cliqueNavegador(1, 2, 0), terminou, falha);

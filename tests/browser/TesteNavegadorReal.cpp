@@ -1,1 +1,465 @@
-int placeholder;
+#include "app/ArgumentosMotor.h"
+#include "browser/ClienteTreino.h"
+#include "browser/MarcadorPonto.h"
+#include "browser/PaginaNavegador.h"
+#include "browser/TfrmNavegador.h"
+#include "dialogs/AreaTransferenciaQt.h"
+#include "support/ImpressaoQt.h"
+#include "support/MensagensFalsas.h"
+#include "RelogioAcelerado.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+// The real engine against the practice client, in one process: the window is made once and the
+// cases run in order (the last ones leave the page busy and then close the browser).
+namespace {
+
+const QString inicio = ClienteTreino::endereco + QStringLiteral("/");
+const QString conversaMaria = ClienteTreino::endereco + QStringLiteral("/send?phone=5511987654321");
+
+// Waits in a real event loop: the engine's work on this thread comes as a stream of small posted
+// tasks, and a poll-and-sleep wait would slow every one of them down.
+bool esperarAte(const std::function<bool()> &condicao, int limiteMs)
+{
+    if (condicao())
+        return true;
+    QEventLoop laco;
+    QTimer verificar;
+    QElapsedTimer tempo;
+    tempo.start();
+    QObject::connect(&verificar, &QTimer::timeout, &laco, [&]() {
+        if (condicao() || tempo.elapsed() > limiteMs)
+            laco.quit();
+    });
+    verificar.start(5);
+    laco.exec();
+    return condicao();
+}
+
+void esperarMs(int ms)
+{
+    QEventLoop laco;
+    QTimer::singleShot(ms, &laco, &QEventLoop::quit);
+    laco.exec();
+}
+
+template <typename T>
+QCoro::Task<> guardar(QCoro::Task<T> tarefa, std::optional<T> *saida, std::exception_ptr *falha, bool *fim)
+{
+    try {
+        *saida = co_await std::move(tarefa);
+    } catch (...) {
+        *falha = std::current_exception();
+    }
+    *fim = true;
+}
+
+QCoro::Task<> guardar(QCoro::Task<> tarefa, std::exception_ptr *falha, bool *fim)
+{
+    try {
+        co_await std::move(tarefa);
+    } catch (...) {
+        *falha = std::current_exception();
+    }
+    *fim = true;
+}
+
+template <typename T>
+T esperarTarefa(QCoro::Task<T> tarefa, int limiteMs = 60000)
+{
+    std::optional<T> saida;
+    std::exception_ptr falha;
+    bool fim = false;
+    QCoro::Task<> t = guardar(std::move(tarefa), &saida, &falha, &fim);
+    EXPECT_TRUE(esperarAte([&]() { return fim; }, limiteMs));
+    if (falha)
+        std::rethrow_exception(falha);
+    return saida.value_or(T{});
+}
+
+void esperarTarefa(QCoro::Task<> tarefa, int limiteMs = 60000)
+{
+    std::exception_ptr falha;
+    bool fim = false;
+    QCoro::Task<> t = guardar(std::move(tarefa), &falha, &fim);
+    EXPECT_TRUE(esperarAte([&]() { return fim; }, limiteMs));
+    if (falha)
+        std::rethrow_exception(falha);
+}
+
+class NavegadorReal : public ::testing::Test
+{
+protected:
+    static inline QTemporaryDir *pastas = nullptr;
+    static inline RelogioAcelerado *relogio = nullptr;
+    static inline MensagensFalsas *mensagens = nullptr;
+    static inline AreaTransferenciaQt *area = nullptr;
+    static inline TfrmNavegador *janela = nullptr;
+
+    static void SetUpTestSuite()
+    {
+        pastas = new QTemporaryDir();
+        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+            QDir(pastas->path()).mkdir(QStringLiteral("runtime"));
+            QFile::setPermissions(pastas->filePath(QStringLiteral("runtime")), QFileDevice::ReadOwner
+                                  | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            qputenv("XDG_RUNTIME_DIR", pastas->filePath(QStringLiteral("runtime")).toLocal8Bit());
+        }
+        // The program's own engine switches (the sandbox goes off only as root).
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", ArgumentosMotor::switches(::geteuid() == 0).join(QLatin1Char(' ')).toLocal8Bit());
+        relogio = new RelogioAcelerado();
+        mensagens = new MensagensFalsas();
+        area = new AreaTransferenciaQt();
+        janela = new TfrmNavegador(pastas->filePath(QStringLiteral("cache")), *relogio, *mensagens, *area);
+        janela->move(0, 0);
+        janela->show();
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete janela;
+        janela = nullptr;
+        delete area;
+        delete mensagens;
+        delete relogio;
+        delete pastas;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(janela);
+        relogio->fator = 10;
+        mensagens->caixas.clear();
+    }
+
+    static QVariant js(const QString &script)
+    {
+        QVariant resultado;
+        bool chegou = false;
+        janela->pagina()->runJavaScript(script, [&](const QVariant &v) { resultado = v; chegou = true; });
+        EXPECT_TRUE(esperarAte([&]() { return chegou; }, 10000)) << script.toStdString();
+        return resultado;
+    }
+
+    // The practice page, loaded, with an empty record.
+    static void abrir(const QString &url)
+    {
+        if (janela->pagina()->url().isValid())
+            js(QStringLiteral("if (window.treino) { document.getElementById('campo-mensagem').textContent='';"
+                              " treino.previa = null; }"));
+        esperarTarefa(janela->navegar(url, true));
+        ASSERT_TRUE(esperarAte([]() { return !janela->gLoading && js(QStringLiteral("!!window.treino")).toBool(); }, 20000));
+        js(QStringLiteral("treino.registro = []"));
+    }
+
+    static QVariantList registro()
+    {
+        return js(QStringLiteral("treino.registro")).toList();
+    }
+
+    static QVariantList doTipo(const QString &tipo)
+    {
+        QVariantList saida;
+        for (const QVariant &v : registro())
+            if (v.toMap().value(QStringLiteral("tipo")).toString() == tipo)
+                saida << v;
+        return saida;
+    }
+
+    static QString ultimoControleClicado()
+    {
+        const QVariantList cliques = doTipo(QStringLiteral("clique"));
+        return cliques.isEmpty() ? QString() : cliques.last().toMap().value(QStringLiteral("controle")).toString();
+    }
+
+    static void clicar(int x, int y)
+    {
+        esperarTarefa(janela->navegador().cliqueNavegador(x, y, 0));
+    }
+
+    static bool esperarJs(const QString &condicao, int limiteMs = 10000)
+    {
+        return esperarAte([&]() { return js(condicao).toBool(); }, limiteMs);
+    }
+};
+
+TEST_F(NavegadorReal, abreOClienteDeTreinoEAchaORender)
+{
+    abrir(inicio);
+    EXPECT_NE(janela->gHandleNavegador, nullptr);
+    EXPECT_EQ(janela->gHandleNavegador, janela->getNavegadorHandle2());
+    EXPECT_EQ(janela->gCurrentUrl, inicio);
+    EXPECT_EQ(janela->edtUrl->text(), inicio);
+}
+
+// The shipped default click points and the control each one must hit, with the state the page
+// must be in for that control to be there.
+TEST_F(NavegadorReal, pontosPadraoAcertamOsControles)
+{
+    abrir(inicio);
+    const QString conversa = QStringLiteral("abrirConversa('5511987654321');");
+    const QString menu = conversa + QStringLiteral("alternarMenu();");
+    const QString previa = conversa + QStringLiteral("abrirPrevia({tipo:'arquivo', nome:'a.txt', tamanho:1, blob:new Blob(['a'])});");
+    const struct { const char *nome; QPoint ponto; QString estado; const char *controle; } casos[] = {
+        {"campo de pesquisa", {150, 95}, QString(), "campo de pesquisa"},
+        {"botão cancelar pesquisa", {280, 95}, QString(), "botão cancelar pesquisa"},
+        {"primeiro resultado", {150, 170}, QStringLiteral("document.getElementById('pesquisa').value='maria'; pesquisar();"), "resultado"},
+        {"campo de mensagem", {600, 485}, conversa, "campo de mensagem"},
+        {"botão enviar mensagem", {885, 485}, conversa, "botão enviar mensagem"},
+        {"botão anexar", {330, 485}, conversa, "botão anexar"},
+        {"anexar vídeo", {360, 350}, menu, "anexar vídeo"},
+        {"anexar documento", {360, 400}, menu, "anexar documento"},
+        {"campo legenda imagem", {600, 420}, previa, "campo legenda imagem"},
+        {"botão enviar imagem", {865, 470}, previa, "botão enviar imagem"},
+    };
+    // The menu entries open the file chooser; here it is only closed again.
+    QTimer fecharSeletor;
+    QObject::connect(&fecharSeletor, &QTimer::timeout, []() {
+        if (auto *dialogo = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            dialogo->reject();
+    });
+    fecharSeletor.start(50);
+    for (const auto &c : casos) {
+        js(QStringLiteral("fecharPrevia(); fecharMenu(); cancelarPesquisa();") + c.estado);
+        if (QString::fromUtf8(c.nome) == QLatin1String("primeiro resultado")) {
+            ASSERT_TRUE(esperarJs(QStringLiteral("!!document.querySelector('.resultado')")));
+        }
+        clicar(c.ponto.x(), c.ponto.y());
+        EXPECT_EQ(ultimoControleClicado(), QString::fromUtf8(c.controle)) << c.nome;
+    }
+    // Every click moved the marker: the last one stands on (865, 470) below the address bar.
+    EXPECT_EQ(janela->pnMouse->pos(), QPoint(865, 470 + janela->AddressPnl->height()));
+}
+
+TEST_F(NavegadorReal, mensagemColadaAparaceNaConversa)
+{
+    abrir(conversaMaria);
+    ASSERT_TRUE(esperarJs(QStringLiteral("treino.atual && treino.atual.numero === '5511987654321'")));
+    const QString texto = esperarTarefa(janela->getTexto());
+    EXPECT_TRUE(texto.contains(QStringLiteral("Digite uma mensagem"))) << texto.toStdString();
+    clicar(600, 485);
+    janela->navegador().colarTexto(QStringLiteral("Olá, Maria! Ensaio de campanha"));
+    ASSERT_TRUE(esperarJs(QStringLiteral("document.getElementById('campo-mensagem').textContent !== ''")));
+    clicar(885, 485);
+    ASSERT_TRUE(esperarJs(QStringLiteral("treino.registro.some(e => e.tipo === 'texto')")));
+    const QVariantList enviados = doTipo(QStringLiteral("texto"));
+    ASSERT_EQ(enviados.size(), 1);
+    EXPECT_EQ(enviados.first().toMap().value(QStringLiteral("texto")).toString(), QStringLiteral("Olá, Maria! Ensaio de campanha"));
+    EXPECT_EQ(enviados.first().toMap().value(QStringLiteral("para")).toString(), QStringLiteral("5511987654321"));
+    EXPECT_TRUE(esperarTarefa(janela->getTexto()).contains(QStringLiteral("Olá, Maria! Ensaio de campanha")));
+}
+
+TEST_F(NavegadorReal, teclasChegamAoCampoFocado)
+{
+    abrir(conversaMaria);
+    ASSERT_TRUE(esperarJs(QStringLiteral("!!treino.atual")));
+    clicar(600, 485);
+    janela->hitEsc();
+    ASSERT_TRUE(esperarJs(QStringLiteral("treino.registro.some(e => e.tipo === 'tecla' && e.tecla === 'Escape')")));
+    area->setTexto(QStringLiteral("colado com Ctrl+V"));
+    janela->navegador().teclarCtrlV();
+    ASSERT_TRUE(esperarJs(QStringLiteral("treino.registro.some(e => e.tipo === 'tecla' && e.tecla === 'Ctrl+V')")));
+    ASSERT_TRUE(esperarJs(QStringLiteral("document.getElementById('campo-mensagem').textContent === 'colado com Ctrl+V'")));
+    janela->navegador().teclarEnter();
+    ASSERT_TRUE(esperarJs(QStringLiteral("treino.registro.some(e => e.tipo === 'texto' && e.texto === 'colado com Ctrl+V')")));
+    const QVariantList teclas = doTipo(QStringLiteral("tecla"));
+    QStringList nomes;
+    for (const QVariant &t : teclas)
+        nomes << t.toMap().value(QStringLiteral("tecla")).toString();
+    EXPECT_EQ(nomes, QStringList({QStringLiteral("Escape"), QStringLiteral("Ctrl+V"), QStringLiteral("Enter")}));
+}
+
+TEST_F(NavegadorReal, imagemColadaComLegenda)
+{
+    abrir(conversaMaria);
+    ASSERT_TRUE(esperarJs(QStringLiteral("!!treino.atual")));
+    clicar(600, 485);
+    QImage foto(40, 30, QImage::Format_RGB32);
+    foto.fill(QColor(200, 30, 30));
+    janela->navegador().colarImagem(foto);
+    ASSERT_TRUE(esperarJs(QStringLiteral("!!treino.previa && treino.previa.largura === 40")));
+    clicar(600, 420);
+    janela->navegador().colarTexto(QStringLiteral("legenda da foto"));
+    ASSERT_TRUE(esperarJs(QStringLiteral("document.getElementById('legenda').textContent === 'legenda da foto'")));
+    clicar(865, 470);
+    ASSERT_TRUE(esperarJs(QStringLiteral("treino.registro.some(e => e.tipo === 'imagem')")));
+    const QVariantList imagens = doTipo(QStringLiteral("imagem"));
+    ASSERT_EQ(imagens.size(), 1);
+    const QVariantMap imagem = imagens.first().toMap();
+    EXPECT_EQ(imagem.value(QStringLiteral("largura")).toInt(), 40);
+    EXPECT_EQ(imagem.value(QStringLiteral("altura")).toInt(), 30);
+    EXPECT_EQ(imagem.value(QStringLiteral("legenda")).toString(), QStringLiteral("legenda da foto"));
+}
+
+// The send action's way with files: the path is pasted into the chooser the page opened, then Enter.
+QCoro::Task<> anexarPeloSeletor(TfrmNavegador *janela, Relogio *relogio, AreaTransferencia *area, QString caminho)
+{
+    Navegador &n = janela->navegador();
+    co_await n.cliqueNavegador(330, 485, 0);
+    co_await n.cliqueNavegador(360, 400, 0);
+    for (int i = 0; i < 100 && !QApplication::activeModalWidget(); ++i)
+        co_await relogio->esperar(100);
+    if (!QApplication::activeModalWidget())
+        throw std::runtime_error("o seletor de arquivos não abriu");
+    co_await relogio->esperar(200);
+    area->setTexto(caminho);
+    n.teclarCtrlV();
+    co_await relogio->esperar(200);
+    n.teclarEnter();
+}
+
+TEST_F(NavegadorReal, arquivoDigitadoNoSeletorChegaAPagina)
+{
+    abrir(conversaMaria);
+    ASSERT_TRUE(esperarJs(QStringLiteral("!!treino.atual")));
+    const QString caminho = pastas->filePath(QStringLiteral("relatorio.txt"));
+    QFile arquivo(caminho);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write("doze bytes!\n");
+    arquivo.close();
+    esperarTarefa(anexarPeloSeletor(janela, relogio, area, caminho));
+    ASSERT_TRUE(esperarJs(QStringLiteral("!!treino.previa && treino.previa.nome === 'relatorio.txt'")));
+    clicar(865, 470);
+    ASSERT_TRUE(esperarJs(QStringLiteral("treino.registro.some(e => e.tipo === 'arquivo')")));
+    const QVariantList arquivos = doTipo(QStringLiteral("arquivo"));
+    ASSERT_EQ(arquivos.size(), 1);
+    EXPECT_EQ(arquivos.first().toMap().value(QStringLiteral("nome")).toString(), QStringLiteral("relatorio.txt"));
+    EXPECT_EQ(arquivos.first().toMap().value(QStringLiteral("tamanho")).toInt(), 12);
+}
+
+TEST_F(NavegadorReal, navegarGuardaOuLimpaORender)
+{
+    abrir(inicio);
+    QObject *render = janela->gHandleNavegador;
+    ASSERT_NE(render, nullptr);
+    esperarTarefa(janela->navegar(janela->pagina()->url().toString(), true));
+    EXPECT_EQ(janela->gHandleNavegador, render);
+    esperarTarefa(janela->navegar(conversaMaria, false));
+    EXPECT_EQ(janela->gHandleNavegador, nullptr);
+    // The next click finds it again by itself.
+    ASSERT_TRUE(esperarAte([]() { return !janela->gLoading; }, 10000));
+    ASSERT_TRUE(esperarJs(QStringLiteral("!!window.treino && !!treino.atual")));
+    clicar(600, 485);
+    EXPECT_NE(janela->gHandleNavegador, nullptr);
+    EXPECT_EQ(ultimoControleClicado(), QStringLiteral("campo de mensagem"));
+}
+
+TEST_F(NavegadorReal, popUpsSaoCancelados)
+{
+    abrir(inicio);
+    const int antes = janela->pagina()->janelasRecusadas;
+    clicar(210, 18); // the "Ajuda" link, which opens a new tab
+    ASSERT_EQ(ultimoControleClicado(), QStringLiteral("link ajuda"));
+    EXPECT_TRUE(esperarAte([&]() { return janela->pagina()->janelasRecusadas > antes; }, 5000));
+    esperarMs(200);
+    EXPECT_EQ(janela->pagina()->url().toString(), inicio);
+}
+
+TEST_F(NavegadorReal, antesDeSairFicaOuSaiQuandoForcado)
+{
+    abrir(conversaMaria);
+    ASSERT_TRUE(esperarJs(QStringLiteral("!!treino.atual")));
+    clicar(600, 485);
+    janela->navegador().colarTexto(QStringLiteral("rascunho"));
+    ASSERT_TRUE(esperarJs(QStringLiteral("document.getElementById('campo-mensagem').textContent === 'rascunho'")));
+    const QString outra = ClienteTreino::endereco + QStringLiteral("/send?phone=5521912345678");
+
+    janela->navegador().setTemJavascriptAlert(false);
+    esperarTarefa(janela->navegar(outra, false));
+    EXPECT_TRUE(janela->gTemJavascriptAlert);
+    EXPECT_EQ(janela->pagina()->url().toString(), conversaMaria);
+    EXPECT_TRUE(js(QStringLiteral("document.getElementById('campo-mensagem').textContent === 'rascunho'")).toBool());
+
+    janela->navegador().setTemJavascriptAlert(false);
+    janela->navegador().setForcarSaidaJavaScript(true);
+    esperarTarefa(janela->navegar(outra, false));
+    EXPECT_TRUE(janela->gTemJavascriptAlert);
+    EXPECT_FALSE(janela->gForcarSaidaJavaScript);
+    ASSERT_TRUE(esperarAte([&]() { return janela->pagina()->url().toString() == outra; }, 10000));
+}
+
+TEST_F(NavegadorReal, textoEFonteDaPagina)
+{
+    abrir(inicio);
+    const QString texto = esperarTarefa(janela->getTexto());
+    for (const char *esperado : {"Conversas", "Pesquisar ou começar uma nova conversa", "Cliente de treino"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado;
+    EXPECT_FALSE(texto.contains(QStringLiteral("<div")));
+    const QString fonte = esperarTarefa(janela->getFonte(0, 0));
+    EXPECT_TRUE(fonte.contains(QStringLiteral("id=\"campo-mensagem\""))) << fonte.left(200).toStdString();
+
+    // While the tall read runs the page is laid out 150000 pixels tall; afterwards it fills its panel.
+    int alturaDuranteLeitura = 0;
+    QTimer amostra;
+    QObject::connect(&amostra, &QTimer::timeout, [&]() { alturaDuranteLeitura = std::max(alturaDuranteLeitura, janela->view()->height()); });
+    amostra.start(20);
+    EXPECT_FALSE(esperarTarefa(janela->getFonte(150000, 0)).isEmpty());
+    amostra.stop();
+    EXPECT_EQ(alturaDuranteLeitura, 150000);
+    EXPECT_EQ(janela->view()->geometry(), janela->pnNavegador->rect());
+}
+
+TEST_F(NavegadorReal, marcadorArrastadoDaOPonto)
+{
+    janela->pnMouse->show();
+    auto enviar = [](QEvent::Type tipo, QPoint local, Qt::MouseButton botao, Qt::MouseButtons botoes) {
+        QMouseEvent e(tipo, QPointF(local), QPointF(janela->pnMouse->mapToGlobal(local)), botao, botoes, Qt::NoModifier);
+        QApplication::sendEvent(janela->pnMouse, &e);
+    };
+    janela->pnMouse->move(10, 40);
+    enviar(QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
+    // Moving by (90, 190) while held, then letting go: the corner stands at (100, 230).
+    enviar(QEvent::MouseMove, {95, 195}, Qt::NoButton, Qt::LeftButton);
+    enviar(QEvent::MouseButtonRelease, {5, 5}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(janela->pnMouse->pos(), QPoint(100, 230));
+    EXPECT_EQ(janela->edtMouse->text(), QStringLiteral("100,200"));
+
+    janela->mostrarPonto(QStringLiteral("312;645"));
+    EXPECT_EQ(janela->pnMouse->pos(), QPoint(312, 675));
+    EXPECT_EQ(janela->edtMouse->text(), QStringLiteral("312,645"));
+    janela->mostrarPonto(QStringLiteral("Conversas"));
+    EXPECT_EQ(janela->edtMouse->text(), QStringLiteral("312,645"));
+
+    janela->mnuPosicaoMouseClick();
+    EXPECT_FALSE(janela->pnMouse->isVisible());
+    EXPECT_FALSE(janela->edtMouse->isVisible());
+    janela->mnuPosicaoMouseClick();
+    EXPECT_TRUE(janela->pnMouse->isVisible());
+    EXPECT_TRUE(janela->edtMouse->isVisible());
+}
+
+TEST_F(NavegadorReal, paginaQueNaoRespondeDaTextoVazio)
+{
+    relogio->fator = 20;
+    const QString ocupado = ClienteTreino::endereco + QStringLiteral("/ocupado");
+    esperarTarefa(janela->navegar(ocupado, false));
+    // Once the page is in, its script holds the renderer and nothing it is asked comes back.
+    ASSERT_TRUE(esperarAte([&]() { return janela->pagina()->url().toString() == ocupado; }, 10000));
+    esperarMs(300);
+    EXPECT_EQ(esperarTarefa(janela->getTexto()), QString());
+    EXPECT_EQ(esperarTarefa(janela->getFonte(150000, 0)), QString());
+    EXPECT_EQ(janela->view()->geometry(), janela->pnNavegador->rect());
+    EXPECT_TRUE(mensagens->caixas.isEmpty());
+}
+
+TEST_F(NavegadorReal, fechamentoTermina)
+{
+    janela->fecharNavegador();
+    janela->fecharNavegador();
+    EXPECT_TRUE(janela->FClosing);
+    EXPECT_TRUE(esperarAte([]() { return bool(janela->FCanClose); }, 10000));
+    EXPECT_EQ(janela->view(), nullptr);
+}
+
+} // namespace
