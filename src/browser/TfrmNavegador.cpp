@@ -322,21 +322,20 @@ void TfrmNavegador::exibir()
 
 void TfrmNavegador::posicionarNavegador(bool centralizar, int largura)
 {
-    QWidget *quadro = parentWidget() && !isWindow() ? parentWidget() : this;
+    // Inside the main window the frame to place is the sub-window that holds this one.
+    QWidget *quadro = !isWindow() && parentWidget() ? parentWidget() : this;
     quadro->showNormal();
-    QRect g = quadro->geometry();
-    g.setWidth(largura);
-    g.setHeight(900);
-    g.moveTop(1);
+    quadro->resize(largura, 900);
+    int esquerda = quadro->x();
     if (centralizar) {
         const QWidget *principal = quadro->parentWidget() ? quadro->parentWidget() : m_janelaPrincipal.data();
         if (principal) {
             const int centro = quadro->isWindow() ? principal->mapToGlobal(principal->rect().center()).x()
                                                   : principal->rect().center().x();
-            g.moveLeft(centro - largura / 2);
+            esquerda = centro - largura / 2;
         }
     }
-    quadro->setGeometry(g);
+    quadro->move(esquerda, 1);
 }
 
 void TfrmNavegador::fecharNavegador()

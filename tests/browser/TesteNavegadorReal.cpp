@@ -14,7 +14,10 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QWebEngineView>
@@ -242,6 +245,28 @@ TEST_F(NavegadorReal, pontosPadraoAcertamOsControles)
     EXPECT_EQ(janela->pnMouse->pos(), QPoint(865, 470 + janela->AddressPnl->height()));
 }
 
+// The page states the send run recognises by their texts.
+TEST_F(NavegadorReal, estadosDaPaginaPeloTexto)
+{
+    const QString base = ClienteTreino::endereco;
+    const struct { QString url; QString script; const char *texto; } casos[] = {
+        {base + QStringLiteral("/send?phone=123"), QString(), "O número de telefone compartilhado por url é inválido"},
+        {base + QStringLiteral("/send?phone=5511900000000"), QString(), "Não é possível enviar mensagens para este contato"},
+        {base + QStringLiteral("/?desconectado=1"), QString(), "Computador não conectado"},
+        {base + QStringLiteral("/"), QStringLiteral("document.getElementById('pesquisa').value='zzz'; pesquisar();"), "Procurando"},
+        {base + QStringLiteral("/"), QStringLiteral("document.getElementById('pesquisa').value='zzz'; pesquisar();"),
+         "Nenhuma conversa, contato ou mensagem encontrada"},
+        {base + QStringLiteral("/"), QStringLiteral("document.getElementById('pesquisa').value='ana'; pesquisar();"), "Contatos"},
+    };
+    for (const auto &c : casos) {
+        abrir(c.url);
+        if (!c.script.isEmpty())
+            js(c.script);
+        const QString esperado = QString::fromUtf8(c.texto);
+        EXPECT_TRUE(esperarAte([&]() { return esperarTarefa(janela->getTexto()).contains(esperado); }, 5000)) << c.texto;
+    }
+}
+
 TEST_F(NavegadorReal, mensagemColadaAparaceNaConversa)
 {
     abrir(conversaMaria);
@@ -437,6 +462,30 @@ TEST_F(NavegadorReal, marcadorArrastadoDaOPonto)
     janela->mnuPosicaoMouseClick();
     EXPECT_TRUE(janela->pnMouse->isVisible());
     EXPECT_TRUE(janela->edtMouse->isVisible());
+}
+
+TEST_F(NavegadorReal, comandosDaJanela)
+{
+    janela->resize(1001, 702);
+    EXPECT_EQ(janela->lbTamanho->text(), QStringLiteral("altura: 702, largura: 1001"));
+    janela->SpeedButton2Click();
+    EXPECT_EQ(janela->size(), QSize(1000, 900));
+    EXPECT_EQ(janela->y(), 1);
+    // A user's close only hides the window; the browser goes on.
+    janela->close();
+    EXPECT_FALSE(janela->isVisible());
+    EXPECT_NE(janela->view(), nullptr);
+    janela->exibir();
+    EXPECT_TRUE(janela->isVisible());
+    const QString texto = esperarTarefa(janela->getTexto());
+    EXPECT_FALSE(texto.isEmpty());
+    esperarTarefa(janela->mnuObterTextoClick());
+    EXPECT_EQ(janela->pgMain->currentWidget(), janela->TabSheet2);
+    EXPECT_EQ(janela->mmoFonte->toPlainText(), esperarTarefa(janela->getTexto()));
+    esperarTarefa(janela->mnuExibirFonteClick());
+    EXPECT_TRUE(janela->mmoFonte->toPlainText().contains(QStringLiteral("<html"))) << janela->mmoFonte->toPlainText().left(100).toStdString();
+    janela->pgMain->setCurrentWidget(janela->TabSheet1);
+    janela->resize(1059, 684);
 }
 
 TEST_F(NavegadorReal, paginaQueNaoRespondeDaTextoVazio)
