@@ -2,6 +2,9 @@
 #include "browser/ClienteTreino.h"
 #include "browser/MarcadorPonto.h"
 #include "browser/PaginaNavegador.h"
+#include "browser/PontoClique.h"
+#include "core/AbortoSilencioso.h"
+#include "core/Registro.h"
 #include "browser/TfrmNavegador.h"
 #include "dialogs/AreaTransferenciaQt.h"
 #include "support/ImpressaoQt.h"
@@ -14,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -204,27 +208,55 @@ TEST_F(NavegadorReal, abreOClienteDeTreinoEAchaORender)
     EXPECT_EQ(janela->gHandleNavegador, janela->getNavegadorHandle2());
     EXPECT_EQ(janela->gCurrentUrl, inicio);
     EXPECT_EQ(janela->edtUrl->text(), inicio);
+    js(QStringLiteral("localStorage.setItem('marca', 'guardada')"));
 }
 
-// The shipped default click points and the control each one must hit, with the state the page
-// must be in for that control to be there.
+// The click points of the shipped configuration, as the registry hands them out.
+class RegistroPadrao : public Registro
+{
+public:
+    QString getConfig(const QString &categoria, const QString &nome) override
+    {
+        static const QHash<QString, QString> pontos = {
+            {QStringLiteral("campo de pesquisa"), QStringLiteral("150,95")},
+            {QStringLiteral("botão cancelar pesquisa"), QStringLiteral("280,95")},
+            {QStringLiteral("primeiro resultado"), QStringLiteral("150,170")},
+            {QStringLiteral("campo de mensagem"), QStringLiteral("600,485")},
+            {QStringLiteral("botão enviar mensagem"), QStringLiteral("885,485")},
+            {QStringLiteral("botão anexar"), QStringLiteral("330,485")},
+            {QStringLiteral("anexar vídeo"), QStringLiteral("360,350")},
+            {QStringLiteral("anexar documento"), QStringLiteral("360,400")},
+            {QStringLiteral("campo legenda imagem"), QStringLiteral("600,420")},
+            {QStringLiteral("botão enviar imagem"), QStringLiteral("865,470")},
+            {QStringLiteral("botão enviar arquivo"), QStringLiteral("865,470")},
+        };
+        if (categoria != QLatin1String("whatsapp") || !pontos.contains(nome))
+            abortarSilenciosamente();
+        return pontos.value(nome);
+    }
+};
+
+// Each default click point and the control it must hit, with the state the page must be in for
+// that control to be there.
 TEST_F(NavegadorReal, pontosPadraoAcertamOsControles)
 {
     abrir(inicio);
+    RegistroPadrao registroPadrao;
     const QString conversa = QStringLiteral("abrirConversa('5511987654321');");
     const QString menu = conversa + QStringLiteral("alternarMenu();");
     const QString previa = conversa + QStringLiteral("abrirPrevia({tipo:'arquivo', nome:'a.txt', tamanho:1, blob:new Blob(['a'])});");
-    const struct { const char *nome; QPoint ponto; QString estado; const char *controle; } casos[] = {
-        {"campo de pesquisa", {150, 95}, QString(), "campo de pesquisa"},
-        {"botão cancelar pesquisa", {280, 95}, QString(), "botão cancelar pesquisa"},
-        {"primeiro resultado", {150, 170}, QStringLiteral("document.getElementById('pesquisa').value='maria'; pesquisar();"), "resultado"},
-        {"campo de mensagem", {600, 485}, conversa, "campo de mensagem"},
-        {"botão enviar mensagem", {885, 485}, conversa, "botão enviar mensagem"},
-        {"botão anexar", {330, 485}, conversa, "botão anexar"},
-        {"anexar vídeo", {360, 350}, menu, "anexar vídeo"},
-        {"anexar documento", {360, 400}, menu, "anexar documento"},
-        {"campo legenda imagem", {600, 420}, previa, "campo legenda imagem"},
-        {"botão enviar imagem", {865, 470}, previa, "botão enviar imagem"},
+    const struct { const char *nome; QString estado; const char *controle; } casos[] = {
+        {"campo de pesquisa", QString(), "campo de pesquisa"},
+        {"botão cancelar pesquisa", QString(), "botão cancelar pesquisa"},
+        {"primeiro resultado", QStringLiteral("document.getElementById('pesquisa').value='maria'; pesquisar();"), "resultado"},
+        {"campo de mensagem", conversa, "campo de mensagem"},
+        {"botão enviar mensagem", conversa, "botão enviar mensagem"},
+        {"botão anexar", conversa, "botão anexar"},
+        {"anexar vídeo", menu, "anexar vídeo"},
+        {"anexar documento", menu, "anexar documento"},
+        {"campo legenda imagem", previa, "campo legenda imagem"},
+        {"botão enviar imagem", previa, "botão enviar imagem"},
+        {"botão enviar arquivo", previa, "botão enviar imagem"},
     };
     // The menu entries open the file chooser; here it is only closed again.
     QTimer fecharSeletor;
@@ -238,7 +270,7 @@ TEST_F(NavegadorReal, pontosPadraoAcertamOsControles)
         if (QString::fromUtf8(c.nome) == QLatin1String("primeiro resultado")) {
             ASSERT_TRUE(esperarJs(QStringLiteral("!!document.querySelector('.resultado')")));
         }
-        clicar(c.ponto.x(), c.ponto.y());
+        esperarTarefa(PontoClique::clicarPontoConfigurado(janela->navegador(), registroPadrao, QString::fromUtf8(c.nome)));
         EXPECT_EQ(ultimoControleClicado(), QString::fromUtf8(c.controle)) << c.nome;
     }
     // Every click moved the marker: the last one stands on (865, 470) below the address bar.
@@ -462,6 +494,18 @@ TEST_F(NavegadorReal, marcadorArrastadoDaOPonto)
     janela->mnuPosicaoMouseClick();
     EXPECT_TRUE(janela->pnMouse->isVisible());
     EXPECT_TRUE(janela->edtMouse->isVisible());
+}
+
+// What the page stored is there again after the browser is closed and made anew on the same
+// folder, as the web client's login must survive a restart.
+TEST_F(NavegadorReal, perfilGuardaOArmazenamento)
+{
+    delete janela;
+    janela = new TfrmNavegador(pastas->filePath(QStringLiteral("cache")), *relogio, *mensagens, *area);
+    janela->move(0, 0);
+    janela->show();
+    abrir(inicio);
+    EXPECT_EQ(js(QStringLiteral("localStorage.getItem('marca')")).toString(), QStringLiteral("guardada"));
 }
 
 TEST_F(NavegadorReal, comandosDaJanela)
