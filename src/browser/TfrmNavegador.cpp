@@ -448,10 +448,11 @@ void TfrmNavegador::mnuJanelaIndependenteClick()
 {
     if (isWindow())
         return;
-    QWidget *antigo = parentWidget();
-    setParent(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(antigo))
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        sub->setWidget(nullptr);
         sub->hide();
+    }
+    setParent(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
     show();
     raise();
     activateWindow();

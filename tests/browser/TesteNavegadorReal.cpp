@@ -18,7 +18,11 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QHash>
+#include <QCheckBox>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -530,6 +534,50 @@ TEST_F(NavegadorReal, comandosDaJanela)
     EXPECT_TRUE(janela->mmoFonte->toPlainText().contains(QStringLiteral("<html"))) << janela->mmoFonte->toPlainText().left(100).toStdString();
     janela->pgMain->setCurrentWidget(janela->TabSheet1);
     janela->resize(1059, 684);
+
+    // Automatic scroll: nothing while unchecked; when checked, a step and a new interval of 1 to 4 s.
+    const int antes = janela->gQtd;
+    janela->tmScrollTimer();
+    EXPECT_EQ(janela->gQtd, antes);
+    janela->ckbRolarBaixo->setChecked(true);
+    for (int i = 1; i <= 5; ++i) {
+        janela->tmScrollTimer();
+        EXPECT_EQ(janela->gQtd, antes + i);
+        EXPECT_GE(janela->tmScroll->interval(), 1000);
+        EXPECT_LE(janela->tmScroll->interval(), 4000);
+        EXPECT_EQ(janela->tmScroll->interval() % 1000, 0);
+    }
+    janela->ckbRolarBaixo->setChecked(false);
+}
+
+// In the program the browser lives inside the main window; made independent it becomes a window
+// of its own that stays on top, and clicks still land where they should.
+TEST_F(NavegadorReal, janelaIndependente)
+{
+    QMainWindow principal;
+    auto *mdi = new QMdiArea(&principal);
+    principal.setCentralWidget(mdi);
+    principal.resize(1400, 900);
+    principal.show();
+    QMdiSubWindow *sub = mdi->addSubWindow(janela);
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    sub->resize(1059, 684);
+    sub->show();
+    abrir(conversaMaria);
+    ASSERT_TRUE(esperarJs(QStringLiteral("!!treino.atual")));
+    clicar(600, 485);
+    EXPECT_EQ(ultimoControleClicado(), QStringLiteral("campo de mensagem"));
+
+    janela->mnuJanelaIndependenteClick();
+    EXPECT_TRUE(janela->isWindow());
+    EXPECT_TRUE(janela->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(sub->isVisible());
+    EXPECT_TRUE(janela->isVisible());
+    esperarMs(300);
+    clicar(885, 485);
+    EXPECT_TRUE(esperarAte([]() { return ultimoControleClicado() == QStringLiteral("botão enviar mensagem"); }, 5000));
+    EXPECT_FALSE(esperarTarefa(janela->getTexto()).isEmpty());
+    delete sub;
 }
 
 TEST_F(NavegadorReal, paginaQueNaoRespondeDaTextoVazio)
