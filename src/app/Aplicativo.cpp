@@ -118,6 +118,7 @@ void Aplicativo::criarJanelas()
     ordemCriacao << QStringLiteral("TfrmUpdateApps");
     dtmExtrator = new TdtmExtrator(*frmProgress, *mensagens);
     ordemCriacao << QStringLiteral("TdtmExtrator");
-    frmNavegador = new TfrmNavegador(pastas.noExecutavel(QStringLiteral("cache")));
+    frmNavegador = new TfrmNavegador(pastas.noExecutavel(QStringLiteral("cache")), *relogio, *mensagens,
+                                     *areaTransferencia);
     ordemCriacao << QStringLiteral("TfrmNavegador");
 }

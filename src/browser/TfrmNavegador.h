@@ -1,47 +1,162 @@
 #pragma once
 
+#include "browser/CLNegNavegador.h"
+#include "browser/MotorNavegador.h"
+
 #include <QPointer>
 #include <QWidget>
 #include <atomic>
+#include <memory>
 
+class AreaTransferencia;
+class ClienteTreino;
+class MarcadorPonto;
+class Mensagens;
+class PaginaNavegador;
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QTabWidget;
+class QTimer;
+class QToolButton;
 class QWebEngineProfile;
 class QWebEngineView;
-class QLineEdit;
+class Relogio;
 
-// The browser window that hosts the web client. The profile keeps its storage and cache in the
+// Navegador Web: the window that hosts the web client. Every page operation of the program goes
+// through it (gNegNavegador holds their rules); the profile keeps its storage and cache in the
 // folder "cache" beside the executable, so the login survives restarts.
-class TfrmNavegador : public QWidget
+class TfrmNavegador : public QWidget, public MotorNavegador
 {
     Q_OBJECT
 
 public:
-    TfrmNavegador(const QString &pastaCache, QWidget *parent = nullptr);
+    // The page the browser opens first: the practice client, which works without a network.
+    static QString enderecoInicial();
+    static constexpr const char *textoRender = "Chrome Legacy Window";
+
+    TfrmNavegador(const QString &pastaCache, Relogio &relogio, Mensagens &mensagens,
+                  AreaTransferencia &areaTransferencia, QWidget *parent = nullptr);
     ~TfrmNavegador() override;
 
-    // Shows the window and creates the browser inside it the first time.
-    void exibir();
-    void carregar(const QString &url);
+    // The door the runs use.
+    Navegador &navegador() { return *gNegNavegador; }
 
+    QCoro::Task<> navegar(QString url, bool calibrar) { return gNegNavegador->navegar(std::move(url), calibrar); }
+    QCoro::Task<QString> getTexto() { return gNegNavegador->getTexto(); }
+    QCoro::Task<QString> getFonte(int alcance, int pausaExtra) { return gNegNavegador->getFonte(alcance, pausaExtra); }
+    QCoro::Task<QString> pausar(QString valor) { return gNegNavegador->pausar(std::move(valor)); }
+    QObject *getNavegadorHandle2() const { return descobrirRender(); }
+    void hitEsc() { gNegNavegador->hitEsc(); }
+    void navegadorTeclarEsc() { gNegNavegador->navegadorTeclarEsc(); }
+
+    // Normal state, shown, focused.
+    void exibir();
+    // Normal state, `largura` wide, 900 high, at the top; with `centralizar`, centred on the main window.
+    void posicionarNavegador(bool centralizar, int largura);
     // Asks the browser to close, once; FCanClose is set when it has.
     void fecharNavegador();
+    // The configuration editor's preview of a click point value: marker and point field show it;
+    // a value that is not a click point is ignored.
+    void mostrarPonto(const QString &valor);
 
-    QWebEngineView *view() const { return m_view; }
+    // Window commands.
+    QCoro::Task<> GoBtnClick();
+    void btnVoltarClick();
+    void SpeedButton1Click();
+    void btnOpcoesClick();
+    QCoro::Task<> mnuExibirFonteClick();
+    QCoro::Task<> mnuObterTextoClick();
+    void mnuPosicaoMouseClick();
+    void mnuJanelaIndependenteClick();
+    QCoro::Task<> mnuClienteTreinoClick();
+    void SpeedButton2Click();
+    void tmScrollTimer();
+
+    QWebEngineView *view() const { return CEFWindowParent1; }
     QWebEngineProfile *perfil() const { return m_perfil; }
+    PaginaNavegador *pagina() const { return m_pagina; }
+    int alturaBarraEndereco() const;
+
+    // MotorNavegador
+    bool motorIniciado() const override;
+    QString enderecoQuadroPrincipal() const override;
+    void carregar(const QString &url) override;
+    void mostrarEndereco(const QString &url) override;
+    void pedirTexto(ReceptorTextoPtr receptor) override;
+    void pedirFonte(ReceptorTextoPtr receptor) override;
+    void fixarAlturaNavegador(int altura) override;
+    void preencherPainel() override;
+    QObject *descobrirRender() const override;
+    void postarMouse(QObject *render, bool pressionar, int x, int y) override;
+    void postarCaractere(QObject *render, int codigo) override;
+    void teclaSistema(int tecla, int modificadores, bool pressionar, const QString &texto) override;
+    void moverMarcador(int x, int y) override;
+    void colarNoQuadro() override;
+    void voltarHistorico() override;
+    void processarMensagens() override;
 
     std::atomic_bool gIniciou{false};
     std::atomic_bool FCanClose{false};
     std::atomic_bool FClosing{false};
-    QString gCurrentUrl;
 
+    std::unique_ptr<CLNegNavegador> gNegNavegador;
+
+    QTabWidget *pgMain = nullptr;
+    QWidget *TabSheet1 = nullptr;
+    QWidget *TabSheet2 = nullptr;
+    QWidget *AddressPnl = nullptr;
+    QWidget *pnNavegador = nullptr;
+    QWebEngineView *CEFWindowParent1 = nullptr;
+    QToolButton *btnVoltar = nullptr;
     QLineEdit *edtUrl = nullptr;
+    QToolButton *SpeedButton1 = nullptr;
+    QToolButton *btnReload = nullptr;
+    QToolButton *GoBtn = nullptr;
+    QToolButton *btnOpcoes = nullptr;
+    QPlainTextEdit *mmoFonte = nullptr;
+    QWidget *pnStatus = nullptr;
+    QLabel *pnStNavegador = nullptr;
+    QLabel *lbTamanho = nullptr;
+    QLineEdit *edtMouse = nullptr;
+    QCheckBox *ckbRolarBaixo = nullptr;
+    QToolButton *SpeedButton2 = nullptr;
+    MarcadorPonto *pnMouse = nullptr;
+    QMenu *popOpcoes = nullptr;
+    QAction *mnuExibirFonte = nullptr;
+    QAction *mnuObterTexto = nullptr;
+    QAction *mnuPosicaoMouse = nullptr;
+    QAction *mnuJanelaIndependente = nullptr;
+    QAction *mnuClienteTreino = nullptr;
+    QTimer *Timer1 = nullptr;
+    QTimer *tmScroll = nullptr;
+
+signals:
+    // The window became active (the main window closes its side menu then).
+    void ativada();
 
 protected:
     void showEvent(QShowEvent *evento) override;
+    void closeEvent(QCloseEvent *evento) override;
+    void resizeEvent(QResizeEvent *evento) override;
+    void changeEvent(QEvent *evento) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
-    void criarNavegador();
+    void montarJanela();
+    void criarPerfil(const QString &pastaCache);
+    bool criarNavegador();
+    void Timer1Timer();
+    void pnMouseArrastado(QPoint posicao);
+    bool responderAntesDeSair();
 
-    QString m_pastaCache;
     QWebEngineProfile *m_perfil = nullptr;
-    QWebEngineView *m_view = nullptr;
+    ClienteTreino *m_treino = nullptr;
+    PaginaNavegador *m_pagina = nullptr;
+    QPointer<QWidget> m_janelaPrincipal;
+    int m_alturaFixa = 0;
+    bool m_carregouUmaVez = false;
 };

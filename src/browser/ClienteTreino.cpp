@@ -1,0 +1,55 @@
+#include "browser/ClienteTreino.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QUrl>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+
+static void carregarRecursos()
+{
+    // The pages live in the windows library, which is static: its resources must be pulled in.
+    Q_INIT_RESOURCE(treino);
+}
+
+ClienteTreino::ClienteTreino(QObject *parent)
+    : QWebEngineUrlSchemeHandler(parent)
+{
+    carregarRecursos();
+}
+
+void ClienteTreino::registrarEsquema()
+{
+    static bool registrado = false;
+    if (registrado)
+        return;
+    registrado = true;
+    QWebEngineUrlScheme esquemaTreino(esquema);
+    esquemaTreino.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+    // Secure, so the page has the clipboard and storage a real https page has; local, so nothing
+    // from the internet may load it.
+    esquemaTreino.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalScheme
+                           | QWebEngineUrlScheme::LocalAccessAllowed);
+    QWebEngineUrlScheme::registerScheme(esquemaTreino);
+}
+
+void ClienteTreino::requestStarted(QWebEngineUrlRequestJob *pedido)
+{
+    const QUrl url = pedido->requestUrl();
+    if (url.host() != QLatin1String("treino") || pedido->requestMethod() != "GET") {
+        pedido->fail(QWebEngineUrlRequestJob::UrlNotFound);
+        return;
+    }
+    // Every path is the one page, which reads its own address ("/send?phone=") to know what to
+    // show; "/ocupado" is a page that holds the browser busy, to rehearse a page that never answers.
+    QFile pagina(url.path() == QLatin1String("/ocupado") ? QStringLiteral(":/treino/ocupado.html")
+                                                         : QStringLiteral(":/treino/index.html"));
+    if (!pagina.open(QIODevice::ReadOnly)) {
+        pedido->fail(QWebEngineUrlRequestJob::RequestFailed);
+        return;
+    }
+    auto *corpo = new QBuffer(pedido);
+    corpo->setData(pagina.readAll());
+    corpo->open(QIODevice::ReadOnly);
+    pedido->reply(QByteArrayLiteral("text/html"), corpo);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QWebEngineUrlSchemeHandler>
+
+// The practice web client: a page laid out like the web client, served by the program itself
+// under its own address scheme, so a campaign can be rehearsed and click points calibrated
+// without an account or a network.
+class ClienteTreino : public QWebEngineUrlSchemeHandler
+{
+    Q_OBJECT
+
+public:
+    static inline const QByteArray esquema = QByteArrayLiteral("pombalestro");
+    // The practice client's base address; its send address is this plus "/send?phone=".
+    static inline const QString endereco = QStringLiteral("pombalestro://treino");
+
+    explicit ClienteTreino(QObject *parent = nullptr);
+
+    // Makes the scheme known to the engine; must run before the first profile exists.
+    static void registrarEsquema();
+
+    void requestStarted(QWebEngineUrlRequestJob *pedido) override;
+};
