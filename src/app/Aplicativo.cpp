@@ -121,4 +121,12 @@ void Aplicativo::criarJanelas()
     frmNavegador = new TfrmNavegador(pastas.noExecutavel(QStringLiteral("cache")), *relogio, *mensagens,
                                      *areaTransferencia);
     ordemCriacao << QStringLiteral("TfrmNavegador");
+    // The editor's point preview shows on the browser's marker; activating the browser closes
+    // the side menu.
+    frmConfig->navegadorVisivel = [n = QPointer<TfrmNavegador>(frmNavegador)]() { return n && n->isVisible(); };
+    frmConfig->exibirPontoNavegador = [n = QPointer<TfrmNavegador>(frmNavegador)](int x, int y) {
+        if (n)
+            n->mostrarPonto(QStringLiteral("%1,%2").arg(x).arg(y));
+    };
+    QObject::connect(frmNavegador, &TfrmNavegador::ativada, form1, &TForm1::fecharMenuLateral);
 }

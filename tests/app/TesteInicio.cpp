@@ -10,6 +10,10 @@
 #include "lists/TabelaContatos.h"
 #include "messaging/TfrmWhatsBasic.h"
 #include "data/TfrmConfig.h"
+#include "data/CLNegConfig.h"
+#include "browser/MarcadorPonto.h"
+#include <QLineEdit>
+#include <QSqlTableModel>
 #include "support/ImpressaoQt.h"
 #include "support/MensagensFalsas.h"
 #include "support/PastasTemporarias.h"
@@ -436,4 +440,27 @@ TEST(Inicio, buildMinimaAcimaDestaEncerraCincoSegundosDepois)
     ASSERT_EQ(mensagens->caixas.size(), 1);
     EXPECT_TRUE(mensagens->ultimo().startsWith(QStringLiteral("Esta versão do Pombalestro não pode mais ser utilizada")));
     EXPECT_TRUE(mensagens->ultimo().contains(QStringLiteral("https://www.pombalestro.com.br")));
+}
+
+TEST_F(JanelaPrincipalTeste, previaDoPontoNoEditorMoveOMarcadorDoNavegador)
+{
+    QCoro::Task<> navegador = app.form1->btnNavegadorClick();
+    relogio.avancar(3000);
+    ASSERT_TRUE(navegador.isReady());
+    app.form1->btnConfig->click();
+    QSqlTableModel *linhas = app.frmConfig->gNegConfig().qryConfig();
+    const int colunaNome = linhas->fieldIndex(QStringLiteral("nome"));
+    const int colunaValor = linhas->fieldIndex(QStringLiteral("valor"));
+    int linha = -1;
+    for (int r = 0; r < linhas->rowCount(); ++r) {
+        if (linhas->index(r, colunaNome).data().toString() == QStringLiteral("botão enviar mensagem"))
+            linha = r;
+    }
+    ASSERT_GE(linha, 0);
+    app.frmConfig->dbgConfigCellClick(linhas->index(linha, colunaValor));
+    EXPECT_EQ(app.frmNavegador->edtMouse->text(), QStringLiteral("885,485"));
+    EXPECT_TRUE(app.frmNavegador->pnMouse->isVisible());
+    // A value that is not a point changes nothing.
+    app.frmConfig->dbgConfigCellClick(linhas->index(0, linhas->fieldIndex(QStringLiteral("categoria"))));
+    EXPECT_EQ(app.frmNavegador->edtMouse->text(), QStringLiteral("885,485"));
 }
