@@ -11,6 +11,7 @@
 #include "core/Registro.h"
 #include "core/Relogio.h"
 #include "data/TdtmPrincipal.h"
+#include "extraction/TdtmExtrator.h"
 #include "data/TfrmConfig.h"
 #include "messaging/TfrmConfigEnvio.h"
 #include "updates/TfrmNotasOnline.h"
@@ -112,6 +113,7 @@ void TForm1::montarBarraComandos()
 
     connect(btnNavegador, &QToolButton::clicked, this, [this]() { Falhas::iniciarDesacoplado(btnNavegadorClick()); });
     connect(btnOrganizar, &QToolButton::clicked, this, &TForm1::btnOrganizarClick);
+    connect(btnContatos, &QToolButton::clicked, this, [this]() { Falhas::iniciarDesacoplado(extracaoBrutaTelefones()); });
     connect(SpeedButton3, &QToolButton::clicked, this, &TForm1::SpeedButton3Click);
 }
 
@@ -518,4 +520,22 @@ void TForm1::encerrarPrograma()
     // Through the main window's close, so the browser gets its close handshake.
     close();
     QCoreApplication::quit();
+}
+
+bool TForm1::ehNumero(const QString &valor)
+{
+    return TdtmExtrator::ehNumero(valor);
+}
+
+QCoro::Task<> TForm1::extracaoBrutaTelefones()
+{
+    QPointer<TForm1> eu(this);
+    if (!m_frmWhatsBasic)
+        co_await btnPombalestroClick();
+    if (!eu || !m_frmWhatsBasic)
+        co_return;
+    QPointer<TfrmWhatsBasic> envio(m_frmWhatsBasic);
+    const QDate hoje = m_app.relogio->agora().date();
+    co_await m_app.dtmExtrator->extracaoBrutaTelefones(m_app.frmNavegador->navegador(), &envio->tabela(),
+                                                        envio->gNegGrid, hoje);
 }

@@ -50,6 +50,10 @@ public:
     void mostrarAvisoAtualizacao();
     bool menuLateralAberto() const { return m_menuAlvo > 0; }
     QCoro::Task<> btnNavegadorClick();
+    // "Extrair Contatos": the numbers the web client shows go into the sender window's list.
+    QCoro::Task<> extracaoBrutaTelefones();
+    // True when, without "(", ")", "+", blanks, "-" and ".", only digits remain.
+    static bool ehNumero(const QString &valor);
     void btnOrganizarClick();
     void SpeedButton3Click();
     void fecharMenuLateral();

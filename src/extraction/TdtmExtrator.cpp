@@ -1,6 +1,7 @@
 #include "extraction/TdtmExtrator.h"
 
 #include "core/Mensagens.h"
+#include "core/Navegador.h"
 #include "core/Progresso.h"
 #include "core/Texto.h"
 #include "lists/CLNegGrid.h"
@@ -8,7 +9,9 @@
 #include "lists/TabelaContatos.h"
 #include "messaging/RegrasTelefone.h"
 
+#include <QCoreApplication>
 #include <QLocale>
+#include <QPointer>
 #include <string>
 
 namespace {
@@ -153,4 +156,32 @@ TdtmExtrator::Contagem TdtmExtrator::adicionarTelefones(const QStringList &linha
     }
     m_progresso.ocultar();
     return contagem;
+}
+
+QCoro::Task<TdtmExtrator::Contagem> TdtmExtrator::extracaoBrutaTelefones(Navegador &navegador, TabelaContatos *tabela,
+                                                                         CLNegGrid &neg, QDate hoje)
+{
+    // The list may be closed while the page is read; it is looked at again afterwards.
+    QPointer<TabelaContatos> lista(tabela);
+    QCoreApplication::processEvents();
+    const QString origem = m_mensagens.pedirValor(
+        QStringLiteral("Informe um nome de identificação para essa extração, exemplo: \"nome do grupo\""), QString());
+    if (origem.isEmpty()) {
+        m_mensagens.mostrarErro(QStringLiteral("Você não definiu um nome para a extração"));
+        co_return Contagem{};
+    }
+    Contagem contagem;
+    try {
+        m_progresso.setProgress(QStringLiteral("Obtendo o código-fonte dos dados"), 1,
+                                QStringLiteral("Aguarde, isso pode demorar um pouco..."));
+        m_progresso.stepProgress(QStringLiteral("Aguarde..."));
+        const QString fonte = co_await navegador.getFonte(150000, 0);
+        const QStringList linhas = getTelefones(fonte, false).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (lista)
+            contagem = adicionarTelefones(linhas, origem, hoje, *lista, neg);
+    } catch (...) {
+        // The rows added so far stay; the command ends without a word.
+    }
+    m_progresso.ocultar();
+    co_return contagem;
 }

@@ -4,8 +4,10 @@
 #include <QObject>
 #include <QStringList>
 #include <functional>
+#include <qcoro/qcorotask.h>
 
 class CLNegGrid;
+class Navegador;
 class Mensagens;
 class Progresso;
 class TabelaContatos;
@@ -41,6 +43,10 @@ public:
     // "whatsapp"; numbers already in the table are counted as found but not added.
     Contagem adicionarTelefones(const QStringList &linhas, const QString &origem, const QDate &hoje,
                                 TabelaContatos &tabela, CLNegGrid &neg);
+
+    // The whole command: asks for the extraction's name, reads the page source laid out tall,
+    // scans it and adds the numbers to `tabela`. A failure after the name ends it quietly.
+    QCoro::Task<Contagem> extracaoBrutaTelefones(Navegador &navegador, TabelaContatos *tabela, CLNegGrid &neg, QDate hoje);
 
 private:
     Progresso &m_progresso;

@@ -1,3 +1,4 @@
+#include "core/Navegador.h"
 #include "extraction/TdtmExtrator.h"
 #include "lists/CLNegGrid.h"
 #include "lists/TabelaContatos.h"
@@ -147,4 +148,88 @@ TEST(ExtratorComRegrasReais, numerosBrasileirosDaPagina)
     for (const QString &n : achados)
         EXPECT_TRUE(n.contains(QLatin1Char('+'))) << n.toStdString();
     EXPECT_FALSE(extrator.getTelefones2(QStringLiteral("<p>sem nada</p>"), false).contains(QLatin1Char('+')));
+}
+
+namespace {
+// A browser that only hands over a fixed page source.
+class NavegadorComFonte : public Navegador
+{
+public:
+    QString fonte;
+    int leituras = 0;
+    int alcancePedido = 0;
+    QCoro::Task<> navegar(QString, bool) override { co_return; }
+    QCoro::Task<QString> getTexto() override { co_return QString(); }
+    QCoro::Task<QString> getFonte(int alcance, int) override
+    {
+        ++leituras;
+        alcancePedido = alcance;
+        co_return QString(fonte); // a copy: co_return of a member would move it away
+    }
+    QString urlAtual() const override { return QString(); }
+    bool carregando() const override { return false; }
+    QObject *getNavegadorHandle2() const override { return nullptr; }
+    QObject *handleNavegador() const override { return nullptr; }
+    void setHandleNavegador(QObject *) override {}
+    QCoro::Task<> cliqueNavegador(int, int, int) override { co_return; }
+    void hitEsc() override {}
+    void navegadorTeclarEsc() override {}
+    void teclarEnter() override {}
+    void teclarCtrlV() override {}
+    void colarTexto(const QString &) override {}
+    void colarImagem(const QImage &) override {}
+    void voltar() override {}
+    bool temJavascriptAlert() const override { return false; }
+    void setTemJavascriptAlert(bool) override {}
+    bool forcarSaidaJavaScript() const override { return false; }
+    void setForcarSaidaJavaScript(bool) override {}
+};
+} // namespace
+
+TEST_F(ExtratorTeste, comandoPedeONomeLeAFonteAltaEAdicionaUmaVez)
+{
+    CLNegGrid neg(mensagens, seletores);
+    TabelaContatos tabela;
+    neg.zerarGrid(tabela);
+    NavegadorComFonte navegador;
+    navegador.fonte = QStringLiteral("<div><span> 11987654321</span><span>>2134567890</span></div>");
+
+    mensagens.valores.enqueue(QStringLiteral("Grupo Vendas"));
+    auto primeira = QCoro::waitFor(extrator.extracaoBrutaTelefones(navegador, &tabela, neg, QDate(2026, 12, 21)));
+    EXPECT_EQ(navegador.alcancePedido, 150000);
+    EXPECT_EQ(primeira.adicionados, 2);
+    EXPECT_EQ(tabela.RowCount(), 3);
+    EXPECT_EQ(tabela.celula(3, 1), QStringLiteral("Grupo Vendas"));
+    EXPECT_FALSE(progresso.visivel);
+
+    mensagens.valores.enqueue(QStringLiteral("Grupo Vendas"));
+    auto segunda = QCoro::waitFor(extrator.extracaoBrutaTelefones(navegador, &tabela, neg, QDate(2026, 12, 21)));
+    EXPECT_EQ(segunda.encontrados, 2);
+    EXPECT_EQ(segunda.adicionados, 0);
+    EXPECT_EQ(tabela.RowCount(), 3);
+}
+
+TEST_F(ExtratorTeste, semNomeNaoLeNada)
+{
+    CLNegGrid neg(mensagens, seletores);
+    TabelaContatos tabela;
+    NavegadorComFonte navegador;
+    mensagens.valores.enqueue(QString());
+    QCoro::waitFor(extrator.extracaoBrutaTelefones(navegador, &tabela, neg, QDate(2026, 12, 21)));
+    EXPECT_EQ(navegador.leituras, 0);
+    EXPECT_EQ(mensagens.ultimo(), QStringLiteral("Você não definiu um nome para a extração"));
+}
+
+TEST_F(ExtratorTeste, paginaSemNumerosNaoAdicionaNemAvisa)
+{
+    CLNegGrid neg(mensagens, seletores);
+    TabelaContatos tabela;
+    neg.zerarGrid(tabela);
+    NavegadorComFonte navegador;
+    navegador.fonte = QString(200000, QLatin1Char('x'));
+    mensagens.valores.enqueue(QStringLiteral("nada"));
+    const auto c = QCoro::waitFor(extrator.extracaoBrutaTelefones(navegador, &tabela, neg, QDate(2026, 12, 21)));
+    EXPECT_EQ(c.encontrados, 0);
+    EXPECT_EQ(tabela.RowCount(), 2);
+    EXPECT_EQ(mensagens.caixas.size(), 1); // only the name prompt
 }
