@@ -21,6 +21,20 @@ inline bool caractereTelefone(char16_t c)
            || c == u'=' || c == u'_';
 }
 
+// Inside the page a run counts only when its formatted form carries a country code ("+"),
+// and the number rules give one only to 12 to 14 digits (with any "=" kept among them). Runs
+// that cannot reach that are not handed to the rules at all: the result would be dropped.
+inline bool podeTerCodigoPais(const QString &aparado)
+{
+    int contados = 0;
+    for (QChar c : aparado) {
+        const char16_t u = c.unicode();
+        if ((u >= u'0' && u <= u'9') || u == u'=')
+            ++contados;
+    }
+    return contados >= 12 && contados <= 14;
+}
+
 inline bool antecessorAceito(char16_t c)
 {
     return c == u' ' || c == u'\n' || c == u'\r' || c == u'"' || c == u'(' || c == u'+' || c == u':' || c == u'\'' || c == u'>';
@@ -28,8 +42,14 @@ inline bool antecessorAceito(char16_t c)
 } // namespace
 
 TdtmExtrator::TdtmExtrator(Progresso &progresso, Mensagens &mensagens, QObject *parent)
-    : QObject(parent), m_progresso(progresso), m_mensagens(mensagens), m_verificar(RegrasTelefone::verificarTelefone)
+    : QObject(parent), m_progresso(progresso), m_mensagens(mensagens), m_verificar(RegrasTelefone::verificarTelefone),
+      m_filtrarPorCodigo(true)
 {
+}
+
+bool TdtmExtrator::podeTerCodigoPaisPublico(const QString &aparado)
+{
+    return podeTerCodigoPais(aparado);
 }
 
 bool TdtmExtrator::ehNumero(const QString &valor)
@@ -72,7 +92,7 @@ QString TdtmExtrator::getTelefones2(const QString &texto, bool)
             const bool descartar = aparado.contains(QLatin1Char('_')) || aparado.startsWith(QLatin1Char('='))
                                    || (aparado.size() >= 3 && aparado.at(2) == QLatin1Char('='))
                                    || aparado.startsWith(QLatin1Char('"'));
-            if (!descartar && aparado.size() >= 8) {
+            if (!descartar && aparado.size() >= 8 && (!m_filtrarPorCodigo || podeTerCodigoPais(aparado))) {
                 const QString numero = m_verificar ? m_verificar(aparado) : QString();
                 if (numero.contains(QLatin1Char('+'))) {
                     lista += numero;

@@ -24,7 +24,15 @@ public:
     TdtmExtrator(Progresso &progresso, Mensagens &mensagens, QObject *parent = nullptr);
 
     // How a collected run becomes a formatted number ("" when it is none).
-    void setVerificarTelefone(Verificador verificador) { m_verificar = std::move(verificador); }
+    // The shortcut that skips runs the number rules cannot give a country code holds only for
+    // the real rules; another verifier switches it off.
+    void setVerificarTelefone(Verificador verificador)
+    {
+        m_verificar = std::move(verificador);
+        m_filtrarPorCodigo = false;
+    }
+    // Whether a trimmed run can become a number with a country code (for the rules' own test).
+    static bool podeTerCodigoPaisPublico(const QString &aparado);
 
     QString getTelefones(const QString &texto, bool rigoroso);
     // The accepted numbers of `texto`, each followed by a line break. `rigoroso` has no effect.
@@ -52,4 +60,5 @@ private:
     Progresso &m_progresso;
     Mensagens &m_mensagens;
     Verificador m_verificar;
+    bool m_filtrarPorCodigo = true;
 };

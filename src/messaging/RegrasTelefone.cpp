@@ -135,21 +135,28 @@ QString verificarTelefone(const QString &telefone)
 {
     // Invisible direction and joining marks come along with numbers copied from web pages;
     // counted as characters they would shift every digit of the number.
+    // (ASCII has none of them, so the common case costs no lookup.)
     QString s;
     s.reserve(telefone.size());
     for (QChar c : telefone) {
-        if (c.category() != QChar::Other_Format)
+        if (c.unicode() < 0x80 || c.category() != QChar::Other_Format)
             s.append(c);
     }
     s = Texto::aparar(s);
     if (s.count(QLatin1Char(' ')) > 2 || s.count(QLatin1Char('.')) > 1 || s.count(QLatin1Char('-')) > 1)
         return QString();
 
-    s.replace(QLatin1String("  "), QLatin1String(" "));
-    s.remove(QLatin1String(".."));
-    s.replace(QLatin1String(" -"), QLatin1String("-"));
-    s.replace(QLatin1String("- "), QLatin1String("-"));
-    s.remove(QLatin1Char('"'));
+    // Each rewrite only when its pattern is there: most runs of a page have none of them.
+    if (s.contains(QLatin1String("  ")))
+        s.replace(QLatin1String("  "), QLatin1String(" "));
+    if (s.contains(QLatin1String("..")))
+        s.remove(QLatin1String(".."));
+    if (s.contains(QLatin1String(" -")))
+        s.replace(QLatin1String(" -"), QLatin1String("-"));
+    if (s.contains(QLatin1String("- ")))
+        s.replace(QLatin1String("- "), QLatin1String("-"));
+    if (s.contains(QLatin1Char('"')))
+        s.remove(QLatin1Char('"'));
     s = Texto::aparar(s);
 
     if (s.endsWith(QLatin1Char('(')))

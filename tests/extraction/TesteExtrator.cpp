@@ -1,4 +1,7 @@
 #include "core/Navegador.h"
+#include "messaging/RegrasTelefone.h"
+
+#include <random>
 #include "extraction/TdtmExtrator.h"
 #include "lists/CLNegGrid.h"
 #include "lists/TabelaContatos.h"
@@ -232,4 +235,24 @@ TEST_F(ExtratorTeste, paginaSemNumerosNaoAdicionaNemAvisa)
     EXPECT_EQ(c.encontrados, 0);
     EXPECT_EQ(tabela.RowCount(), 2);
     EXPECT_EQ(mensagens.caixas.size(), 1); // only the name prompt
+}
+
+// The scan skips runs the number rules cannot give a "+": this must never hide a real one.
+TEST(ExtratorComRegrasReais, atalhoNuncaEscondeUmNumeroComCodigo)
+{
+    std::mt19937 sorte(2026);
+    const QString alfabeto = QStringLiteral("0123456789 \"()-.=");
+    int comCodigo = 0;
+    for (int i = 0; i < 200000; ++i) {
+        QString run;
+        const int tamanho = 8 + static_cast<int>(sorte() % 11);
+        for (int k = 0; k < tamanho; ++k)
+            run += alfabeto.at(static_cast<qsizetype>(sorte() % (sorte() % 4 == 0 ? alfabeto.size() : 10)));
+        const QString numero = RegrasTelefone::verificarTelefone(run);
+        if (numero.contains(QLatin1Char('+'))) {
+            ++comCodigo;
+            ASSERT_TRUE(TdtmExtrator::podeTerCodigoPaisPublico(run)) << run.toStdString();
+        }
+    }
+    EXPECT_GT(comCodigo, 100);
 }
