@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 TfrmGetValue::TfrmGetValue(Relogio &relogio, QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_relogio(relogio)
+    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_relogio(relogio)
 {
     setObjectName(QStringLiteral("frmGetValue"));
     setWindowTitle(QStringLiteral("Entrada de valor"));
@@ -44,12 +44,13 @@ TfrmGetValue::TfrmGetValue(Relogio &relogio, QWidget *parent)
     tudo->addLayout(botoes);
     resize(540, 260);
 
+    // Once, a second after creation: to the front. The window is in the topmost band from the
+    // start; changing its flags now would hide it, and hiding a modal box ends it.
     m_tmElevar = m_relogio.agendar(1000, [this]() {
         m_tmElevar = 0;
-        setWindowFlag(Qt::WindowStaysOnTopHint, true);
         if (isVisible()) {
-            show();
             raise();
+            activateWindow();
         }
     });
 }

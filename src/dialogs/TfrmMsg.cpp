@@ -92,13 +92,13 @@ TfrmMsg::TfrmMsg(Relogio &relogio, QString caminhoDicas, QWidget *parent)
     connect(btnCancelar, &QPushButton::clicked, this, [this]() { done(ResultadoModal::Nao); });
     connect(ckbNaoExibir, &QCheckBox::clicked, this, [this](bool marcado) { updateTip(gTipID, !marcado); });
 
-    // Once, a second after creation: into the topmost band and to the front.
+    // Once, a second after creation: to the front. The window is in the topmost band from the
+    // start; changing its flags now would hide it, and hiding a modal box ends it.
     m_tmElevar = m_relogio.agendar(1000, [this]() {
         m_tmElevar = 0;
-        setWindowFlag(Qt::WindowStaysOnTopHint, true);
         if (isVisible()) {
-            show();
             raise();
+            activateWindow();
         }
     });
 }

@@ -194,3 +194,38 @@ TEST(PedirValor, devolveOTextoEditadoOuVazio)
     responder(false);
     EXPECT_EQ(mensagens.pedirValor(QStringLiteral("Novo valor"), QStringLiteral("abc")), QString());
 }
+
+// The one-second raise must not end a box the user is still reading or typing into.
+TEST(PedirValor, elevacaoDepoisDeUmSegundoNaoFechaAJanela)
+{
+    RelogioVirtual relogio;
+    PastasTemporarias pastas;
+    TfrmMsg janela(relogio, pastas.noExecutavel(QStringLiteral("tipfile.txt")));
+    MensagensQt mensagens(janela, relogio);
+    bool aindaAberta = false;
+    QTimer::singleShot(0, [&]() {
+        auto *prompt = qobject_cast<TfrmGetValue *>(QApplication::activeModalWidget());
+        ASSERT_NE(prompt, nullptr);
+        relogio.avancar(1500);
+        QCoreApplication::processEvents();
+        aindaAberta = prompt->isVisible() && QApplication::activeModalWidget() == prompt;
+        QTest::keyClicks(prompt->mmoValor, QStringLiteral("Grupo"));
+        prompt->btnOk->click();
+    });
+    EXPECT_EQ(mensagens.pedirValor(QStringLiteral("Nome"), QString()), QStringLiteral("Grupo"));
+    EXPECT_TRUE(aindaAberta);
+
+    // The same for the message box itself.
+    bool caixaAberta = false;
+    RelogioVirtual outro;
+    TfrmMsg nova(outro, pastas.noExecutavel(QStringLiteral("tipfile.txt")));
+    MensagensQt mensagensNova(nova, outro);
+    QTimer::singleShot(0, [&]() {
+        outro.avancar(1500);
+        QCoreApplication::processEvents();
+        caixaAberta = nova.isVisible();
+        nova.btnOk->click();
+    });
+    EXPECT_EQ(mensagensNova.perguntar(QStringLiteral("Continuar?")), ResultadoModal::Sim);
+    EXPECT_TRUE(caixaAberta);
+}
