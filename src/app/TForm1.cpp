@@ -445,13 +445,17 @@ QCoro::Task<> TForm1::btnPombalestroClick()
 QCoro::Task<> TForm1::btnNavegadorClick()
 {
     TfrmNavegador *navegador = m_app.frmNavegador;
-    if (!m_subNavegador) {
-        m_subNavegador = subjanelaDo(navegador);
-        m_subNavegador->setWindowTitle(navegador->windowTitle());
+    // A browser made independent has left its frame, which stays hidden.
+    const bool independente = m_subNavegador && m_subNavegador->widget() != navegador;
+    if (!independente) {
+        if (!m_subNavegador) {
+            m_subNavegador = subjanelaDo(navegador);
+            m_subNavegador->setWindowTitle(navegador->windowTitle());
+        }
+        m_subNavegador->showNormal();
+        m_subNavegador->raise();
     }
-    m_subNavegador->showNormal();
     navegador->exibir();
-    m_subNavegador->raise();
     QPointer<TForm1> eu(this);
     co_await m_app.relogio->pausarSegundos(3);
     if (eu)

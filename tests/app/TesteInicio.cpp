@@ -28,6 +28,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QPushButton>
@@ -463,4 +464,21 @@ TEST_F(JanelaPrincipalTeste, previaDoPontoNoEditorMoveOMarcadorDoNavegador)
     // A value that is not a point changes nothing.
     app.frmConfig->dbgConfigCellClick(linhas->index(0, linhas->fieldIndex(QStringLiteral("categoria"))));
     EXPECT_EQ(app.frmNavegador->edtMouse->text(), QStringLiteral("885,485"));
+}
+
+TEST_F(JanelaPrincipalTeste, navegadorIndependenteNaoDeixaMolduraVazia)
+{
+    QCoro::Task<> primeira = app.form1->btnNavegadorClick();
+    relogio.avancar(3000);
+    ASSERT_TRUE(primeira.isReady());
+    app.frmNavegador->mnuJanelaIndependenteClick();
+    ASSERT_TRUE(app.frmNavegador->isWindow());
+    QCoro::Task<> segunda = app.form1->btnNavegadorClick();
+    relogio.avancar(3000);
+    ASSERT_TRUE(segunda.isReady());
+    EXPECT_TRUE(app.frmNavegador->isVisible());
+    EXPECT_FALSE(app.form1->janelaNavegador()->isVisible());
+    // Organising tiles only what is left inside the frame.
+    EXPECT_EQ(app.form1->janelaEnvio()->geometry().left(), 0);
+    EXPECT_EQ(app.form1->janelaEnvio()->width(), app.form1->mdiArea()->viewport()->width());
 }
