@@ -288,8 +288,10 @@ bool CLExportacao::gravar(const QString &caminho, const QString &texto, bool dad
     return true;
 }
 
-bool CLExportacao::saveToText(TabelaContatos &gridDados, const QString &arquivo, bool silent)
+bool CLExportacao::saveToText(TabelaContatos &gridDados, const QString &arquivoDado, bool silent)
 {
+    // A copy: the caller may pass gArquivo itself, which this call changes.
+    const QString arquivo = arquivoDado;
     const QString pasta = pastaArquivos();
     VisaoOculta oculta(gridDados);
     const std::optional<QStringList> linhas = montarLinhas(gridDados, [&gridDados](int r) { return linhaTexto(gridDados, r); }, 1);
@@ -309,8 +311,10 @@ bool CLExportacao::saveToText(TabelaContatos &gridDados, const QString &arquivo,
     return true;
 }
 
-bool CLExportacao::saveToHtml(TabelaContatos &gridDados, const QString &arquivo, bool silent)
+bool CLExportacao::saveToHtml(TabelaContatos &gridDados, const QString &arquivoDado, bool silent)
 {
+    // A copy: the caller may pass gArquivo itself, which this call changes.
+    const QString arquivo = arquivoDado;
     const QString pasta = pastaArquivos();
     VisaoOculta oculta(gridDados);
     std::optional<QStringList> linhas = montarLinhas(gridDados, [&gridDados](int r) { return linhaHtml(gridDados, r); }, 1);
