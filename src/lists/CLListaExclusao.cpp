@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <algorithm>
+#include <functional>
 
 namespace {
 struct VisaoOculta
@@ -37,9 +38,28 @@ bool pareceTexto(const QString &texto)
     }
     return controles * 100 <= texto.size();
 }
+
+// A stable sort of a million items in slices, merged pairwise, with `pulso` between the steps,
+// so the window keeps handling events (and repainting) during the sort.
+template<typename T, typename Menor>
+void ordenarEmEtapas(std::vector<T> &itens, Menor menor, const std::function<void()> &pulso)
+{
+    constexpr size_t fatia = 32768;
+    const size_t n = itens.size();
+    for (size_t i = 0; i < n; i += fatia) {
+        std::stable_sort(itens.begin() + i, itens.begin() + std::min(n, i + fatia), menor);
+        pulso();
+    }
+    for (size_t largura = fatia; largura < n; largura *= 2) {
+        for (size_t i = 0; i + largura < n; i += 2 * largura) {
+            std::inplace_merge(itens.begin() + i, itens.begin() + i + largura, itens.begin() + std::min(n, i + 2 * largura), menor);
+            pulso();
+        }
+    }
+}
 } // namespace
 
-CLListaExclusao::Linhas::Linhas(const QString &texto) : m_texto(texto)
+CLListaExclusao::Linhas::Linhas(const QString &texto, const std::function<void()> &pulso) : m_texto(texto)
 {
     qsizetype inicio = 0;
     const qsizetype n = texto.size();
@@ -48,11 +68,13 @@ CLListaExclusao::Linhas::Linhas(const QString &texto) : m_texto(texto)
         while (fim < n && texto.at(fim) != QLatin1Char('\n') && texto.at(fim) != QLatin1Char('\r'))
             ++fim;
         m_ordenadas.push_back(Texto::minusculas(texto.mid(inicio, fim - inicio)));
+        if (m_ordenadas.size() % 65536 == 0)
+            pulso();
         if (fim < n && texto.at(fim) == QLatin1Char('\r') && fim + 1 < n && texto.at(fim + 1) == QLatin1Char('\n'))
             ++fim;
         inicio = fim + 1;
     }
-    std::sort(m_ordenadas.begin(), m_ordenadas.end());
+    ordenarEmEtapas(m_ordenadas, std::less<QString>(), pulso);
     m_ordenadas.erase(std::unique(m_ordenadas.begin(), m_ordenadas.end()), m_ordenadas.end());
     for (const QString &l : m_ordenadas) {
         if (!Texto::aparar(l).isEmpty()) {
@@ -133,7 +155,7 @@ bool CLListaExclusao::excluirComArquivo(TabelaContatos &gGrid, int coluna, const
                                  + QStringLiteral(" não parece ser um arquivo de texto. Ele foi ignorado e a lista não foi alterada por ele."));
         return true;
     }
-    const Linhas linhas(texto);
+    const Linhas linhas(texto, [this]() { m_progresso.stepProgress(); });
     const QString primeira = linhas.primeira();
     const bool aspas = primeira.contains(QLatin1Char('"'));
     const bool lento = primeira.contains(QLatin1Char('\t')) || primeira.contains(QLatin1Char(';')) || primeira.contains(QLatin1Char(','));
@@ -194,9 +216,13 @@ void CLListaExclusao::reconstruir(TabelaContatos &gGrid, QList<QStringList> mant
     };
     std::vector<Chave> chaves;
     chaves.reserve(static_cast<size_t>(total));
-    for (qsizetype i = 0; i < total; ++i)
+    for (qsizetype i = 0; i < total; ++i) {
         chaves.push_back(Chave{collator.sortKey(mantidas.at(i).join(QLatin1Char('\t'))), static_cast<int>(i)});
-    std::stable_sort(chaves.begin(), chaves.end(), [](const Chave &a, const Chave &b) { return a.chave.compare(b.chave) < 0; });
+        if (i % 10 == 0)
+            m_progresso.stepProgress(QString(), QStringLiteral("Processados: ") + Texto::formatarContador(i));
+    }
+    ordenarEmEtapas(chaves, [](const Chave &a, const Chave &b) { return a.chave.compare(b.chave) < 0; },
+                    [this]() { m_progresso.stepProgress(); });
     QList<QStringList> nova;
     nova.reserve(total + 2);
     nova.append(gGrid.linha(0));
@@ -204,8 +230,8 @@ void CLListaExclusao::reconstruir(TabelaContatos &gGrid, QList<QStringList> mant
         if (i > 0 && chaves[i].chave.compare(chaves[i - 1].chave) == 0)
             continue;
         nova.append(std::move(mantidas[chaves[i].indice]));
-        if (i % 10 == 0)
-            m_progresso.stepProgress(QString(), QStringLiteral("Processados: ") + Texto::formatarContador(static_cast<qint64>(i)));
+        if (i % 65536 == 0)
+            m_progresso.stepProgress();
     }
     if (nova.size() < 2)
         nova.append(QStringList());

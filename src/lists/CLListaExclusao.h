@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class CLNegGrid;
@@ -31,7 +32,8 @@ public:
     class Linhas
     {
     public:
-        explicit Linhas(const QString &texto);
+        // `pulso` is called now and then while a big file is sorted.
+        explicit Linhas(const QString &texto, const std::function<void()> &pulso = [] {});
         bool vazia() const { return m_ordenadas.empty(); }
         // The smallest non-blank line, which tells how the file was written.
         QString primeira() const { return m_primeira; }
