@@ -32,10 +32,14 @@ class JanelasLista : public ::testing::Test
 protected:
     ~JanelasLista() override
     {
+        // Deleting a window deletes its own top-level children (menu, viewer) too.
+        QList<QPointer<TfrmExport>> abertas;
         for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (qobject_cast<TfrmExport *>(w))
-                delete w;
+            if (auto *e = qobject_cast<TfrmExport *>(w))
+                abertas.append(e);
         }
+        for (const QPointer<TfrmExport> &e : abertas)
+            delete e.data();
     }
     TfrmExport *exportacaoAberta() const
     {
