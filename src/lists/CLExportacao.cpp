@@ -8,6 +8,7 @@
 #include "lists/OrdenacaoTabela.h"
 #include "lists/TabelaContatos.h"
 
+#include <QAbstractItemModel>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -69,6 +70,25 @@ void CLExportacao::carregarGrid(TabelaContatos &gridDados, const TabelaContatos 
     AutoSizeGrid(gridDados);
 }
 
+void CLExportacao::exibirDataset(TabelaContatos &gridDados, const QAbstractItemModel &aGrid)
+{
+    const VisaoOculta oculta(gridDados);
+    const int registros = aGrid.rowCount();
+    const int colunas = std::max(aGrid.columnCount(), 1);
+    QStringList titulos;
+    for (int c = 0; c < aGrid.columnCount(); ++c)
+        titulos.append(aGrid.headerData(c, Qt::Horizontal).toString());
+    QList<QStringList> linhas{titulos};
+    linhas.resize(registros + 1);
+    gridDados.substituirTudo(colunas, std::move(linhas));
+    for (int r = 0; r < registros; ++r) {
+        for (int c = 0; c < aGrid.columnCount(); ++c)
+            inserirValor(gridDados, titulos.at(c), aGrid.index(r, c).data().toString(), r + 1);
+    }
+    gridDados.setCelulaAtual(0, 1);
+    AutoSizeGrid(gridDados);
+}
+
 void CLExportacao::loadDados(TabelaContatos &gridDados, const QStringList &dados, const QString &separador, const QString &colunas)
 {
     QList<QStringList> linhas;
@@ -95,6 +115,13 @@ bool CLExportacao::abrirTexto(TabelaContatos &gridDados, const QString &arquivo)
     const std::optional<QString> texto = ArquivoTexto::ler(arquivo);
     if (!texto) {
         m_mensagens.mostrarErro(QStringLiteral("Não foi possível ler o arquivo ") + QFileInfo(arquivo).fileName());
+        return false;
+    }
+    if (!Texto::pareceTexto(*texto)) {
+        // Workbooks are not read: their cells come in by copy and paste.
+        m_mensagens.mostrarErro(QStringLiteral("O arquivo ") + QFileInfo(arquivo).fileName()
+                                + QStringLiteral(" não é um arquivo de texto. Para trazer os dados de uma planilha, copie as células "
+                                                 "na planilha e cole-as na lista."));
         return false;
     }
     limparGrid(gridDados);

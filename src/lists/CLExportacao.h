@@ -8,6 +8,7 @@
 #include <optional>
 
 class Mensagens;
+class QAbstractItemModel;
 class Progresso;
 class TabelaContatos;
 
@@ -35,6 +36,8 @@ public:
     QString pastaArquivos() const;
 
     static void carregarGrid(TabelaContatos &gridDados, const TabelaContatos &aGrid, bool selecionados);
+    // From a database view: one column per view column, headed by its title, one row per record.
+    static void exibirDataset(TabelaContatos &gridDados, const QAbstractItemModel &aGrid);
     // `colunas` is the line of names; `dados` the other lines.
     static void loadDados(TabelaContatos &gridDados, const QStringList &dados, const QString &separador, const QString &colunas);
     // "Abrir texto..." once a file was chosen; false when it could not be read.

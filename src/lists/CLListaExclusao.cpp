@@ -25,20 +25,6 @@ struct VisaoOculta
     bool estava;
 };
 
-// A file of lists is text: a picture, a workbook or a program is full of control characters.
-bool pareceTexto(const QString &texto)
-{
-    qsizetype controles = 0;
-    for (const QChar c : texto) {
-        const char16_t u = c.unicode();
-        if (u == 0)
-            return false;
-        if (u < 32 && u != '\t' && u != '\n' && u != '\r')
-            ++controles;
-    }
-    return controles * 100 <= texto.size();
-}
-
 // A stable sort of a million items in slices, merged pairwise, with `pulso` between the steps,
 // so the window keeps handling events (and repainting) during the sort.
 template<typename T, typename Menor>
@@ -149,7 +135,7 @@ bool CLListaExclusao::excluirComArquivo(TabelaContatos &gGrid, int coluna, const
     }
     const QString texto = ArquivoTexto::decodificar(f.readAll());
     f.close();
-    if (!pareceTexto(texto)) {
+    if (!Texto::pareceTexto(texto)) {
         m_progresso.ocultar();
         m_mensagens.mostrarAviso(QStringLiteral("O arquivo de exclusão ") + nome
                                  + QStringLiteral(" não parece ser um arquivo de texto. Ele foi ignorado e a lista não foi alterada por ele."));

@@ -227,6 +227,14 @@ void TfrmExport::carregarGrid(const TabelaContatos &aGrid, bool selecionados)
     atualizarStatus();
 }
 
+void TfrmExport::exibirDataset(const QAbstractItemModel &aGrid)
+{
+    m_mensagens.mostrarDica(QStringLiteral("2009292136"),
+                            QStringLiteral("Os dados que estão sendo listados serão exibidos e disponibilizados para exportação"), 0);
+    CLExportacao::exibirDataset(*gridDados, aGrid);
+    atualizarStatus();
+}
+
 void TfrmExport::AutoSizeGrid(TabelaContatos &Grid)
 {
     CLExportacao::AutoSizeGrid(Grid);

@@ -11,6 +11,7 @@ class Progresso;
 class TabelaContatos;
 class TabelaContatosView;
 class TfrmInput;
+class QAbstractItemModel;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -33,6 +34,8 @@ public:
     ~TfrmExport() override;
 
     void carregarGrid(const TabelaContatos &aGrid, bool selecionados);
+    // From the extracted-numbers view (a database view's model).
+    void exibirDataset(const QAbstractItemModel &aGrid);
     void AutoSizeGrid(TabelaContatos &Grid);
     void SortStringGrid(int coluna);
 

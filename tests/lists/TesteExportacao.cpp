@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileDevice>
+#include <QStandardItemModel>
 #include <gtest/gtest.h>
 
 namespace {
@@ -155,6 +156,11 @@ TEST_F(Exportacao, abrirTextoEscolheOSeparadorPelaSegundaLinha)
     ASSERT_TRUE(exp.abrirTexto(t, uma));
     EXPECT_EQ(t.linha(0), (QStringList{"nome", "whatsapp"}));
     EXPECT_EQ(t.RowCount(), 2);
+    const QString planilha = pastas.noAtual(QStringLiteral("p.xlsx"));
+    escreverArquivo(planilha, QByteArray("PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0", 18));
+    EXPECT_FALSE(exp.abrirTexto(t, planilha));
+    EXPECT_TRUE(mensagens.ultimo().contains(QStringLiteral("não é um arquivo de texto")));
+    EXPECT_EQ(t.linha(0), (QStringList{"nome", "whatsapp"}));
 }
 
 TEST_F(Exportacao, colunasPorNome)
@@ -207,4 +213,19 @@ TEST_F(Exportacao, ajusteDeLarguraRemoveALinhaFinalEmBranco)
     EXPECT_EQ(t.RowCount(), 3);
     EXPECT_EQ(t.larguraColuna(0), 410);
     EXPECT_EQ(t.larguraColuna(1), 310);
+}
+
+TEST_F(Exportacao, visaoDoBancoViraTabelaPelosTitulos)
+{
+    QStandardItemModel modelo(2, 2);
+    modelo.setHorizontalHeaderLabels({QStringLiteral("Número"), QStringLiteral("Origem")});
+    modelo.setItem(0, 0, new QStandardItem(QStringLiteral("5511999990000")));
+    modelo.setItem(0, 1, new QStandardItem(QStringLiteral("grupo")));
+    modelo.setItem(1, 0, new QStandardItem(QStringLiteral("5521988887777")));
+    CLExportacao::exibirDataset(t, modelo);
+    EXPECT_EQ(t.linha(0), (QStringList{"Número", "Origem"}));
+    EXPECT_EQ(t.linha(1), (QStringList{"5511999990000", "grupo"}));
+    EXPECT_EQ(t.celula(0, 2), QStringLiteral("5521988887777"));
+    EXPECT_EQ(t.RowCount(), 3);
+    EXPECT_TRUE(t.visivel());
 }
