@@ -128,8 +128,11 @@ QString CLNegOffice::exportGridToExcel(TabelaContatos &grid)
                                      .arg(cortadas));
     if (grid.RowCount() > limiteLinhas && !cancelado)
         m_mensagens.mostrarAviso(QStringLiteral("A planilha guarda no máximo 1.048.576 linhas; as linhas seguintes não foram exportadas."));
-    if (!abrir || !abrir(arquivo))
+    if (!abrir || !abrir(arquivo)) {
         m_mensagens.mostrarErro(semPlanilha);
+        // The workbook is there all the same; the user can open it by hand.
+        m_mensagens.mostrarInformacao(QStringLiteral("A planilha foi gravada em ") + QDir::toNativeSeparators(arquivo));
+    }
     if (cancelado)
         m_mensagens.mostrarErro(QStringLiteral("O processamento foi interrompido"));
     return arquivo;

@@ -157,17 +157,25 @@ void TfrmEdicaoMassa::executar(const std::function<void(TabelaContatos &, int)> 
     gEdicao.emTudo = rdbEmTudo->isChecked();
     gEdicao.ckbComecoExistir = ckbComecoExistir->isChecked();
     gEdicao.ckbFimExistir = ckbFimExistir->isChecked();
-    setEnabled(false);
+    // The list's own window takes no edits either while the rows are walked.
+    QPointer<QWidget> dono(parentWidget());
     QPointer<TfrmEdicaoMassa> eu(this);
     struct Reabrir
     {
         QPointer<TfrmEdicaoMassa> &janela;
+        QPointer<QWidget> &dono;
+        bool donoAtivo;
         ~Reabrir()
         {
             if (janela)
                 janela->setEnabled(true);
+            if (dono)
+                dono->setEnabled(donoAtivo);
         }
-    } reabrir{eu};
+    } reabrir{eu, dono, dono && dono->isEnabled()};
+    setEnabled(false);
+    if (dono)
+        dono->setEnabled(false);
     utilidade(*gGrid, cmbColunas->currentIndex());
     if (eu)
         Q_EMIT tabelaAlterada();

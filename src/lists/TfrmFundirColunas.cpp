@@ -76,9 +76,15 @@ void TfrmFundirColunas::btnExecutarClick()
     const CLEdicaoMassa::Fusao modo = rdbCopiar->isChecked()   ? CLEdicaoMassa::Fusao::Copiar
                                       : rdbJuntar->isChecked() ? CLEdicaoMassa::Fusao::Juntar
                                                                : CLEdicaoMassa::Fusao::NaoCopiar;
+    QPointer<QWidget> dono(parentWidget());
+    const bool donoAtivo = dono && dono->isEnabled();
     setEnabled(false);
+    if (dono)
+        dono->setEnabled(false);
     QPointer<TfrmFundirColunas> eu(this);
     const bool feita = gEdicao.fundirColunas(*gGrid, cmbOrigem->currentIndex(), cmbDestino->currentIndex(), modo, ckbApagar->isChecked());
+    if (dono)
+        dono->setEnabled(donoAtivo);
     if (!eu)
         return;
     setEnabled(true);

@@ -121,8 +121,11 @@ TEST_F(Planilha, semProgramaOuSemPastaAvisa)
 {
     t.substituirTudo(1, {{"n"}, {"1"}});
     abrirFunciona = false;
-    EXPECT_FALSE(office.exportGridToExcel(t).isEmpty());
-    EXPECT_EQ(mensagens.ultimo(), QStringLiteral("Não foi possível abrir o Excel. Verifique se ele está instalado"));
+    const QString gravado = office.exportGridToExcel(t);
+    ASSERT_FALSE(gravado.isEmpty());
+    EXPECT_TRUE(QFile::exists(gravado));
+    EXPECT_EQ(mensagens.textos(), (QStringList{QStringLiteral("Não foi possível abrir o Excel. Verifique se ele está instalado"),
+                                               QStringLiteral("A planilha foi gravada em ") + gravado}));
     // "dados/arquivos" cannot be made when "dados" is a file.
     PastasTemporarias outras;
     escreverArquivo(outras.noExecutavel(QStringLiteral("dados")), "x");
