@@ -157,7 +157,7 @@ TEST_F(Exportacao, abrirTextoEscolheOSeparadorPelaSegundaLinha)
     EXPECT_EQ(t.linha(0), (QStringList{"nome", "whatsapp"}));
     EXPECT_EQ(t.RowCount(), 2);
     const QString planilha = pastas.noAtual(QStringLiteral("p.xlsx"));
-    escreverArquivo(planilha, QByteArray("PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0", 18));
+    escreverArquivo(planilha, QByteArray("PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0", 14));
     EXPECT_FALSE(exp.abrirTexto(t, planilha));
     EXPECT_TRUE(mensagens.ultimo().contains(QStringLiteral("não é um arquivo de texto")));
     EXPECT_EQ(t.linha(0), (QStringList{"nome", "whatsapp"}));

@@ -104,7 +104,7 @@ TEST_F(Exclusao, arquivoRuimNaoMudaALista)
 {
     const QList<QStringList> lista{{"nome", "whatsapp"}, {"Ana", "1"}, {"Bia", "2"}};
     carregar(lista);
-    QByteArray binario("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\x01\x02\x03", 20);
+    QByteArray binario("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\x01\x02\x03", 19);
     escolher({arquivo(QStringLiteral("foto.txt"), binario), pastas.noExecutavel(QStringLiteral("dados/sumiu.txt"))});
     exclusao.exclusaoAvancada(t, 1);
     EXPECT_EQ(chaves(), (QStringList{"1", "2"}));
