@@ -1,7 +1,14 @@
 // pombalestro_bench gerar <arquivo> <linhas>   writes a generated list
 // pombalestro_bench <operacao> <arquivo>       times one operation on it and prints
 //                                              "ours=<s> peak_mib=<MiB>" (details on stderr)
-// Operations: import (abrirCSV), save (salvarComo), sort (SortStringGrid by column 0).
+// pombalestro_bench gerar-exclusao <lista> <exclusao> <chaves>
+//                                              writes a one-column exclusion file (every other
+//                                              number of the list, half as many numbers of no
+//                                              one) and the list's key column, for the peer
+// Operations: import (abrirCSV), save (salvarComo), sort (SortStringGrid by column 0),
+// dedup ("Eliminar repetidos" by the number column), empties ("Excluir linha quando ... vazio"
+// by the notes column), exclusion <lista> <exclusao> (exclusaoAvancada by the number column),
+// xlsx (exportGridToExcel of the first 100,000 rows).
 // Runs on the offscreen platform with the real progress window, so its painting and its
 // event pumping are part of what is timed.
 
@@ -10,7 +17,11 @@
 #include "core/RelogioQt.h"
 #include "core/Seletores.h"
 #include "dialogs/TfrmProgress.h"
+#include "core/Texto.h"
+#include "lists/CLEdicaoMassa.h"
+#include "lists/CLListaExclusao.h"
 #include "lists/CLNegGrid.h"
+#include "lists/CLNegOffice.h"
 #include "lists/TabelaContatos.h"
 
 #include <QApplication>
@@ -41,7 +52,8 @@ class SeletoresBench : public Seletores
 public:
     int selecionarColuna(const QString &, const QStringList &, int) override { return -1; }
     QString getFileSave(const QString &, const QString &, const QString &) override { return QString(); }
-    QString getFileSelect(const QString &, const QString &, const QString &, bool, bool) override { return QString(); }
+    QString getFileSelect(const QString &, const QString &, const QString &, bool, bool) override { return escolhido; }
+    QString escolhido;
 };
 
 double picoMiB()
@@ -116,7 +128,8 @@ int main(int argc, char **argv)
     if (args.size() >= 4 && args.at(1) == QLatin1String("gerar"))
         return gerar(args.at(2), args.at(3).toLongLong());
     if (args.size() < 3) {
-        std::fprintf(stderr, "uso: pombalestro_bench gerar <arquivo> <linhas> | import|save|sort|cancel <arquivo>\n");
+        std::fprintf(stderr, "uso: pombalestro_bench gerar <arquivo> <linhas> | gerar-exclusao <lista> <exclusao> <chaves> | "
+                             "import|save|sort|cancel|dedup|empties|xlsx <arquivo> | exclusion <lista> <exclusao>\n");
         return 2;
     }
     const QString operacao = args.at(1);
@@ -149,6 +162,27 @@ int main(int argc, char **argv)
         if (neg.abrirCSV(tabela, arquivo, QString()) != CLNegGrid::ResultadoAbrir::Lido)
             return 1;
     }
+    if (operacao == QLatin1String("gerar-exclusao") && args.size() >= 5) {
+        QByteArray exclusao, chaves;
+        std::mt19937 aleatorio(7);
+        for (int r = 1; r < tabela.RowCount(); ++r) {
+            const QByteArray chave = Texto::aparar(tabela.celula(1, r)).toUtf8();
+            chaves += chave + '\n';
+            if (r % 2 == 0)
+                exclusao += chave + '\n';
+            else
+                exclusao += "55" + QByteArray::number(10000000000ULL + aleatorio() % 89999999999ULL) + '\n';
+        }
+        QSaveFile e(args.at(3)), c(args.at(4));
+        if (!e.open(QIODevice::WriteOnly) || !c.open(QIODevice::WriteOnly))
+            return 1;
+        e.write(exclusao);
+        c.write(chaves);
+        return e.commit() && c.commit() ? 0 : 1;
+    }
+    if (operacao == QLatin1String("xlsx"))
+        tabela.setRowCount(std::min(tabela.RowCount(), 100001));
+    const int linhasAntes = tabela.RowCount() - 1;
     const qint64 pinturasAntes = progresso.atualizacoes();
     qint64 cancelouEm = -1;
     QElapsedTimer tempo;
@@ -178,6 +212,22 @@ int main(int argc, char **argv)
         ok = neg.salvarComo(tabela, pasta.filePath(QStringLiteral("salva.txt")), true, QStringLiteral(";"));
     } else if (operacao == QLatin1String("sort")) {
         neg.SortStringGrid(tabela, 0, false);
+    } else if (operacao == QLatin1String("dedup") || operacao == QLatin1String("empties")) {
+        CLEdicaoMassa edicao(mensagens, progresso);
+        if (operacao == QLatin1String("dedup"))
+            edicao.utilDeletarColunaRepetida(tabela, 1);
+        else
+            edicao.utilDeletarColunaVazia(tabela, 3);
+        ok = tabela.RowCount() - 1 <= linhasAntes && progresso.isVisible();
+    } else if (operacao == QLatin1String("exclusion") && args.size() >= 4) {
+        seletores.escolhido = args.at(3);
+        CLListaExclusao exclusao(mensagens, seletores, progresso, neg, Pastas{pasta.path(), pasta.path()});
+        exclusao.exclusaoAvancada(tabela, 1);
+        ok = exclusao.identificados() > 0;
+    } else if (operacao == QLatin1String("xlsx")) {
+        CLNegOffice office(mensagens, progresso, Pastas{pasta.path(), pasta.path()});
+        office.abrir = [](const QString &) { return true; };
+        ok = !office.exportGridToExcel(tabela).isEmpty();
     } else {
         std::fprintf(stderr, "operação desconhecida: %s\n", qPrintable(operacao));
         return 2;
@@ -189,8 +239,8 @@ int main(int argc, char **argv)
         return 1;
     }
     std::printf("ours=%.3f peak_mib=%.0f\n", segundos, picoMiB());
-    std::fprintf(stderr, "# %s: linhas=%d pinturas=%lld maior_intervalo_sem_eventos_ms=%lld%s\n", qPrintable(operacao),
-                 tabela.RowCount() - 1, static_cast<long long>(progresso.atualizacoes() - pinturasAntes),
+    std::fprintf(stderr, "# %s: linhas_antes=%d linhas=%d pinturas=%lld maior_intervalo_sem_eventos_ms=%lld%s\n", qPrintable(operacao),
+                 linhasAntes, tabela.RowCount() - 1, static_cast<long long>(progresso.atualizacoes() - pinturasAntes),
                  static_cast<long long>(maiorIntervalo),
                  cancelouEm >= 0 ? qPrintable(QStringLiteral(" parou_apos_cancelar_ms=%1").arg(tempo.elapsed() - cancelouEm)) : "");
     return 0;

@@ -12,6 +12,8 @@ packages=(
   qcoro-qt6-dev libzip-dev libsodium-dev libxlsxwriter-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # reads back the exported workbooks in the tests
+  python3-openpyxl
   # a display for the windows under test and fonts to draw them
   xvfb xauth fonts-dejavu-core
 )

@@ -105,6 +105,7 @@ void Aplicativo::criarJanelas()
     ordemCriacao << QStringLiteral("TfrmInput");
     frmGetColuna = new TfrmGetColuna();
     seletores = std::make_unique<SeletoresQt>(*frmFileSelect);
+    frmListaExclusao->setServicos(*mensagens, *seletores, *frmProgress, pastas);
     ordemCriacao << QStringLiteral("TfrmGetColuna");
     frmConfig = new TfrmConfig(*dtmPrincipal, *mensagens);
     ordemCriacao << QStringLiteral("TfrmConfig");

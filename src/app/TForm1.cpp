@@ -408,6 +408,8 @@ QCoro::Task<> TForm1::btnPombalestroClick()
     if (!m_frmWhatsBasic) {
         m_frmWhatsBasic = new TfrmWhatsBasic(*m_app.mensagens, *m_app.seletores, *m_app.frmProgress,
                                              *m_app.areaTransferencia, *m_app.relogio, m_app.pastas);
+        m_frmWhatsBasic->frmListaExclusao = m_app.frmListaExclusao;
+        m_frmWhatsBasic->frmInput = m_app.frmInput;
         QPointer<TfrmWhatsBasic> envio(m_frmWhatsBasic);
         if (!importarLista)
             importarLista = [envio](const QString &caminho) {

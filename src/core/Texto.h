@@ -20,6 +20,10 @@ QString formatarContador(qint64 valor);
 // Messages carry paragraph breaks as the two characters "\n" (or "\N"); this makes them CR LF.
 QString converterQuebras(QString texto);
 
+// A file of text, not a picture, a workbook or a program: no NUL and at most one character in
+// a hundred a control character other than tab and line breaks.
+bool pareceTexto(const QString &texto);
+
 // True when the text is empty or made only of characters up to code 32.
 bool emBranco(const QString &texto);
 

@@ -6,6 +6,10 @@
 #include "lists/GestosTabelaContatos.h"
 #include "lists/TabelaContatos.h"
 #include "lists/TabelaContatosView.h"
+#include "lists/TfrmEdicaoMassa.h"
+#include "lists/TfrmExport.h"
+#include "lists/TfrmFundirColunas.h"
+#include "lists/TfrmListaExclusao.h"
 #include "messaging/DicaRodape.h"
 #include "messaging/GrupoAjusteNumeros.h"
 #include "messaging/LogGeral.h"
@@ -28,7 +32,7 @@
 TfrmWhatsBasic::TfrmWhatsBasic(Mensagens &mensagens, Seletores &seletores, Progresso &progresso,
                                AreaTransferencia &areaTransferencia, Relogio &relogio, Pastas pastas, QWidget *parent)
     : QWidget(parent), gNegGrid(mensagens, seletores, progresso, areaTransferencia, pastas), m_mensagens(mensagens),
-      m_seletores(seletores), m_progresso(progresso), m_pastas(pastas)
+      m_seletores(seletores), m_progresso(progresso), m_areaTransferencia(areaTransferencia), m_pastas(pastas)
 {
     setObjectName(QStringLiteral("frmWhatsBasic"));
     setWindowTitle(QStringLiteral("Pombalestro"));
@@ -160,8 +164,10 @@ void TfrmWhatsBasic::criarPaginaLista()
         marcarEditada();
     });
     connect(btnExcluir, &QToolButton::clicked, this, &TfrmWhatsBasic::btnExcluirClick);
+    btnExportar = botaoBarra(QStringLiteral("Exportar"), QStringLiteral("Exportar a lista ou as células selecionadas"));
+    connect(btnExportar, &QToolButton::clicked, this, &TfrmWhatsBasic::btnExportarClick);
     auto *barraLista = new QHBoxLayout;
-    for (QToolButton *b : {btnEditar, btnNovaLista, btnAbrirGrid, btnSalvarGrid, btnCopiar, btnColar, btnExcluir})
+    for (QToolButton *b : {btnEditar, btnNovaLista, btnAbrirGrid, btnSalvarGrid, btnCopiar, btnColar, btnExcluir, btnExportar})
         barraLista->addWidget(b);
     barraLista->addStretch(1);
 
@@ -205,6 +211,12 @@ void TfrmWhatsBasic::criarPaginaLista()
     grpUtilitarios = grupo(QStringLiteral("Utilitários"));
     btnTrocarPosicao = botao(grpUtilitarios, QStringLiteral("Trocar posição"));
     btnDuplicarColuna = botao(grpUtilitarios, QStringLiteral("Duplicar uma coluna..."));
+    btnEdicaoMassa = botao(grpUtilitarios, QStringLiteral("Edição em massa..."));
+    btnFundirColunas = botao(grpUtilitarios, QStringLiteral("Fundir colunas..."));
+    btnListaExclusao = botao(grpUtilitarios, QStringLiteral("Definir lista de exclusão..."));
+    connect(btnEdicaoMassa, &QPushButton::clicked, this, &TfrmWhatsBasic::btnEdicaoMassaClick);
+    connect(btnFundirColunas, &QPushButton::clicked, this, &TfrmWhatsBasic::btnFundirColunasClick);
+    connect(btnListaExclusao, &QPushButton::clicked, this, &TfrmWhatsBasic::btnListaExclusaoClick);
     grupos->addStretch(1);
     pnEdicao = new QScrollArea(tsLista);
     pnEdicao->setWidget(painel);
@@ -255,6 +267,38 @@ void TfrmWhatsBasic::btnEditarClick()
 {
     pnEdicao->setVisible(!pnEdicao->isVisible());
     btnEditar->setChecked(pnEdicao->isVisible());
+}
+
+void TfrmWhatsBasic::btnExportarClick()
+{
+    auto *exportacao = new TfrmExport(m_mensagens, m_progresso, m_areaTransferencia, m_pastas, frmInput);
+    exportacao->carregarGrid(*gridDados, !gridDados->selecao().umaCelula());
+    // A top-level window of its own, with its own taskbar button; it does not outlive the list's window.
+    connect(this, &QObject::destroyed, exportacao, &QWidget::close);
+    exportacao->show();
+}
+
+void TfrmWhatsBasic::btnEdicaoMassaClick()
+{
+    auto *edicao = new TfrmEdicaoMassa(m_mensagens, m_seletores, m_progresso, m_areaTransferencia, m_pastas, *gridDados, this);
+    connect(edicao, &TfrmEdicaoMassa::tabelaAlterada, this, &TfrmWhatsBasic::atualizarStatusLista);
+    edicao->show();
+}
+
+void TfrmWhatsBasic::btnFundirColunasClick()
+{
+    auto *fusao = new TfrmFundirColunas(m_mensagens, m_seletores, m_progresso, *gridDados, this);
+    connect(fusao, &TfrmFundirColunas::tabelaAlterada, this, &TfrmWhatsBasic::atualizarStatusLista);
+    fusao->show();
+}
+
+void TfrmWhatsBasic::btnListaExclusaoClick()
+{
+    if (!frmListaExclusao)
+        return;
+    PaginaOcupada ocupada(tsLista);
+    frmListaExclusao->abrir(*gridDados);
+    atualizarStatusLista();
 }
 
 void TfrmWhatsBasic::btnExcluirClick()

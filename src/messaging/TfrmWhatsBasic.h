@@ -19,6 +19,8 @@ class Seletores;
 struct Pastas;
 class TabelaContatos;
 class TabelaContatosView;
+class TfrmInput;
+class TfrmListaExclusao;
 class QAction;
 class QGroupBox;
 class QLabel;
@@ -52,6 +54,12 @@ public:
     void btnEditarClick();
     // The toolbar's delete button.
     void btnExcluirClick();
+    // "Exportar": the export window on a copy of the list, or of the selection when it spans
+    // more than one cell.
+    void btnExportarClick();
+    void btnEdicaoMassaClick();
+    void btnFundirColunasClick();
+    void btnListaExclusaoClick();
     void atualizarStatusLista();
 
     TabelaContatos &tabela() { return *gridDados; }
@@ -84,6 +92,7 @@ public:
     QToolButton *btnCopiar = nullptr;
     QToolButton *btnColar = nullptr;
     QToolButton *btnExcluir = nullptr;
+    QToolButton *btnExportar = nullptr;
     QScrollArea *pnEdicao = nullptr;
     QGroupBox *grpFuncoesGerais = nullptr;
     QGroupBox *grpColunas = nullptr;
@@ -99,6 +108,12 @@ public:
     QPushButton *btnExcluirColuna = nullptr;
     QPushButton *btnTrocarPosicao = nullptr;
     QPushButton *btnDuplicarColuna = nullptr;
+    QPushButton *btnEdicaoMassa = nullptr;
+    QPushButton *btnFundirColunas = nullptr;
+    QPushButton *btnListaExclusao = nullptr;
+    // The program's single instances, given by the main window (absent in some tests).
+    TfrmListaExclusao *frmListaExclusao = nullptr;
+    TfrmInput *frmInput = nullptr;
     QAction *acPrimeiraLinha = nullptr;
     QPlainTextEdit *mmoMensagem = nullptr;
     QLabel *lbStatusLista = nullptr;
@@ -111,5 +126,6 @@ private:
     Mensagens &m_mensagens;
     Seletores &m_seletores;
     Progresso &m_progresso;
+    AreaTransferencia &m_areaTransferencia;
     Pastas m_pastas;
 };

@@ -1,0 +1,299 @@
+#include "lists/CLEdicaoMassa.h"
+
+#include "core/Mensagens.h"
+#include "core/Progresso.h"
+#include "core/Texto.h"
+#include "lists/TabelaContatos.h"
+
+#include <QLocale>
+#include <QSet>
+#include <optional>
+
+namespace {
+const QString erroSemColuna = QStringLiteral(
+    "Houve uma inconsistência no processamento. Você precisa definir a coluna que servirá de base para essa operação");
+
+// Bulk changes run with the table view hidden: a million change notices would freeze the window.
+struct VisaoOculta
+{
+    explicit VisaoOculta(TabelaContatos &t) : tabela(t), estava(t.visivel()) { tabela.setVisivel(false); }
+    ~VisaoOculta() { tabela.setVisivel(estava); }
+    TabelaContatos &tabela;
+    bool estava;
+};
+
+QString nomeDaColuna(const TabelaContatos &t, int c)
+{
+    const QString nome = t.celula(c, 0);
+    return Texto::aparar(nome).isEmpty() ? QStringLiteral("Coluna %1").arg(c + 1) : nome;
+}
+
+QString maiusculas(const QString &texto)
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toUpper(texto);
+}
+
+QString processadas(int linha)
+{
+    return QStringLiteral("Processadas: ") + Texto::formatarContador(linha);
+}
+} // namespace
+
+CLEdicaoMassa::CLEdicaoMassa(Mensagens &mensagens, Progresso &progresso)
+    : m_mensagens(mensagens), m_progresso(progresso)
+{
+}
+
+bool CLEdicaoMassa::faixa(TabelaContatos &gGrid, int indiceColuna, Faixa &saida)
+{
+    if (emTudo)
+        gGrid.setSelecao(Selecao{0, 1, gGrid.ColCount() - 1, std::max(gGrid.RowCount() - 1, 1)});
+    if (indiceColuna < 0 || indiceColuna >= gGrid.ColCount()) {
+        m_mensagens.mostrarErro(erroSemColuna);
+        return false;
+    }
+    const Selecao s = gGrid.selecao();
+    saida.topo = std::max(s.top, 1);
+    saida.fim = std::min(s.bottom, gGrid.RowCount() - 1);
+    return true;
+}
+
+void CLEdicaoMassa::iniciar(TabelaContatos &gGrid, const QString &legenda, const QString &legenda3)
+{
+    const int dados = gGrid.RowCount() - 1;
+    m_progresso.setProgress(legenda, dados, QStringLiteral("Total de linhas: ") + Texto::formatarContador(dados),
+                            QStringLiteral("Processadas: 0"), legenda3);
+}
+
+template<typename Regra>
+void CLEdicaoMassa::porCelula(TabelaContatos &gGrid, int indiceColuna, const QString &titulo, bool pularVazias, Regra regra)
+{
+    Faixa f;
+    if (!faixa(gGrid, indiceColuna, f))
+        return;
+    VisaoOculta oculta(gGrid);
+    iniciar(gGrid, titulo);
+    for (int r = f.topo; r <= f.fim; ++r) {
+        const QString valor = Texto::aparar(gGrid.celula(indiceColuna, r));
+        if (pularVazias && valor.isEmpty())
+            continue;
+        if (std::optional<QString> novo = regra(valor))
+            gGrid.setCelula(indiceColuna, r, *novo);
+        m_progresso.stepProgress(QString(), processadas(legendaAPartirDeUm ? r + 1 : r));
+        if (m_progresso.cancelou()) {
+            m_progresso.ocultar();
+            return;
+        }
+    }
+    m_progresso.setConcluido(QStringLiteral("Fim da operação"));
+}
+
+void CLEdicaoMassa::utilAdicionarComeco(TabelaContatos &gGrid, int indiceColuna, const QString &valor)
+{
+    const QString inicio = Texto::minusculas(valor);
+    const bool seNaoExistir = ckbComecoExistir;
+    porCelula(gGrid, indiceColuna, QStringLiteral("Substituindo valores na coluna ") + nomeDaColuna(gGrid, indiceColuna) + QStringLiteral("..."),
+              false, [&](const QString &v) -> std::optional<QString> {
+                  if (seNaoExistir && Texto::minusculas(v.left(valor.size())) == inicio)
+                      return std::nullopt;
+                  return valor + v;
+              });
+}
+
+void CLEdicaoMassa::utilAdicionarFim(TabelaContatos &gGrid, int indiceColuna, const QString &valor)
+{
+    const QString fim = Texto::minusculas(valor);
+    const bool seNaoExistir = ckbFimExistir;
+    porCelula(gGrid, indiceColuna, QStringLiteral("Substituindo valores na coluna ") + nomeDaColuna(gGrid, indiceColuna) + QStringLiteral("..."),
+              false, [&](const QString &v) -> std::optional<QString> {
+                  if (seNaoExistir && Texto::minusculas(v.right(valor.size())) == fim)
+                      return std::nullopt;
+                  return v + valor;
+              });
+}
+
+void CLEdicaoMassa::utilSubstituirColuna(TabelaContatos &gGrid, int indiceColuna, const QString &valorI, const QString &valorF)
+{
+    porCelula(gGrid, indiceColuna, QStringLiteral("Substituindo valores na coluna ") + nomeDaColuna(gGrid, indiceColuna) + QStringLiteral("..."),
+              true, [&](QString v) -> std::optional<QString> {
+                  if (!valorI.isEmpty())
+                      v.replace(valorI, valorF, Qt::CaseInsensitive);
+                  return Texto::aparar(v);
+              });
+}
+
+void CLEdicaoMassa::utilDefinirColuna(TabelaContatos &gGrid, int indiceColuna, const QString &valor)
+{
+    porCelula(gGrid, indiceColuna, QString(), false, [&](const QString &) -> std::optional<QString> { return valor; });
+}
+
+void CLEdicaoMassa::utilAlterarCase(TabelaContatos &gGrid, int indiceColuna, Caso operacao)
+{
+    porCelula(gGrid, indiceColuna, QStringLiteral("Alterando ") + nomeDaColuna(gGrid, indiceColuna) + QStringLiteral("..."), true,
+              [&](const QString &v) -> std::optional<QString> {
+                  switch (operacao) {
+                  case Caso::Minusculas: return Texto::minusculas(v);
+                  case Caso::Maiusculas: return maiusculas(v);
+                  case Caso::NomeProprio: return nomeProprio(v);
+                  }
+                  return std::nullopt;
+              });
+}
+
+QString CLEdicaoMassa::nomeProprio(const QString &valor)
+{
+    static const QSet<QString> preposicoes{QStringLiteral("de"), QStringLiteral("do"), QStringLiteral("di"), QStringLiteral("da")};
+    QStringList palavras = valor.split(QLatin1Char(' '));
+    for (QString &p : palavras) {
+        if (p.isEmpty() || preposicoes.contains(Texto::minusculas(p)))
+            continue;
+        // A first character outside the basic plane is two code units; it is cased whole.
+        const int primeiro = p.at(0).isHighSurrogate() && p.size() > 1 ? 2 : 1;
+        p = maiusculas(p.left(primeiro)) + Texto::minusculas(p.mid(primeiro));
+    }
+    return palavras.join(QLatin1Char(' '));
+}
+
+QString CLEdicaoMassa::primeiroNome(const QString &valor)
+{
+    // A cell that begins with spaces keeps its first word: the leading spaces are not a name.
+    const QString nome = Texto::aparar(valor).section(QLatin1Char(' '), 0, 0);
+    if (nome.isEmpty())
+        return nome;
+    const int primeiro = nome.at(0).isHighSurrogate() && nome.size() > 1 ? 2 : 1;
+    return maiusculas(nome.left(primeiro)) + Texto::minusculas(nome.mid(primeiro));
+}
+
+void CLEdicaoMassa::utilPrimeiroNome(TabelaContatos &gGrid, int indiceColuna)
+{
+    if (indiceColuna < 0 || indiceColuna >= gGrid.ColCount())
+        return;
+    VisaoOculta oculta(gGrid);
+    const int dados = gGrid.RowCount() - 1;
+    m_progresso.setProgress(QStringLiteral("Aguarde..."), dados, QStringLiteral("Total de registros: ") + QString::number(dados));
+    for (int r = 1; r < gGrid.RowCount(); ++r) {
+        m_progresso.stepProgress(QString(), QStringLiteral("Ajustados: ") + QString::number(r));
+        if (m_progresso.cancelou()) {
+            m_progresso.ocultar();
+            m_mensagens.mostrarInformacao(QStringLiteral("Processamento interrompido"), 2);
+            return;
+        }
+        const QString cel = gGrid.celula(indiceColuna, r);
+        if (cel.contains(QLatin1Char(' ')) && !Texto::aparar(cel).isEmpty())
+            gGrid.setCelula(indiceColuna, r, primeiroNome(cel));
+    }
+    m_progresso.ocultar();
+}
+
+void CLEdicaoMassa::reescrever(TabelaContatos &gGrid, const Faixa &f, const QList<bool> &remover, const QString &legenda3)
+{
+    // Deciding is over; from here the rows are only moved, so the rewrite always runs to the end
+    // (a cancel now would leave a half-written table).
+    const qsizetype removidas = remover.count(true);
+    const int restantes = gGrid.RowCount() - 1 - static_cast<int>(removidas);
+    m_progresso.setProgress(QStringLiteral("Atualizando tabela de dados.."), restantes,
+                            QStringLiteral("Total de linhas: ") + Texto::formatarContador(gGrid.RowCount() - 1), QString(), legenda3);
+    QList<QStringList> nova;
+    nova.reserve(restantes + 2);
+    for (int r = 0; r < gGrid.RowCount(); ++r) {
+        if (r >= f.topo && r <= f.fim && remover.at(r - f.topo))
+            continue;
+        nova.append(gGrid.linha(r));
+        if (r > 0)
+            m_progresso.stepProgress();
+    }
+    if (nova.size() < 2)
+        nova.append(QStringList());
+    gGrid.substituirTudo(gGrid.ColCount(), std::move(nova));
+    m_progresso.setCancelou(false);
+}
+
+void CLEdicaoMassa::utilDeletarColunaRepetida(TabelaContatos &gGrid, int indiceColuna)
+{
+    Faixa f;
+    if (!faixa(gGrid, indiceColuna, f))
+        return;
+    VisaoOculta oculta(gGrid);
+    iniciar(gGrid, QStringLiteral("Eliminando repetidos pela coluna ") + nomeDaColuna(gGrid, indiceColuna),
+            QStringLiteral("Repetidos: 0"));
+    QSet<QString> vistos;
+    vistos.reserve(std::max(f.fim - f.topo + 1, 0));
+    QList<bool> remover(std::max(f.fim - f.topo + 1, 0), false);
+    qint64 repetidos = 0;
+    for (int r = f.topo; r <= f.fim; ++r) {
+        const QString chave = Texto::minusculas(Texto::aparar(gGrid.celula(indiceColuna, r)));
+        if (vistos.contains(chave)) {
+            remover[r - f.topo] = true;
+            ++repetidos;
+        } else {
+            vistos.insert(chave);
+        }
+        m_progresso.stepProgress(QString(), processadas(r), QStringLiteral("Repetidos: ") + Texto::formatarContador(repetidos));
+        if (m_progresso.cancelou()) {
+            m_progresso.ocultar();
+            return;
+        }
+    }
+    reescrever(gGrid, f, remover, QStringLiteral("Repetidos: ") + Texto::formatarContador(repetidos));
+    m_progresso.setConcluido(QStringLiteral("Fim da operação"));
+}
+
+void CLEdicaoMassa::utilDeletarColunaVazia(TabelaContatos &gGrid, int indiceColuna)
+{
+    Faixa f;
+    if (!faixa(gGrid, indiceColuna, f))
+        return;
+    VisaoOculta oculta(gGrid);
+    iniciar(gGrid,
+            QStringLiteral("Eliminando linhas quando a coluna ") + nomeDaColuna(gGrid, indiceColuna) + QStringLiteral(" estiver vazia"),
+            QStringLiteral("Lista final: 0"));
+    QList<bool> remover(std::max(f.fim - f.topo + 1, 0), false);
+    qint64 mantidas = 0;
+    for (int r = f.topo; r <= f.fim; ++r) {
+        if (Texto::aparar(gGrid.celula(indiceColuna, r)).isEmpty())
+            remover[r - f.topo] = true;
+        else
+            ++mantidas;
+        m_progresso.stepProgress(QString(), processadas(r), QStringLiteral("Lista final: ") + Texto::formatarContador(mantidas));
+        if (m_progresso.cancelou()) {
+            m_progresso.ocultar();
+            return;
+        }
+    }
+    reescrever(gGrid, f, remover, QStringLiteral("Lista final: ") + Texto::formatarContador(mantidas));
+    m_progresso.setConcluido(QStringLiteral("Fim da operação"));
+}
+
+bool CLEdicaoMassa::fundirColunas(TabelaContatos &gGrid, int origem, int destino, Fusao modo, bool apagarOrigem)
+{
+    if (origem < 0 || destino < 0 || origem >= gGrid.ColCount() || destino >= gGrid.ColCount()) {
+        m_mensagens.mostrarErro(QStringLiteral("A coluna de origem e de destino precisam ser definidas"));
+        return false;
+    }
+    VisaoOculta oculta(gGrid);
+    m_progresso.setProgress(QStringLiteral("Efetuando fusão..."), gGrid.RowCount(),
+                            QStringLiteral("Total de linhas: ") + QString::number(gGrid.RowCount()));
+    for (int r = 1; r < gGrid.RowCount(); ++r) {
+        if (m_progresso.cancelou()) {
+            m_mensagens.mostrarInformacao(QStringLiteral("Processamento cancelado"));
+            m_progresso.ocultar();
+            return false;
+        }
+        m_progresso.stepProgress(QString(), QStringLiteral("Processadas: ") + QString::number(r));
+        const QString o = Texto::aparar(gGrid.celula(origem, r));
+        if (o.isEmpty())
+            continue;
+        const QString d = Texto::aparar(gGrid.celula(destino, r));
+        if (d.isEmpty())
+            gGrid.setCelula(destino, r, o);
+        else if (modo == Fusao::Copiar)
+            gGrid.setCelula(destino, r, o);
+        else if (modo == Fusao::Juntar)
+            gGrid.setCelula(destino, r, d + QLatin1Char(' ') + o);
+    }
+    m_mensagens.mostrarInformacao(QStringLiteral("A fusão foi efetuada"));
+    if (apagarOrigem)
+        gGrid.excluirColuna(origem);
+    m_progresso.ocultar();
+    return true;
+}

@@ -1,0 +1,139 @@
+#include "lists/CLNegOffice.h"
+
+#include "core/ArquivoTexto.h"
+#include "core/Mensagens.h"
+#include "core/Progresso.h"
+#include "core/Texto.h"
+#include "lists/TabelaContatos.h"
+
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <vector>
+#include <xlsxwriter.h>
+
+namespace {
+const QString semPlanilha = QStringLiteral("Não foi possível abrir o Excel. Verifique se ele está instalado");
+
+// A new name for every export, so no earlier workbook is ever replaced.
+QString novoArquivo(const QString &pasta)
+{
+    const QString base = QStringLiteral("exportacao-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString caminho = QDir(pasta).filePath(base + QStringLiteral(".xlsx"));
+    for (int n = 2; QFileInfo::exists(caminho); ++n)
+        caminho = QDir(pasta).filePath(base + QStringLiteral("-%1.xlsx").arg(n));
+    return caminho;
+}
+
+struct FecharProgresso
+{
+    Progresso &progresso;
+    ~FecharProgresso() { progresso.ocultar(); }
+};
+} // namespace
+
+CLNegOffice::CLNegOffice(Mensagens &mensagens, Progresso &progresso, Pastas pastas)
+    : abrir([](const QString &arquivo) { return QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo)); }),
+      m_mensagens(mensagens), m_progresso(progresso), m_pastas(std::move(pastas))
+{
+}
+
+QString CLNegOffice::exportGridToExcel(TabelaContatos &grid)
+{
+    const QString pasta = m_pastas.noExecutavel(QStringLiteral("dados/arquivos"));
+    QDir().mkpath(pasta);
+    // The workbook is assembled in a private folder and then written in one step, so a full
+    // disk never leaves half a workbook under the user's name.
+    QTemporaryDir temporaria(QDir(pasta).filePath(QStringLiteral(".exportacao-XXXXXX")));
+    if (!temporaria.isValid()) {
+        m_mensagens.mostrarErro(semPlanilha);
+        return QString();
+    }
+    const QByteArray montagem = QFile::encodeName(temporaria.filePath(QStringLiteral("planilha.xlsx")));
+    const QByteArray pastaTemp = QFile::encodeName(temporaria.path());
+    lxw_workbook_options opcoes{};
+    opcoes.constant_memory = LXW_TRUE; // rows go to disk as they are written
+    opcoes.tmpdir = const_cast<char *>(pastaTemp.constData());
+    lxw_workbook *livro = workbook_new_opt(montagem.constData(), &opcoes);
+    lxw_worksheet *planilha = livro ? workbook_add_worksheet(livro, nullptr) : nullptr;
+    if (!planilha) {
+        if (livro)
+            workbook_close(livro);
+        m_mensagens.mostrarErro(semPlanilha);
+        return QString();
+    }
+    lxw_format *borda = workbook_add_format(livro);
+    format_set_border(borda, LXW_BORDER_THIN);
+    lxw_format *cabecalho = workbook_add_format(livro);
+    format_set_border(cabecalho, LXW_BORDER_THIN);
+    format_set_bold(cabecalho);
+    format_set_pattern(cabecalho, LXW_PATTERN_SOLID);
+    format_set_bg_color(cabecalho, 0xF4F4F4);
+
+    bool cancelado = false;
+    qint64 cortadas = 0;
+    const int linhas = std::min(grid.RowCount(), limiteLinhas);
+    const int colunas = grid.ColCount();
+    std::vector<int> larguras(static_cast<size_t>(colunas), 0);
+    {
+        FecharProgresso fechar{m_progresso};
+        m_progresso.setProgress(QStringLiteral("Exportando para o Excel..."), grid.RowCount(),
+                                QStringLiteral("Total de linhas: ") + QString::number(grid.RowCount()));
+        for (int r = 0; r < linhas; ++r) {
+            for (int c = 0; c < colunas; ++c) {
+                QString texto = grid.celula(c, r);
+                texto.replace(QLatin1String("\r\n"), QLatin1String(" "));
+                if (texto.size() > limiteCelula) {
+                    int corte = limiteCelula;
+                    if (texto.at(corte - 1).isHighSurrogate())
+                        --corte;
+                    texto.truncate(corte);
+                    ++cortadas;
+                }
+                larguras[static_cast<size_t>(c)] = std::max(larguras[static_cast<size_t>(c)], static_cast<int>(texto.size()));
+                worksheet_write_string(planilha, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), texto.toUtf8().constData(),
+                                       r == 0 ? cabecalho : borda);
+            }
+            m_progresso.stepProgress(QString(), QStringLiteral("Processadas: ") + QString::number(r));
+            if (m_progresso.cancelou()) {
+                cancelado = true;
+                break;
+            }
+        }
+        for (int c = 0; c < colunas; ++c) {
+            // Column widths are counted in characters; Excel takes at most 255.
+            const double largura = std::min(larguras[static_cast<size_t>(c)] + 2, 255);
+            worksheet_set_column(planilha, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), std::max(largura, 8.43), nullptr);
+        }
+    }
+    const lxw_error erro = workbook_close(livro);
+    std::optional<QByteArray> bytes;
+    if (erro == LXW_NO_ERROR) {
+        QFile montado(temporaria.filePath(QStringLiteral("planilha.xlsx")));
+        if (montado.open(QIODevice::ReadOnly))
+            bytes = montado.readAll();
+    }
+    const QString arquivo = novoArquivo(pasta);
+    if (!bytes || !ArquivoTexto::gravarBytes(arquivo, *bytes)) {
+        m_mensagens.mostrarErro(semPlanilha);
+        return QString();
+    }
+    if (cortadas > 0)
+        m_mensagens.mostrarAviso(QStringLiteral("%1 célula(s) tinham mais de 32.767 caracteres, o máximo que o Excel guarda em uma "
+                                                "célula, e foram cortadas nesse limite.")
+                                     .arg(cortadas));
+    if (grid.RowCount() > limiteLinhas && !cancelado)
+        m_mensagens.mostrarAviso(QStringLiteral("A planilha guarda no máximo 1.048.576 linhas; as linhas seguintes não foram exportadas."));
+    if (!abrir || !abrir(arquivo)) {
+        m_mensagens.mostrarErro(semPlanilha);
+        // The workbook is there all the same; the user can open it by hand.
+        m_mensagens.mostrarInformacao(QStringLiteral("A planilha foi gravada em ") + QDir::toNativeSeparators(arquivo));
+    }
+    if (cancelado)
+        m_mensagens.mostrarErro(QStringLiteral("O processamento foi interrompido"));
+    return arquivo;
+}

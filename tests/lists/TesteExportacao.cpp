@@ -1,0 +1,231 @@
+#include "core/ArquivoTexto.h"
+#include "lists/CLExportacao.h"
+#include "lists/TabelaContatos.h"
+#include "support/ImpressaoQt.h"
+#include "support/MensagensFalsas.h"
+#include "support/PastasTemporarias.h"
+#include "support/ProgressoFalso.h"
+
+#include <QFile>
+#include <QFileDevice>
+#include <QStandardItemModel>
+#include <gtest/gtest.h>
+
+namespace {
+class Exportacao : public ::testing::Test
+{
+protected:
+    Exportacao()
+    {
+        exp.abrirNoSistema = [this](const QString &c) { abertos.append(c); };
+        exp.pedirArquivoTexto = [this](const QString &pasta) {
+            pastaPedida = pasta;
+            return escolhas.isEmpty() ? QString() : escolhas.takeFirst();
+        };
+        exp.saveHtml = exp.pedirArquivoTexto;
+    }
+
+    PastasTemporarias pastas;
+    MensagensFalsas mensagens;
+    ProgressoFalso progresso;
+    CLExportacao exp{mensagens, progresso, pastas.pastas()};
+    TabelaContatos t;
+    QStringList abertos, escolhas;
+    QString pastaPedida;
+};
+} // namespace
+
+TEST_F(Exportacao, carregaASelecaoOuTudo)
+{
+    TabelaContatos origem;
+    origem.substituirTudo(3, {{"a", "b", "c"}, {"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}});
+    origem.setSelecao(Selecao{1, 2, 2, 3});
+    CLExportacao::carregarGrid(t, origem, true);
+    EXPECT_EQ(t.ColCount(), 2);
+    EXPECT_EQ(t.RowCount(), 3);
+    EXPECT_EQ(t.linha(0), (QStringList{"b", "c"}));
+    EXPECT_EQ(t.linha(2), (QStringList{"8", "9"}));
+    CLExportacao::carregarGrid(t, origem, false);
+    EXPECT_EQ(t.RowCount(), 4);
+    EXPECT_EQ(t.linha(3), (QStringList{"7", "8", "9"}));
+    EXPECT_EQ(origem.RowCount(), 4);
+}
+
+TEST_F(Exportacao, textoTemUmaTabulacaoEntreDuasColunas)
+{
+    t.substituirTudo(2, {{"nome", "whatsapp"}, {"Ana", "1"}, {"", ""}, {"Bia", "2"}});
+    const std::optional<QString> texto = exp.getGridText(t);
+    ASSERT_TRUE(texto);
+    EXPECT_EQ(*texto, QStringLiteral("nome\twhatsapp\nAna\t1\n\t\nBia\t2"));
+    EXPECT_EQ(progresso.legenda3, QStringLiteral("Copiados: 4"));
+    EXPECT_TRUE(t.visivel());
+}
+
+TEST_F(Exportacao, canceladoNaoMostraNemGrava)
+{
+    t.substituirTudo(1, {{"nome"}, {"Ana"}, {"Bia"}});
+    progresso.cancelarNoPasso = 2;
+    EXPECT_FALSE(exp.getGridText(t));
+    EXPECT_EQ(mensagens.ultimo(), QStringLiteral("Procedimento cancelado"));
+    escolhas << pastas.noAtual(QStringLiteral("x.txt"));
+    progresso.cancelarNoPasso = 1;
+    EXPECT_FALSE(exp.saveToText(t, QString(), false));
+    EXPECT_FALSE(QFile::exists(pastas.noAtual(QStringLiteral("x.txt"))));
+}
+
+TEST_F(Exportacao, salvarEmTextoComCabecalhoESemQuebras)
+{
+    t.substituirTudo(2, {{"nome", "whatsapp"}, {"Ana\r\nMaria", "1"}, {"", ""}, {"Zé", "2"}});
+    const QString arquivo = pastas.noAtual(QStringLiteral("lista.txt"));
+    escolhas << arquivo;
+    ASSERT_TRUE(exp.saveToText(t, exp.gArquivo, false));
+    EXPECT_EQ(lerArquivo(arquivo), QByteArray("nome;whatsapp\r\nAnaMaria;1\r\n;\r\nZ\xE9;2\r\n"));
+    EXPECT_EQ(exp.gArquivo, arquivo);
+    EXPECT_EQ(pastaPedida, pastas.noExecutavel(QStringLiteral("dados/arquivos")));
+    EXPECT_EQ(abertos, QStringList{pastaPedida});
+    // The second save writes to the same file without asking.
+    t.setCelula(0, 1, QStringLiteral("Ana"));
+    ASSERT_TRUE(exp.saveToText(t, exp.gArquivo, false));
+    EXPECT_TRUE(lerArquivo(arquivo).startsWith("nome;whatsapp\r\nAna;1\r\n"));
+    EXPECT_EQ(abertos.size(), 1);
+}
+
+TEST_F(Exportacao, htmlComEntidadesENaoViraOArquivoDeTexto)
+{
+    t.substituirTudo(2, {{"nome", "obs"}, {"Ana", "a<b & c>d"}});
+    const QString arquivo = pastas.noAtual(QStringLiteral("p.html"));
+    escolhas << arquivo;
+    ASSERT_TRUE(exp.saveToHtml(t, QString(), false));
+    const QString html = QString::fromLatin1(lerArquivo(arquivo));
+    EXPECT_EQ(html, QStringLiteral("<html><head></head><body><table border=\"1\" cellspacing=\"2\" cellpadding=\"5\">\r\n"
+                                   "<tr><td>nome</td><td>obs</td></tr>\r\n"
+                                   "<tr><td>Ana</td><td>a&lt;b &amp; c&gt;d</td></tr>\r\n"
+                                   "</table></body></html>\r\n"));
+    EXPECT_EQ(abertos, QStringList{arquivo});
+    EXPECT_TRUE(exp.gArquivo.isEmpty());
+}
+
+TEST_F(Exportacao, arquivoExistentePergunta)
+{
+    t.substituirTudo(1, {{"nome"}, {"Ana"}});
+    const QString arquivo = pastas.noAtual(QStringLiteral("ja.txt"));
+    escreverArquivo(arquivo, "antigo");
+    escolhas << arquivo;
+    mensagens.respostas.enqueue(ResultadoModal::Nao);
+    EXPECT_FALSE(exp.saveToText(t, QString(), false));
+    EXPECT_EQ(lerArquivo(arquivo), QByteArray("antigo"));
+    EXPECT_EQ(mensagens.ultimo(), QStringLiteral("O arquivo já existe. Deseja sobrepor?"));
+}
+
+TEST_F(Exportacao, pastaSemPermissaoDizQueNaoGravou)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes anywhere";
+    t.substituirTudo(1, {{"nome"}, {"Ana"}});
+    const QString pasta = pastas.noAtual(QStringLiteral("trancada"));
+    QDir().mkpath(pasta);
+    QFile::setPermissions(pasta, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    escolhas << pasta + QStringLiteral("/x.txt");
+    EXPECT_FALSE(exp.saveToText(t, QString(), false));
+    EXPECT_TRUE(mensagens.ultimo().startsWith(QStringLiteral("Não foi possível gravar o arquivo")));
+    EXPECT_TRUE(exp.gArquivo.isEmpty());
+    QFile::setPermissions(pasta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST_F(Exportacao, pastaInexistenteDizQueNaoGravou)
+{
+    t.substituirTudo(1, {{"nome"}, {"Ana"}});
+    EXPECT_FALSE(exp.saveToText(t, pastas.noAtual(QStringLiteral("nao/existe/x.txt")), false));
+    EXPECT_TRUE(mensagens.ultimo().startsWith(QStringLiteral("Não foi possível gravar o arquivo")));
+}
+
+TEST_F(Exportacao, abrirTextoEscolheOSeparadorPelaSegundaLinha)
+{
+    const QString tab = pastas.noAtual(QStringLiteral("tab.txt"));
+    escreverArquivo(tab, "nome\twhatsapp\r\nAna\t\"1\"\r\n");
+    ASSERT_TRUE(exp.abrirTexto(t, tab));
+    EXPECT_EQ(t.linha(1), (QStringList{"Ana", "\"1\""}));
+    const QString virgula = pastas.noAtual(QStringLiteral("v.csv"));
+    escreverArquivo(virgula, "nome;whatsapp\nAna,1\nBia;2;extra\n");
+    ASSERT_TRUE(exp.abrirTexto(t, virgula));
+    EXPECT_EQ(t.linha(0), (QStringList{"nome", "whatsapp", ""}));
+    EXPECT_EQ(t.linha(1), (QStringList{"Ana,1", "", ""}));
+    EXPECT_EQ(t.linha(2), (QStringList{"Bia", "2", "extra"}));
+    const QString uma = pastas.noAtual(QStringLiteral("uma.txt"));
+    escreverArquivo(uma, "nome\twhatsapp");
+    ASSERT_TRUE(exp.abrirTexto(t, uma));
+    EXPECT_EQ(t.linha(0), (QStringList{"nome", "whatsapp"}));
+    EXPECT_EQ(t.RowCount(), 2);
+    const QString planilha = pastas.noAtual(QStringLiteral("p.xlsx"));
+    escreverArquivo(planilha, QByteArray("PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0", 14));
+    EXPECT_FALSE(exp.abrirTexto(t, planilha));
+    EXPECT_TRUE(mensagens.ultimo().contains(QStringLiteral("não é um arquivo de texto")));
+    EXPECT_EQ(t.linha(0), (QStringList{"nome", "whatsapp"}));
+}
+
+TEST_F(Exportacao, colunasPorNome)
+{
+    t.substituirTudo(1, {{""}, {"x"}});
+    EXPECT_EQ(CLExportacao::inserirColuna(t, QStringLiteral("nome")), 0);
+    EXPECT_EQ(CLExportacao::temColuna(t, QStringLiteral(" NOME ")), 0);
+    CLExportacao::inserirValor(t, QStringLiteral("whatsapp"), QStringLiteral("55"), 1);
+    CLExportacao::inserirValor(t, QStringLiteral("whatsapp"), QStringLiteral("56"), 2);
+    EXPECT_EQ(t.linha(0), (QStringList{"nome", "whatsapp"}));
+    EXPECT_EQ(t.celula(1, 2), QStringLiteral("56"));
+    EXPECT_EQ(CLExportacao::getColunas(t), QStringLiteral("nome\nwhatsapp"));
+    // A blank first header on a wider table is not renamed: the new column comes at the end.
+    t.setCelula(0, 0, QString());
+    EXPECT_EQ(CLExportacao::inserirColuna(t, QStringLiteral("cidade")), 2);
+    EXPECT_EQ(t.celula(1, 0), QStringLiteral("whatsapp"));
+    CLExportacao::excluirColunas(t, {QStringLiteral("cidade"), QStringLiteral("nada")});
+    EXPECT_EQ(t.ColCount(), 2);
+    EXPECT_EQ(CLExportacao::textoColuna(t, 1), QStringLiteral("whatsapp\n55\n56"));
+}
+
+TEST_F(Exportacao, primeiraOrdenacaoEDescendenteEAsSeguintesAlternam)
+{
+    t.substituirTudo(2, {{"a", "b"}, {"2", "y"}, {"1", "z"}, {"3", "x"}});
+    exp.ordenarColuna(t, 0);
+    EXPECT_EQ(t.coluna(0), (QStringList{"a", "3", "2", "1"}));
+    exp.ordenarColuna(t, 1);
+    EXPECT_EQ(t.coluna(1), (QStringList{"b", "x", "y", "z"}));
+}
+
+TEST_F(Exportacao, utilidadesPorNomeDeColuna)
+{
+    t.substituirTudo(2, {{"nome", "whatsapp"}, {"Ana", "1"}, {"ana", ""}, {"Bia", "2"}});
+    EXPECT_FALSE(exp.aplicarUtilidade(t, CLExportacao::Utilidade::ExcluirVazias, QStringLiteral("cidade")));
+    EXPECT_TRUE(mensagens.ultimo().startsWith(QStringLiteral("Houve uma inconsistência")));
+    t.setSelecao(Selecao{0, 3, 0, 3});
+    EXPECT_TRUE(exp.aplicarUtilidade(t, CLExportacao::Utilidade::EliminarRepetidos, QStringLiteral("NOME")));
+    EXPECT_EQ(t.coluna(0), (QStringList{"nome", "Ana", "Bia"}));
+    EXPECT_TRUE(exp.aplicarUtilidade(t, CLExportacao::Utilidade::Substituir, QStringLiteral("nome"), QStringLiteral("a"), QStringLiteral("o")));
+    EXPECT_EQ(t.coluna(0), (QStringList{"nome", "ono", "Bio"}));
+    EXPECT_EQ(progresso.historicoLegenda2.last(), QStringLiteral("Processadas: 3"));
+}
+
+TEST_F(Exportacao, ajusteDeLarguraRemoveALinhaFinalEmBranco)
+{
+    t.substituirTudo(2, {{"nome", "w"}, {"Ana", "1"}, {"", ""}, {"", ""}, {"", ""}});
+    t.setMedidorTexto([](const QString &s) { return static_cast<int>(s.size()) * 300; });
+    CLExportacao::AutoSizeGrid(t);
+    // One trailing blank row per column.
+    EXPECT_EQ(t.RowCount(), 3);
+    EXPECT_EQ(t.larguraColuna(0), 410);
+    EXPECT_EQ(t.larguraColuna(1), 310);
+}
+
+TEST_F(Exportacao, visaoDoBancoViraTabelaPelosTitulos)
+{
+    QStandardItemModel modelo(2, 2);
+    modelo.setHorizontalHeaderLabels({QStringLiteral("Número"), QStringLiteral("Origem")});
+    modelo.setItem(0, 0, new QStandardItem(QStringLiteral("5511999990000")));
+    modelo.setItem(0, 1, new QStandardItem(QStringLiteral("grupo")));
+    modelo.setItem(1, 0, new QStandardItem(QStringLiteral("5521988887777")));
+    CLExportacao::exibirDataset(t, modelo);
+    EXPECT_EQ(t.linha(0), (QStringList{"Número", "Origem"}));
+    EXPECT_EQ(t.linha(1), (QStringList{"5511999990000", "grupo"}));
+    EXPECT_EQ(t.celula(0, 2), QStringLiteral("5521988887777"));
+    EXPECT_EQ(t.RowCount(), 3);
+    EXPECT_TRUE(t.visivel());
+}

@@ -1,0 +1,175 @@
+#include "core/AreaTransferencia.h"
+#include "core/RelogioVirtual.h"
+#include "dialogs/TfrmInput.h"
+#include "lists/TabelaContatos.h"
+#include "lists/TfrmEdicaoMassa.h"
+#include "lists/TfrmExport.h"
+#include "lists/TfrmFundirColunas.h"
+#include "lists/TfrmListaExclusao.h"
+#include "lists/TabelaContatosView.h"
+#include "messaging/TfrmWhatsBasic.h"
+#include "support/ImpressaoQt.h"
+#include "support/MensagensFalsas.h"
+#include "support/PastasTemporarias.h"
+#include "support/ProgressoFalso.h"
+#include "support/SeletoresFalsos.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+class JanelasLista : public ::testing::Test
+{
+protected:
+    ~JanelasLista() override
+    {
+        // Deleting a window deletes its own top-level children (menu, viewer) too.
+        QList<QPointer<TfrmExport>> abertas;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *e = qobject_cast<TfrmExport *>(w))
+                abertas.append(e);
+        }
+        for (const QPointer<TfrmExport> &e : abertas)
+            delete e.data();
+    }
+    TfrmExport *exportacaoAberta() const
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *e = qobject_cast<TfrmExport *>(w); e && e->isVisible())
+                return e;
+        }
+        return nullptr;
+    }
+    void lista(int linhas)
+    {
+        QList<QStringList> l{{"nome", "whatsapp"}};
+        for (int i = 1; i <= linhas; ++i)
+            l.append({QStringLiteral("n%1").arg(i), QString::number(5500 + i)});
+        janela.tabela().substituirTudo(2, l);
+    }
+
+    PastasTemporarias pastas;
+    MensagensFalsas mensagens;
+    SeletoresFalsos seletores;
+    ProgressoFalso progresso;
+    AreaTransferenciaMemoria area;
+    RelogioVirtual relogio;
+    TfrmWhatsBasic janela{mensagens, seletores, progresso, area, relogio, pastas.pastas()};
+};
+} // namespace
+
+TEST_F(JanelasLista, exportarLevaTudoComUmaCelulaESoASelecaoComDuas)
+{
+    lista(3);
+    janela.tabela().setSelecao(Selecao{1, 2, 1, 2});
+    janela.btnExportar->click();
+    TfrmExport *e = exportacaoAberta();
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->gridDados->RowCount(), 4);
+    EXPECT_EQ(e->gridDados->ColCount(), 2);
+    e->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    janela.tabela().setSelecao(Selecao{1, 2, 1, 3});
+    janela.btnExportar->click();
+    e = exportacaoAberta();
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->gridDados->linha(0), QStringList{"whatsapp"});
+    EXPECT_EQ(e->gridDados->coluna(0), (QStringList{"whatsapp", "5502", "5503"}));
+    EXPECT_EQ(janela.tabela().RowCount(), 4);
+}
+
+TEST_F(JanelasLista, cabecalhoOrdenaDescendenteEDepoisAlternaEStatusMostraPosicao)
+{
+    lista(99);
+    TfrmExport e(mensagens, progresso, area, pastas.pastas());
+    e.carregarGrid(janela.tabela(), false);
+    Q_EMIT e.dbgDados->horizontalHeader()->sectionClicked(1);
+    EXPECT_EQ(e.gridDados->celula(1, 1), QStringLiteral("5599"));
+    Q_EMIT e.dbgDados->horizontalHeader()->sectionClicked(0);
+    EXPECT_EQ(e.gridDados->celula(0, 1), QStringLiteral("n1"));
+    e.gridDados->setCelulaAtual(1, 5);
+    e.atualizarStatus();
+    EXPECT_EQ(e.pnPos->text(), QStringLiteral("pos.: 5:2"));
+    EXPECT_EQ(e.pnQtd->text(), QStringLiteral("qtd.:99"));
+}
+
+TEST_F(JanelasLista, exibirComoTextoCopiaEMostraNoVisualizador)
+{
+    lista(2);
+    TfrmInput visualizador;
+    TfrmExport e(mensagens, progresso, area, pastas.pastas(), &visualizador);
+    e.carregarGrid(janela.tabela(), false);
+    bool duplaAoMostrar = false;
+    QTimer::singleShot(0, &visualizador, [&]() {
+        duplaAoMostrar = visualizador.rolagemDupla();
+        visualizador.btnFechar->click();
+    });
+    e.getGridText();
+    EXPECT_EQ(area.texto(), QStringLiteral("nome\twhatsapp\nn1\t5501\nn2\t5502"));
+    EXPECT_EQ(visualizador.mmoInput->toPlainText(), area.texto());
+    EXPECT_EQ(visualizador.lbTitle->text(), QStringLiteral("Listagem dos dados"));
+    EXPECT_TRUE(mensagens.ultimo().startsWith(QStringLiteral("Os dados foram copiados para a área de transferência.")));
+    EXPECT_TRUE(duplaAoMostrar);
+    // Closing puts the scroll bars back to vertical only.
+    EXPECT_FALSE(visualizador.rolagemDupla());
+    EXPECT_EQ(visualizador.gResult, 1);
+}
+
+TEST_F(JanelasLista, edicaoEmMassaEFusaoTrabalhamNaTabelaDaJanela)
+{
+    lista(2);
+    janela.tabela().setCelulaAtual(0, 1);
+    TfrmEdicaoMassa edicao(mensagens, seletores, progresso, area, pastas.pastas(), janela.tabela(), nullptr);
+    EXPECT_EQ(edicao.cmbColunas->currentIndex(), 0);
+    edicao.btnMaiusculas->click();
+    EXPECT_EQ(janela.tabela().coluna(0), (QStringList{"nome", "N1", "N2"}));
+
+    auto *fusao = new TfrmFundirColunas(mensagens, seletores, progresso, janela.tabela(), nullptr);
+    QPointer<TfrmFundirColunas> vigia(fusao);
+    fusao->show();
+    fusao->btnExecutar->click();
+    EXPECT_EQ(mensagens.ultimo(), QStringLiteral("A coluna de origem e de destino precisam ser definidas"));
+    fusao->cmbOrigem->setCurrentIndex(1);
+    fusao->cmbDestino->setCurrentIndex(0);
+    fusao->rdbJuntar->setChecked(true);
+    fusao->btnExecutar->click();
+    EXPECT_EQ(janela.tabela().coluna(0), (QStringList{"nome", "N1 5501", "N2 5502"}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(vigia.isNull());
+}
+
+TEST_F(JanelasLista, listaDeExclusaoPropoeAColunaDosNumeros)
+{
+    lista(1);
+    TfrmListaExclusao exclusao;
+    exclusao.setServicos(mensagens, seletores, progresso, pastas.pastas());
+    exclusao.preparar(janela.tabela());
+    EXPECT_EQ(exclusao.cmbExclusao->currentIndex(), 1);
+    exclusao.cmbExclusao->setCurrentIndex(-1);
+    exclusao.btnSelecionar->click();
+    EXPECT_EQ(mensagens.ultimo(), QStringLiteral("É preciso selecionar uma coluna para realizar essa operação"));
+    exclusao.cmbExclusao->setCurrentIndex(1);
+    exclusao.btnSelecionar->click();
+    EXPECT_TRUE(mensagens.ultimo().startsWith(QStringLiteral("Resultado: ")));
+    EXPECT_TRUE(exclusao.isEnabled());
+}
+
+TEST_F(JanelasLista, utilitariosDoPainelDaLista)
+{
+    for (const QString &texto : {QStringLiteral("Edição em massa..."), QStringLiteral("Fundir colunas..."),
+                                 QStringLiteral("Definir lista de exclusão...")}) {
+        bool achou = false;
+        for (QPushButton *b : janela.grpUtilitarios->findChildren<QPushButton *>())
+            achou = achou || b->text() == texto;
+        EXPECT_TRUE(achou) << texto.toStdString();
+    }
+}
