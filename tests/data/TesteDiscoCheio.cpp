@@ -1,12 +1,14 @@
 #include "ApoioDados.h"
 #include "core/AbortoSilencioso.h"
 #include "core/AreaTransferencia.h"
+#include "core/RelogioVirtual.h"
 #include "data/CLNegConfig.h"
 #include "dialogs/ArquivoDicas.h"
 #include "lists/CLNegGrid.h"
 #include "lists/TabelaContatos.h"
 #include "messaging/ConfigEnvio.h"
 #include "messaging/DocumentoMensagem.h"
+#include "messaging/LogGeral.h"
 #include "support/DiscoPequeno.h"
 #include "support/ImpressaoQt.h"
 #include "support/MensagensFalsas.h"
@@ -94,6 +96,7 @@ TEST(DiscoCheio, arquivosDoUsuarioFicamComoEstavam)
     const QString documento = disco.caminho(QStringLiteral("mensagem.txt"));
     const QString config = disco.caminho(QStringLiteral("fconfigenvio.txt"));
     const QString dicas = disco.caminho(QStringLiteral("tipfile.txt"));
+    const QString log = disco.caminho(QStringLiteral("log.txt"));
 
     TabelaContatos t;
     t.substituirTudo(2, {{"nome", "whatsapp"}, {"Ana", "5511987654321"}});
@@ -102,8 +105,12 @@ TEST(DiscoCheio, arquivosDoUsuarioFicamComoEstavam)
     ConfigEnvio envio;
     ASSERT_TRUE(envio.saveConfig(config));
     ArquivoDicas(dicas).updateTip(QStringLiteral("dica_envio"), false);
+    RelogioVirtual relogio;
+    LogGeral registro(relogio);
+    registro.setLogGeral(QStringLiteral("Enviado para 5511987654321"), 0);
+    ASSERT_TRUE(registro.gravar(log));
     QHash<QString, QByteArray> antes;
-    for (const QString &c : {lista, documento, config, dicas})
+    for (const QString &c : {lista, documento, config, dicas, log})
         antes.insert(c, lerArquivo(c));
     const QStringList arquivosAntes = arquivosDa(disco.pasta());
 
@@ -118,9 +125,12 @@ TEST(DiscoCheio, arquivosDoUsuarioFicamComoEstavam)
     envio.codPais = QString(5000, QLatin1Char('1'));
     EXPECT_FALSE(envio.saveConfig(config));
     EXPECT_THROW(ArquivoDicas(dicas).updateTip(QString(5000, QLatin1Char('d')), true), Falha);
+    for (int i = 0; i < 100; ++i)
+        registro.setLogGeral(QStringLiteral("Contato %1 sem WhatsApp").arg(i), 1);
+    EXPECT_FALSE(registro.gravar(log));
 
     disco.esvaziar();
-    for (const QString &c : {lista, documento, config, dicas})
+    for (const QString &c : {lista, documento, config, dicas, log})
         EXPECT_EQ(lerArquivo(c), antes.value(c)) << c.toStdString();
     // No half-written file is left behind either.
     EXPECT_EQ(arquivosDa(disco.pasta()), arquivosAntes);
