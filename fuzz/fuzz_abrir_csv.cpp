@@ -1,15 +1,13 @@
 // A list file from anywhere, read by the "Abrir" command: once into a reset table and once more
 // after the rows it left, as when several files are opened together.
 #include "ApoioFuzz.h"
-#include "core/Texto.h"
 #include "core/AreaTransferencia.h"
+#include "core/Texto.h"
 #include "lists/CLNegGrid.h"
-#include "lists/LeitorCSV.h"
 #include "lists/TabelaContatos.h"
 #include "support/MensagensFalsas.h"
 #include "support/ProgressoFalso.h"
 #include "support/SeletoresFalsos.h"
-
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
 {

@@ -58,7 +58,7 @@ done
 
 for alvo in "${alvos[@]}"; do
   execs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$pasta/work/$alvo/log.txt" | grep -o '[0-9]*$' || true)"
-  echo "fuzz_$alvo: ${execs:-seeds replayed} executions"
+  if [ -n "$execs" ]; then echo "fuzz_$alvo: $execs executions"; else echo "fuzz_$alvo: seeds replayed"; fi
 done
 if [ "${#falhas[@]}" -gt 0 ]; then
   echo "faults in: ${falhas[*]} (see $pasta/work/<target>/log.txt)" >&2
