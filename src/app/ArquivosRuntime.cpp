@@ -56,7 +56,8 @@ int desempacotar(const Pastas &pastas)
         if (!entrada)
             continue;
         QSaveFile saida(caminho);
-        bool ok = saida.open(QIODevice::WriteOnly);
+        // Unbuffered, so that a full disk fails the write itself and never a commit that reports success.
+        bool ok = saida.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
         char buffer[64 * 1024];
         while (ok) {
             const zip_int64_t lidos = zip_fread(entrada, buffer, sizeof buffer);

@@ -87,7 +87,9 @@ std::optional<QString> ler(const QString &caminho)
 bool gravarBytes(const QString &caminho, const QByteArray &bytes)
 {
     QSaveFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly))
+    // Unbuffered: a buffered tail that fails to reach a full disk is not reported by commit(),
+    // which would then replace the file with a cut one.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     if (f.write(bytes) != bytes.size()) {
         f.cancelWriting();
@@ -98,7 +100,9 @@ bool gravarBytes(const QString &caminho, const QByteArray &bytes)
 
 bool gravarAnsi(const QString &caminho, const QString &texto)
 {
-    if (const auto ansi = codificarCp1252(texto))
+    // Some Windows-1252 texts ("Ã©", "ï»¿" at the start) are also valid UTF-8 or begin like a
+    // byte-order mark, and would read back as other characters: those go out as UTF-8 with a mark.
+    if (const auto ansi = codificarCp1252(texto); ansi && decodificar(*ansi) == texto)
         return gravarBytes(caminho, *ansi);
     return gravarUtf8ComBom(caminho, texto);
 }

@@ -19,8 +19,8 @@ QString decodificar(const QByteArray &bytes);
 // No value when the file cannot be read.
 std::optional<QString> ler(const QString &caminho);
 
-// Windows-1252 when every character fits, otherwise UTF-8 with a byte-order mark, so nothing is
-// lost. The previous file stays whole if the write fails. Returns false on failure.
+// Windows-1252 when every character fits and the bytes read back as the same text, otherwise
+// UTF-8 with a byte-order mark, so nothing is lost. The previous file stays whole if the write fails. Returns false on failure.
 bool gravarAnsi(const QString &caminho, const QString &texto);
 // UTF-8 with a byte-order mark, atomically.
 bool gravarUtf8ComBom(const QString &caminho, const QString &texto);

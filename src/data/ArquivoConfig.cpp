@@ -157,7 +157,8 @@ void gravar(const QString &caminho, const QList<LinhaConfig> &linhas, const Abri
     montado.close();
 
     std::unique_ptr<QSaveFile> destino = abrir ? abrir(caminho) : std::make_unique<QSaveFile>(caminho);
-    if (!destino->open(QIODevice::WriteOnly))
+    // Unbuffered, so that a full disk fails the write itself and never a commit that reports success.
+    if (!destino->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw falhaGravacao(caminho, destino->errorString());
     if (destino->write(bytes) != bytes.size()) {
         const QString erro = destino->errorString();

@@ -182,7 +182,8 @@ bool CLNegGrid::salvarComo(TabelaContatos &ggrid, const QString &arquivo, bool s
     // The lines go straight into the save file, which only replaces the list on commit: a
     // cancel, a "no", a full disk or a killed process leave the previous file whole.
     QSaveFile saida(arquivo);
-    bool ok = saida.open(QIODevice::WriteOnly);
+    // Unbuffered, so that a full disk fails the write itself and never a commit that reports success.
+    bool ok = saida.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     QByteArray bloco;
     auto descarregar = [&]() {
         if (ok && !bloco.isEmpty() && saida.write(bloco) != bloco.size())

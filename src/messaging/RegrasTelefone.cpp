@@ -255,6 +255,10 @@ ContatoPreparado prepararContato(const QString &celula, bool usarCodPais, const 
     const bool numero = EhNumeroTelefone(p.valor);
     if (numero)
         p.valor = GetNumbersFromString(p.valor);
+    // Signs without a digit ("+", "(-)") leave no number to open a conversation with, nor one to
+    // put the country code in front of.
+    if (p.valor.isEmpty())
+        return p;
     if (usarCodPais) {
         QString codigo = Texto::aparar(codPais);
         const qsizetype mais = codigo.indexOf(QLatin1Char('+'));

@@ -49,6 +49,7 @@ struct ContatoPreparado
 
 // Numbers are reduced to digits and get the country code when `usarCodPais` is on; names of
 // saved contacts and groups are used as written. The table's cell itself is never changed.
+// Signs without any digit count as an empty cell.
 ContatoPreparado prepararContato(const QString &celula, bool usarCodPais, const QString &codPais);
 
 } // namespace RegrasTelefone

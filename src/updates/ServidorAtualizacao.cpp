@@ -79,7 +79,8 @@ QCoro::Task<ServidorAtualizacao::ResultadoDownload> ServidorAtualizacao::baixar(
     QUrl url, QString destino, std::function<void(qint64, qint64)> progresso)
 {
     QSaveFile arquivo(destino);
-    if (!arquivo.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a full disk fails the write itself and never a commit that reports success.
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         co_return ResultadoDownload::FalhaArquivo;
     QPointer<QNetworkReply> resposta = m_rede.get(pedido(url, m_tempoLimiteMs));
     bool falhaEscrita = false;

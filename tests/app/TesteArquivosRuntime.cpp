@@ -60,7 +60,7 @@ TEST(ArquivosRuntime, pacoteAusenteDanificadoOuMaliciosoNaoDerruba)
 {
     PastasTemporarias p;
     EXPECT_EQ(ArquivosRuntime::desempacotar(p.pastas()), 0);
-    escreverArquivo(p.noExecutavel(QStringLiteral("emb.zip")), QByteArray("PK\x03\x04 isto não é um zip", 26));
+    escreverArquivo(p.noExecutavel(QStringLiteral("emb.zip")), QByteArray("PK\x03\x04") + QByteArray(" isto não é um zip"));
     EXPECT_EQ(ArquivosRuntime::desempacotar(p.pastas()), 0);
     // Entries that would land outside the executable folder are skipped.
     criarZip(p.noExecutavel(QStringLiteral("emb.zip")),

@@ -32,3 +32,15 @@ TEST(ArquivoTexto, gravarAnsiCaiParaUtf8QuandoPreciso)
     EXPECT_TRUE(lerArquivo(a).startsWith("\xEF\xBB\xBF"));
     EXPECT_EQ(ArquivoTexto::ler(a).value(), QStringLiteral("ação 😀"));
 }
+
+TEST(ArquivoTexto, gravarAnsiLeDeVoltaOMesmoTexto)
+{
+    // Windows-1252 bytes that are also valid UTF-8, or that begin like a byte-order mark.
+    PastasTemporarias p;
+    const QString a = p.noAtual(QStringLiteral("a.txt"));
+    for (const QString &texto : {QStringLiteral("pausa=Ã©"), QStringLiteral("ï»¿abc"), QStringLiteral("ÿþx"),
+                                 QStringLiteral("x=\u00ef\u00bb\u00bf")}) {
+        ASSERT_TRUE(ArquivoTexto::gravarAnsi(a, texto));
+        EXPECT_EQ(ArquivoTexto::ler(a).value(), texto);
+    }
+}

@@ -173,6 +173,8 @@ TEST(RegrasTelefone, prepararContato)
         {"11987654321", false, "55", S::Pronto, "11987654321", ""},
         {"Grupo da Família", true, "55", S::Pronto, "Grupo da Família", ""},
         {"   ", true, "55", S::Vazio, "", ""},
+        {"+\x01", false, "55", S::Vazio, "", ""},
+        {" (-) ", true, "55", S::Vazio, "", ""},
         {"11987654321", true, " + ", S::SemCodigoPais, "11987654321", ""},
     };
     for (const auto &c : casos) {
