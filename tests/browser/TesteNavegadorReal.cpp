@@ -454,7 +454,7 @@ TEST_F(NavegadorReal, textoEFonteDaPagina)
 {
     abrir(inicio);
     const QString texto = esperarTarefa(janela->getTexto());
-    for (const char *esperado : {"Conversas", "Pesquisar ou começar uma nova conversa", "Cliente de treino"})
+    for (const char *esperado : {"Bate-papos", "Pesquisar ou começar uma nova conversa", "Cliente de treino"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado;
     EXPECT_FALSE(texto.contains(QStringLiteral("<div")));
     const QString fonte = esperarTarefa(janela->getFonte(0, 0));
