@@ -204,7 +204,6 @@ QCoro::Task<bool> CLEnvioMensagens::wIrContatoNumero(QString numero)
 
     int faltas = 0;
     while ((m_relogio.msDecorridos() - inicio) / 1000 <= 45) {
-        verificarCancelamento();
         if (co_await temTextoConfig(QStringLiteral("texto campo mensagem"), false, false)
             || co_await temTextoConfig(QStringLiteral("texto campo mensagem 2"), true, true)
             || co_await temTextoConfig(QStringLiteral("texto contato bloqueado"), true, false)
@@ -261,7 +260,6 @@ QCoro::Task<bool> CLEnvioMensagens::wIrContatoSalvo(QString contato)
             log(QStringLiteral("Tempo esgotado para encontrar o contato ") + contato, CorLog::Erro);
             co_return false;
         }
-        verificarCancelamento();
         // A page that answers at once would otherwise be read without rest.
         if (!esperou)
             co_await esperar(0.1);

@@ -411,8 +411,8 @@ TEST_F(EnvioTeste, linhasForaDaCondicaoFicamIntactas)
 TEST_F(EnvioTeste, cancelarDeixaALinhaTerminarEParaAntesDaProxima)
 {
     lista({{QStringLiteral("whatsapp")}, {QStringLiteral("5511911111111")}, {QStringLiteral("5511922222222")}});
-    // The first row's text is pasted at 14.6 s; the cancel comes in the middle of its sending.
-    relogio.agendar(14000, [this]() { envio.cancelar(); });
+    // The first row is sent from 11.5 s to 12.6 s; the cancel comes in the middle of it.
+    relogio.agendar(12000, [this]() { envio.cancelar(); });
     bool barraEscondida = false;
     envio.janela.esconderBarraCancelando = [&barraEscondida]() { barraEscondida = true; };
     rodar();
