@@ -123,6 +123,12 @@ TEST(EnvioReal, listaDeContatosEnviadaAoClienteDeTreino)
     QImage imagem(24, 16, QImage::Format_RGB32);
     imagem.fill(Qt::darkGreen);
     ASSERT_TRUE(imagem.save(foto));
+    const QString tabela = arquivos.filePath(QStringLiteral("tabela.pdf"));
+    {
+        QFile f(tabela);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4 tabela de preços");
+    }
 
     SeletoresFalsos seletores;
     CLNegGrid negGrid(mensagens, seletores);
@@ -144,7 +150,8 @@ TEST(EnvioReal, listaDeContatosEnviadaAoClienteDeTreino)
     config.pausa = QStringLiteral("0");
     config.pausaSistema = QStringLiteral("0");
     CLEnvioMensagens envio(janela->navegador(), relogio, registro, mensagens, area, config, negGrid, grid, log);
-    const QString documento = QStringLiteral("#mensagem\nOlá {nome}!\n\n#imagem\n%1\n\n#imagem/mensagem\n%1\nFoto para {nome}").arg(foto);
+    const QString documento = QStringLiteral("#mensagem\nOlá {nome}!\n\n#imagem\n%1\n\n#imagem/mensagem\n%1\nFoto para {nome}\n\n#arquivo\n%2")
+                                  .arg(foto, tabela);
     envio.documento = [documento]() { return documento; };
 
     esperarTarefa(envio.iniciarEnvioMensagens(), 150000);
@@ -179,10 +186,12 @@ TEST(EnvioReal, listaDeContatosEnviadaAoClienteDeTreino)
             recebidos[e.value(QStringLiteral("para")).toString()]
                 << QStringLiteral("imagem:%1x%2:").arg(e.value(QStringLiteral("largura")).toInt()).arg(e.value(QStringLiteral("altura")).toInt())
                        + e.value(QStringLiteral("legenda")).toString();
+        else if (tipo == QLatin1String("arquivo"))
+            recebidos[e.value(QStringLiteral("para")).toString()] << QStringLiteral("arquivo:") + e.value(QStringLiteral("nome")).toString();
     }
     auto blocos = [](const QString &nome) {
         return QStringList{QStringLiteral("texto:Olá %1!").arg(nome), QStringLiteral("imagem:24x16:"),
-                           QStringLiteral("imagem:24x16:Foto para %1").arg(nome)};
+                           QStringLiteral("imagem:24x16:Foto para %1").arg(nome), QStringLiteral("arquivo:tabela.pdf")};
     };
     EXPECT_EQ(recebidos.value(QStringLiteral("5521912345678")), blocos(QStringLiteral("João"))) << historico.toStdString();
     EXPECT_EQ(recebidos.value(QStringLiteral("5511987654321")), blocos(QStringLiteral("Maria")));
@@ -193,7 +202,7 @@ TEST(EnvioReal, listaDeContatosEnviadaAoClienteDeTreino)
     // Every status is filled now: the second run sends nothing.
     js(*janela, QStringLiteral("treino.registro = []"));
     esperarTarefa(envio.iniciarEnvioMensagens(), 60000);
-    EXPECT_EQ(js(*janela, QStringLiteral("treino.registro.filter(e => e.tipo === 'texto' || e.tipo === 'imagem').length")).toInt(), 0);
+    EXPECT_EQ(js(*janela, QStringLiteral("treino.registro.filter(e => e.tipo === 'texto' || e.tipo === 'imagem' || e.tipo === 'arquivo').length")).toInt(), 0);
     EXPECT_TRUE(mensagens.ultimo().startsWith(QStringLiteral("Nenhuma mensagem foi enviada.")));
 
     janela.reset();
