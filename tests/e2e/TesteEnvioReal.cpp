@@ -205,5 +205,25 @@ TEST(EnvioReal, listaDeContatosEnviadaAoClienteDeTreino)
     EXPECT_EQ(js(*janela, QStringLiteral("treino.registro.filter(e => e.tipo === 'texto' || e.tipo === 'imagem' || e.tipo === 'arquivo').length")).toInt(), 0);
     EXPECT_TRUE(mensagens.ultimo().startsWith(QStringLiteral("Nenhuma mensagem foi enviada.")));
 
+    // The client moved its send button and changed its message field's wording: with the matching
+    // point and text in the registry, the same run still sends.
+    js(*janela, QStringLiteral("sessionStorage.setItem('treino.config', JSON.stringify({estilos: {enviar: 'left: 500px'},"
+                               " textos: {'mensagem-dica': 'Escreva aqui sua mensagem'}})); treino.registro = [];"
+                               " sessionStorage.removeItem('treino.registro');"));
+    registro.definir(QStringLiteral("whatsapp"), QStringLiteral("botão enviar mensagem"), QStringLiteral("820;485"));
+    registro.definir(QStringLiteral("whatsapp"), QStringLiteral("texto campo mensagem"), QStringLiteral("Escreva aqui sua mensagem"));
+    registro.definir(QStringLiteral("whatsapp"), QStringLiteral("texto campo mensagem 2"), QStringLiteral("Escreva aqui sua mensagem"));
+    config.tipoEnvio = ConfigEnvio::Forcar;
+    grid.substituirTudo(2, {{QStringLiteral("whatsapp"), QStringLiteral("nome")},
+                            {QStringLiteral("5521912345678"), QStringLiteral("João")},
+                            {QStringLiteral("5531988887777"), QStringLiteral("Ana")}});
+    envio.documento = []() { return QStringLiteral("#mensagem\nOi {nome}"); };
+    esperarTarefa(envio.iniciarEnvioMensagens(), 60000);
+    EXPECT_EQ(negGrid.colunaByNameGetValue(grid, QStringLiteral("status"), 1), QStringLiteral("Processado"));
+    EXPECT_EQ(negGrid.colunaByNameGetValue(grid, QStringLiteral("status"), 2), QStringLiteral("Processado"));
+    EXPECT_EQ(js(*janela, QStringLiteral("treino.registro.filter(e => e.tipo === 'texto').map(e => e.para + ':' + e.texto).join('|')"))
+                  .toString(),
+              QStringLiteral("5521912345678:Oi João|5531988887777:Oi Ana"));
+
     janela.reset();
 }
