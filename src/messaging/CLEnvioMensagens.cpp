@@ -704,6 +704,8 @@ QCoro::Task<> CLEnvioMensagens::iniciarEnvioMensagens()
     m_fezAlgo = false;
     const quint64 execucao = ++m_execucao;
     const std::weak_ptr<void> vivo = m_vivo;
+    // Kept here: the browser's page must take clicks again even when the window went away mid-run.
+    const std::function<void(bool)> habilitarNavegador = janela.habilitarNavegador;
 
     bool interrompido = false;
     std::exception_ptr falha;
@@ -715,13 +717,15 @@ QCoro::Task<> CLEnvioMensagens::iniciarEnvioMensagens()
         falha = std::current_exception();
     }
     if (vivo.expired() || execucao != m_execucao) {
+        if (vivo.expired() && habilitarNavegador)
+            habilitarNavegador(true);
         if (falha)
             std::rethrow_exception(falha);
         co_return;
     }
     m_emExecucao = false;
-    if (janela.habilitarNavegador)
-        janela.habilitarNavegador(true);
+    if (habilitarNavegador)
+        habilitarNavegador(true);
     if (interrompido) {
         gCancelou = false;
         if (janela.esconderBarraCancelando)

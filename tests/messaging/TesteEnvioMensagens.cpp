@@ -738,3 +738,20 @@ TEST_F(EnvioTeste, documentoComTodosOsBlocos)
               (QStringList{QStringLiteral("texto:Oi Bia"), QStringLiteral("imagem:8x6:"), QStringLiteral("imagem:8x6:Legenda de Bia"),
                            QStringLiteral("arquivo:") + pdf, QStringLiteral("video:") + foto}));
 }
+
+TEST_F(EnvioTeste, umaJanelaFechadaNoMeioDoEnvioParaOEnvioELiberaONavegador)
+{
+    lista({{QStringLiteral("whatsapp")}, {QStringLiteral("5511911111111")}, {QStringLiteral("5511922222222")}});
+    auto outro = std::make_unique<CLEnvioMensagens>(nav, relogio, registro, mensagens, area, config, negGrid, grid, log);
+    outro->janela.habilitarNavegador = [this](bool h) { navegadorHabilitado = h; };
+    outro->documento = [this]() { return documento; };
+    QCoro::Task<> t = capturar(outro->iniciarEnvioMensagens(), &erro);
+    relogio.avancar(5000);
+    EXPECT_FALSE(navegadorHabilitado);
+    outro.reset();
+    relogio.avancarAteOcioso();
+    ASSERT_TRUE(t.isReady());
+    EXPECT_EQ(erro, QStringLiteral("aborto silencioso"));
+    EXPECT_TRUE(navegadorHabilitado);
+    EXPECT_TRUE(nav.recebidos.isEmpty());
+}
