@@ -420,6 +420,8 @@ void CLEnvioMensagens::gravarResultado(int linha, const QString &status, bool co
         m_negGrid.colunaSetValue(m_grid, linha, QStringLiteral("envio"),
                                  m_relogio.agora().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
     m_negGrid.colunaSetValue(m_grid, linha, QStringLiteral("status"), status);
+    // However the run ends later, the outcomes already written must not be lost unsaved.
+    m_grid.setEditado(true);
 }
 
 void CLEnvioMensagens::btnResetarClick()

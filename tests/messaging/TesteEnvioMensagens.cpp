@@ -419,6 +419,7 @@ TEST_F(EnvioTeste, cancelarDeixaALinhaTerminarEParaAntesDaProxima)
     EXPECT_EQ(status(1), QStringLiteral("Processado"));
     EXPECT_EQ(status(2), QString());
     EXPECT_EQ(data(2), QString());
+    EXPECT_TRUE(grid.editado()) << "the outcome of row 1 is waiting to be saved";
     EXPECT_EQ(mensagens.ultimo(), QStringLiteral("Processamento interrompido"));
     EXPECT_TRUE(barraEscondida);
     EXPECT_FALSE(envio.gCancelou);
