@@ -206,10 +206,13 @@ TEST(EnvioReal, listaDeContatosEnviadaAoClienteDeTreino)
     EXPECT_TRUE(mensagens.ultimo().startsWith(QStringLiteral("Nenhuma mensagem foi enviada.")));
 
     // The client moved its send button and changed its message field's wording: with the matching
-    // point and text in the registry, the same run still sends.
+    // point and text in the registry, the same run still sends. It is also disconnected for a
+    // while: the run waits and goes on.
     js(*janela, QStringLiteral("sessionStorage.setItem('treino.config', JSON.stringify({estilos: {enviar: 'left: 500px'},"
-                               " textos: {'mensagem-dica': 'Escreva aqui sua mensagem'}})); treino.registro = [];"
+                               " textos: {'mensagem-dica': 'Escreva aqui sua mensagem'}, desconectadoAte: Date.now() + 3000}));"
                                " sessionStorage.removeItem('treino.registro');"));
+    esperarTarefa(janela->navegar(inicio + QStringLiteral("?fase=2"), true), 30000);
+    ASSERT_TRUE(esperarAte([&]() { return !janela->gLoading && js(*janela, QStringLiteral("!!window.treino")).toBool(); }, 20000));
     registro.definir(QStringLiteral("whatsapp"), QStringLiteral("botão enviar mensagem"), QStringLiteral("820;485"));
     registro.definir(QStringLiteral("whatsapp"), QStringLiteral("texto campo mensagem"), QStringLiteral("Escreva aqui sua mensagem"));
     registro.definir(QStringLiteral("whatsapp"), QStringLiteral("texto campo mensagem 2"), QStringLiteral("Escreva aqui sua mensagem"));
@@ -224,6 +227,10 @@ TEST(EnvioReal, listaDeContatosEnviadaAoClienteDeTreino)
     EXPECT_EQ(js(*janela, QStringLiteral("treino.registro.filter(e => e.tipo === 'texto').map(e => e.para + ':' + e.texto).join('|')"))
                   .toString(),
               QStringLiteral("5521912345678:Oi João|5531988887777:Oi Ana"));
+    bool esperouConexao = false;
+    for (const LogGeral::Entrada &e : log.entradas())
+        esperouConexao = esperouConexao || (e.texto.contains(QStringLiteral("Whatsapp desconectado. Aguardando...")) && e.cor == CorLog::Desconectado);
+    EXPECT_TRUE(esperouConexao);
 
     janela.reset();
 }
