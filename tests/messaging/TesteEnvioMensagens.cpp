@@ -756,3 +756,13 @@ TEST_F(EnvioTeste, umaJanelaFechadaNoMeioDoEnvioParaOEnvioELiberaONavegador)
     EXPECT_TRUE(navegadorHabilitado);
     EXPECT_TRUE(nav.recebidos.isEmpty());
 }
+
+TEST_F(EnvioTeste, paginaSemTextoAntesDeUmaLinhaAbreOClienteEEspera)
+{
+    lista({{QStringLiteral("whatsapp")}, {QStringLiteral("5511944444444")}, {QStringLiteral("5511911111111")}});
+    nav.contas.insert(QStringLiteral("5511944444444"), Conta::Vazia);
+    rodar();
+    EXPECT_EQ(status(1), QStringLiteral("Falha 2601 - O contato não foi aberto corretamente: 5511944444444"));
+    EXPECT_EQ(status(2), QStringLiteral("Processado"));
+    EXPECT_EQ(aberturasWeb, 1) << "only before the second row, whose page read came back empty";
+}
