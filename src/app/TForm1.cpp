@@ -37,6 +37,7 @@
 #include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWebEngineView>
 #include <qcoro/qcorosignal.h>
 
 TForm1::TForm1(Aplicativo &aplicativo)
@@ -60,6 +61,7 @@ TForm1::TForm1(Aplicativo &aplicativo)
 
     montarMenuLateral(centro);
     abrirEndereco = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+    travarJanelaWhatsapp = [this]() { travarJanelaNavegador(); };
 
     FormCreate();
 }
@@ -112,6 +114,7 @@ void TForm1::montarBarraComandos()
     l->addWidget(SpeedButton3);
 
     connect(btnNavegador, &QToolButton::clicked, this, [this]() { Falhas::iniciarDesacoplado(btnNavegadorClick()); });
+    connect(btnDados, &QToolButton::clicked, this, [this]() { Falhas::iniciarDesacoplado(btnDadosClick()); });
     connect(btnOrganizar, &QToolButton::clicked, this, &TForm1::btnOrganizarClick);
     connect(btnContatos, &QToolButton::clicked, this, [this]() { Falhas::iniciarDesacoplado(extracaoBrutaTelefones()); });
     connect(SpeedButton3, &QToolButton::clicked, this, &TForm1::SpeedButton3Click);
@@ -419,6 +422,26 @@ QCoro::Task<> TForm1::btnPombalestroClick()
         m_app.frmConfigEnvio->ligarEnvio(m_frmWhatsBasic->gridDados, &m_frmWhatsBasic->gNegGrid,
                                          [envio]() { return envio ? envio->mmoMensagem->toPlainText() : QString(); });
         connect(m_app.frmConfigEnvio, &TfrmConfigEnvio::log, m_frmWhatsBasic, &TfrmWhatsBasic::setLogGeral);
+        if (m_app.frmNavegador && m_app.registro) {
+            QPointer<TForm1> principal(this);
+            TfrmWhatsBasic::LigacaoEnvio ligacao;
+            ligacao.navegador = &m_app.frmNavegador->navegador();
+            ligacao.registro = m_app.registro;
+            ligacao.configEnvio = m_app.frmConfigEnvio;
+            ligacao.travarJanelaWhatsapp = [principal]() {
+                if (principal && principal->travarJanelaWhatsapp)
+                    principal->travarJanelaWhatsapp();
+            };
+            ligacao.abrirWhatsappWeb = [principal]() {
+                if (principal)
+                    Falhas::iniciarDesacoplado(principal->abrirWhatsappWeb());
+            };
+            ligacao.habilitarNavegador = [principal](bool habilitado) {
+                if (principal)
+                    principal->habilitarNavegador(habilitado);
+            };
+            m_frmWhatsBasic->ligarEnvio(ligacao);
+        }
         // A run brings the sender window to the front, beside the browser, and keeps the layout.
         QPointer<TForm1> eu(this);
         m_app.frmConfigEnvio->agenda().antesDoEnvio = [eu]() {
@@ -544,4 +567,107 @@ QCoro::Task<> TForm1::extracaoBrutaTelefones()
     const QDate hoje = m_app.relogio->agora().date();
     co_await m_app.dtmExtrator->extracaoBrutaTelefones(m_app.frmNavegador->navegador(), &envio->tabela(),
                                                         envio->gNegGrid, hoje);
+}
+
+namespace {
+// Swallows what the user does on the browser's page during a run; the run's own clicks and keys
+// are posted by the program, not spontaneous, and still arrive.
+class BloqueioNavegador : public QObject
+{
+public:
+    BloqueioNavegador(QWidget *pagina, QObject *parent) : QObject(parent), m_pagina(pagina) {}
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (!evento->spontaneous() || !m_pagina)
+            return false;
+        switch (evento->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::TouchBegin:
+            break;
+        default:
+            return false;
+        }
+        auto *alvo = qobject_cast<QWidget *>(objeto);
+        return alvo && (alvo == m_pagina || m_pagina->isAncestorOf(alvo));
+    }
+
+private:
+    QPointer<QWidget> m_pagina;
+};
+} // namespace
+
+void TForm1::habilitarNavegador(bool habilitado)
+{
+    if (habilitado) {
+        delete m_bloqueioNavegador;
+        m_bloqueioNavegador = nullptr;
+        return;
+    }
+    if (m_bloqueioNavegador || !m_app.frmNavegador)
+        return;
+    m_bloqueioNavegador = new BloqueioNavegador(m_app.frmNavegador->view(), this);
+    qApp->installEventFilter(m_bloqueioNavegador);
+}
+
+void TForm1::travarJanelaNavegador()
+{
+    TfrmNavegador *navegador = m_app.frmNavegador;
+    if (!navegador || !m_subNavegador)
+        return;
+    QMdiSubWindow *sub = m_subNavegador;
+    const Qt::WindowFlags bordas = Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
+    if (sub->windowFlags() != bordas) {
+        sub->setWindowFlags(bordas);
+        sub->show();
+    }
+    sub->showNormal();
+    sub->resize(910, 635);
+    sub->move(std::max(0, m_mdi->viewport()->width() - sub->width() - 60), 5);
+    QCoreApplication::processEvents();
+    // The click points assume a page area of exactly 514 pixels.
+    if (QWidget *pagina = navegador->view()) {
+        const int diferenca = 514 - pagina->height();
+        if (diferenca != 0) {
+            sub->resize(sub->width(), sub->height() + diferenca);
+            QCoreApplication::processEvents();
+        }
+    }
+}
+
+QCoro::Task<> TForm1::abrirWhatsappWeb()
+{
+    TfrmNavegador *navegador = m_app.frmNavegador;
+    if (!navegador || !m_app.registro)
+        co_return;
+    if (!m_subNavegador) {
+        m_subNavegador = subjanelaDo(navegador);
+        m_subNavegador->setWindowTitle(navegador->windowTitle());
+    }
+    m_subNavegador->show();
+    navegador->exibir();
+    const QString endereco = m_app.registro->getConfig(QStringLiteral("sistema"), QStringLiteral("endereço web"));
+    QPointer<TfrmNavegador> vivo(navegador);
+    co_await navegador->navegar(endereco, true);
+    if (vivo)
+        QCoreApplication::processEvents();
+}
+
+QCoro::Task<> TForm1::btnDadosClick()
+{
+    QPointer<TForm1> eu(this);
+    if (!m_frmWhatsBasic) {
+        co_await btnPombalestroClick();
+        if (!eu || !m_frmWhatsBasic)
+            co_return;
+    }
+    if (m_subEnvio)
+        m_subEnvio->show();
+    co_await m_frmWhatsBasic->validarNumeros();
 }

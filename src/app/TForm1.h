@@ -92,6 +92,14 @@ public:
     std::function<bool(const QUrl &)> abrirEndereco;
     // Fixes the browser window's geometry for the configured click points.
     std::function<void()> travarJanelaWhatsapp;
+    // The browser window at 910 pixels wide with a page area exactly 514 high, top right.
+    void travarJanelaNavegador();
+    // Shows the browser and loads the web client.
+    QCoro::Task<> abrirWhatsappWeb();
+    // "Validar números": a validation run of the sender window's list.
+    QCoro::Task<> btnDadosClick();
+    // The browser's page area takes no clicks or keys of the user (the run's own still arrive).
+    void habilitarNavegador(bool habilitado);
     // The development notes shown with the sender window (the last one created).
     QWidget *notasOnline() const { return m_notas; }
     // A click on the update notice.
@@ -119,6 +127,7 @@ private:
     QPointer<QMdiSubWindow> m_subNavegador;
     bool m_navegadorFechado = false;
     QPointer<QWidget> m_notas;
+    QObject *m_bloqueioNavegador = nullptr;
     int m_menuAlvo = 0;
     int m_menuLargura = 0;
     bool m_animando = false;

@@ -1,5 +1,6 @@
 #include "messaging/TfrmWhatsBasic.h"
 
+#include "core/AbortoSilencioso.h"
 #include "core/Mensagens.h"
 #include "core/Seletores.h"
 #include "core/Texto.h"
@@ -10,11 +11,14 @@
 #include "lists/TfrmExport.h"
 #include "lists/TfrmFundirColunas.h"
 #include "lists/TfrmListaExclusao.h"
+#include "messaging/CLEnvioMensagens.h"
+#include "messaging/ConfigEnvio.h"
 #include "messaging/DicaRodape.h"
 #include "messaging/GrupoAjusteNumeros.h"
 #include "messaging/LogGeral.h"
 #include "messaging/PaginaLog.h"
 #include "messaging/PaginaMensagem.h"
+#include "messaging/TfrmConfigEnvio.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -22,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -32,7 +37,8 @@
 TfrmWhatsBasic::TfrmWhatsBasic(Mensagens &mensagens, Seletores &seletores, Progresso &progresso,
                                AreaTransferencia &areaTransferencia, Relogio &relogio, Pastas pastas, QWidget *parent)
     : QWidget(parent), gNegGrid(mensagens, seletores, progresso, areaTransferencia, pastas), m_mensagens(mensagens),
-      m_seletores(seletores), m_progresso(progresso), m_areaTransferencia(areaTransferencia), m_pastas(pastas)
+      m_seletores(seletores), m_progresso(progresso), m_areaTransferencia(areaTransferencia), m_pastas(pastas),
+      m_relogio(relogio)
 {
     setObjectName(QStringLiteral("frmWhatsBasic"));
     setWindowTitle(QStringLiteral("Pombalestro"));
@@ -67,14 +73,20 @@ TfrmWhatsBasic::TfrmWhatsBasic(Mensagens &mensagens, Seletores &seletores, Progr
     log->setContentsMargins(0, 0, 0, 0);
     log->addWidget(pgLog);
 
+    criarFaixaEnvio();
     auto *envio = new QVBoxLayout(tsEnvio);
     envio->setContentsMargins(0, 0, 0, 0);
-    envio->addWidget(pgEnvio);
+    envio->addWidget(pnEnvio);
+    envio->addWidget(pgEnvio, 1);
 
     lbDica = new QLabel(this);
     new DicaRodape(this, lbDica);
     auto *tudo = new QVBoxLayout(this);
     tudo->setContentsMargins(2, 2, 2, 2);
+    tudo->addWidget(pnJanela);
+    tudo->addWidget(pnCondicao);
+    tudo->addWidget(pnCancelando);
+    tudo->addWidget(pnStatusEnvio);
     tudo->addWidget(pgPrincipal, 1);
     tudo->addWidget(lbDica);
 
@@ -359,4 +371,271 @@ void TfrmWhatsBasic::btnSalvarGridClick()
         m_mensagens.mostrarErro(QStringLiteral("Não foi possível salvar a lista em %1 (%2). O arquivo anterior não foi "
                                                "alterado e a lista continua aberta.")
                                     .arg(caminho, gNegGrid.falhaGravacao()));
+}
+
+// ---- The run: strip, notice bars, cancel and reset.
+
+void TfrmWhatsBasic::criarFaixaEnvio()
+{
+    pnJanela = new QWidget(this);
+    btnRestaurar = new QToolButton(pnJanela);
+    btnRestaurar->setText(QStringLiteral("Restaurar"));
+    btnMinimizar = new QToolButton(pnJanela);
+    btnMinimizar->setText(QStringLiteral("Minimizar"));
+    auto *janela = new QHBoxLayout(pnJanela);
+    janela->setContentsMargins(0, 0, 0, 0);
+    janela->addStretch(1);
+    janela->addWidget(btnMinimizar);
+    janela->addWidget(btnRestaurar);
+    pnJanela->hide();
+    connect(btnRestaurar, &QToolButton::clicked, this, [this]() {
+        if (m_moldura)
+            m_moldura->showNormal();
+    });
+    connect(btnMinimizar, &QToolButton::clicked, this, [this]() {
+        if (m_moldura)
+            m_moldura->showMinimized();
+    });
+
+    auto barra = [this](const QString &texto, const QString &cor) {
+        auto *l = new QLabel(texto, this);
+        l->setStyleSheet(QStringLiteral("QLabel { background: %1; padding: 6px; font-weight: bold; }").arg(cor));
+        l->setWordWrap(true);
+        l->hide();
+        return l;
+    };
+    pnCondicao = barra(QString(), QStringLiteral("#fff3cd"));
+    pnCondicao->setObjectName(QStringLiteral("pnCondicao"));
+    pnCancelando = barra(QStringLiteral("Cancelando o processamento. Aguarde..."), QStringLiteral("#f8d7da"));
+    pnCancelando->setObjectName(QStringLiteral("pnCancelando"));
+    pnStatusEnvio = new QPushButton(QStringLiteral("Opções avançadas de envio"), this);
+    pnStatusEnvio->setObjectName(QStringLiteral("pnStatusEnvio"));
+    pnStatusEnvio->setFlat(true);
+    pnStatusEnvio->setCursor(Qt::PointingHandCursor);
+    pnStatusEnvio->setStyleSheet(QStringLiteral("QPushButton { background: #d1ecf1; padding: 6px; text-align: left; }"));
+    pnStatusEnvio->hide();
+
+    pnEnvio = new QWidget(tsEnvio);
+    btnEnviar = new QPushButton(QStringLiteral("Enviar mensagens"), pnEnvio);
+    btnEnviar->setObjectName(QStringLiteral("btnEnviar"));
+    btnEnviar->setToolTip(QStringLiteral("Conferir a mensagem e abrir as configurações de envio"));
+    btnEnviar->setStyleSheet(QStringLiteral("QPushButton { background: #00a884; color: white; padding: 8px 18px; font-weight: bold; }"
+                                            "QPushButton:hover { background: #008069; }"));
+    btnCancelarEnvio = new QPushButton(QStringLiteral("Cancelar o envio"), pnEnvio);
+    btnCancelarEnvio->setObjectName(QStringLiteral("btnCancelarEnvio"));
+    btnCancelarEnvio->hide();
+    pnProgresso = new QWidget(pnEnvio);
+    lbProgresso = new QLabel(pnProgresso);
+    gauge = new QProgressBar(pnProgresso);
+    gauge->setTextVisible(true);
+    lbVerConfiguracoes = new QLabel(QStringLiteral("<a href=\"#\">Ver configurações</a>"), pnProgresso);
+    auto *progresso = new QHBoxLayout(pnProgresso);
+    progresso->setContentsMargins(0, 0, 0, 0);
+    progresso->addWidget(lbProgresso);
+    progresso->addWidget(gauge, 1);
+    progresso->addWidget(lbVerConfiguracoes);
+    pnProgresso->hide();
+    auto *faixa = new QHBoxLayout(pnEnvio);
+    faixa->addWidget(btnEnviar);
+    faixa->addWidget(btnCancelarEnvio);
+    faixa->addWidget(pnProgresso, 1);
+    faixa->addStretch(0);
+    connect(btnEnviar, &QPushButton::clicked, this, &TfrmWhatsBasic::btnEnviarClick);
+    connect(btnCancelarEnvio, &QPushButton::clicked, this, &TfrmWhatsBasic::btnCancelarEnvioClick);
+
+    btnResetar = new QToolButton(tsLista);
+    btnResetar->setText(QStringLiteral("Resetar envio"));
+    btnResetar->setToolTip(QStringLiteral("Esvaziar as colunas \"status\" e \"envio\" para enviar de novo a toda a lista"));
+    connect(btnResetar, &QToolButton::clicked, this, &TfrmWhatsBasic::btnResetarClick);
+    // It goes right after the delete button of the list's toolbar.
+    if (auto *pagina = qobject_cast<QBoxLayout *>(tsLista->layout())) {
+        if (auto *barraLista = qobject_cast<QBoxLayout *>(pagina->itemAt(0)->layout()))
+            barraLista->insertWidget(barraLista->indexOf(btnExcluir) + 1, btnResetar);
+    }
+}
+
+void TfrmWhatsBasic::ligarEnvio(const LigacaoEnvio &ligacao)
+{
+    if (gEnvio || !ligacao.navegador || !ligacao.registro || !ligacao.configEnvio)
+        return;
+    m_configEnvio = ligacao.configEnvio;
+    gEnvio = std::make_unique<CLEnvioMensagens>(*ligacao.navegador, m_relogio, *ligacao.registro, m_mensagens,
+                                                m_areaTransferencia, m_configEnvio->config(), gNegGrid, *gridDados, *gLog);
+    QPointer<TfrmWhatsBasic> eu(this);
+    QPointer<TfrmConfigEnvio> configEnvio(m_configEnvio);
+    CLEnvioMensagens::JanelaEnvio &j = gEnvio->janela;
+    j.fecharConfigEnvio = [configEnvio]() {
+        if (configEnvio)
+            configEnvio->hide();
+    };
+    j.travarJanelaWhatsapp = ligacao.travarJanelaWhatsapp;
+    j.abrirWhatsappWeb = ligacao.abrirWhatsappWeb;
+    j.habilitarNavegador = ligacao.habilitarNavegador;
+    j.mostrarPaginaLista = [eu]() {
+        if (eu)
+            eu->pgEnvio->setCurrentWidget(eu->tsLista);
+    };
+    j.mostrarPaginaLog = [eu]() {
+        if (eu)
+            eu->pgEnvio->setCurrentWidget(eu->tsLog);
+    };
+    j.progresso = [eu](int posicao, int maximo) {
+        if (!eu)
+            return;
+        eu->gauge->setMaximum(std::max(maximo, 1));
+        eu->gauge->setValue(std::min(posicao, std::max(maximo, 1)));
+    };
+    j.legendaProgresso = [eu](const QString &texto) {
+        if (eu)
+            eu->lbProgresso->setText(texto);
+    };
+    j.esconderBarraCancelando = [eu]() {
+        if (eu)
+            eu->pnCancelando->hide();
+    };
+    j.showStatus = [configEnvio](const QString &texto) {
+        if (configEnvio)
+            configEnvio->showStatus(texto);
+    };
+    j.textoStatusVisivel = [eu]() { return eu && eu->pnStatusEnvio->isVisible() ? eu->pnStatusEnvio->text() : QString(); };
+    j.atualizarStatusLista = [eu]() {
+        if (eu)
+            eu->atualizarStatusLista();
+    };
+    gEnvio->documento = [eu]() { return eu ? eu->mmoMensagem->toPlainText() : QString(); };
+
+    AgendaEnvio &agenda = m_configEnvio->agenda();
+    agenda.executarEnvio = [eu]() -> QCoro::Task<> {
+        if (!eu)
+            return []() -> QCoro::Task<> { co_return; }();
+        return eu->iniciarEnvioMensagens();
+    };
+    connect(&agenda, &AgendaEnvio::botaoIniciarVisivel, this, [this](bool visivel) {
+        if (!gEnvio->emExecucao())
+            btnEnviar->setVisible(visivel);
+    });
+    connect(m_configEnvio, &TfrmConfigEnvio::statusEnvioMudou, this, [this](const QString &texto) {
+        pnStatusEnvio->setText(texto.isEmpty() ? QStringLiteral("Opções avançadas de envio") : texto);
+        pnStatusEnvio->setVisible(!texto.isEmpty());
+    });
+    connect(pnStatusEnvio, &QPushButton::clicked, this, [this]() {
+        if (m_configEnvio)
+            m_configEnvio->exibirPagina(AgendaEnvio::paginaAvancadas);
+    });
+    connect(lbVerConfiguracoes, &QLabel::linkActivated, this, [this]() {
+        if (m_configEnvio) {
+            m_configEnvio->show();
+            m_configEnvio->raise();
+        }
+    });
+    connect(&m_configEnvio->config(), &ConfigEnvio::mudou, this, &TfrmWhatsBasic::atualizarBarraCondicao);
+}
+
+void TfrmWhatsBasic::atualizarBarraCondicao()
+{
+    if (!m_configEnvio)
+        return;
+    const ConfigEnvio &c = m_configEnvio->config();
+    pnCondicao->setText(c.textoCondicao());
+    pnCondicao->setVisible(c.condicaoAtiva());
+}
+
+void TfrmWhatsBasic::btnEnviarClick()
+{
+    try {
+        verificarMensagem();
+    } catch (const AbortoSilencioso &) {
+        return;
+    }
+    if (m_configEnvio)
+        m_configEnvio->exibirParaEnvio();
+}
+
+void TfrmWhatsBasic::mostrarFaixaExecucao(bool executando, const QString &legenda)
+{
+    btnCancelarEnvio->setVisible(executando);
+    btnEnviar->setVisible(!executando);
+    pnProgresso->setVisible(executando);
+    btnResetar->setEnabled(!executando);
+    if (executando) {
+        lbProgresso->setText(legenda);
+        gauge->setValue(0);
+    }
+}
+
+QCoro::Task<> TfrmWhatsBasic::executar(bool validacao)
+{
+    if (!gEnvio || gEnvio->emExecucao())
+        co_return;
+    QPointer<TfrmWhatsBasic> eu(this);
+    gEnvio->gCancelou = false;
+    gEnvio->gModoValidacao = validacao;
+    if (validacao)
+        pgEnvio->setCurrentWidget(tsLista);
+    mostrarFaixaExecucao(true, QStringLiteral("Iniciando envio..."));
+    atualizarBarraCondicao();
+    std::exception_ptr falha;
+    try {
+        co_await gEnvio->iniciarEnvioMensagens();
+    } catch (...) {
+        falha = std::current_exception();
+    }
+    if (eu) {
+        mostrarFaixaExecucao(false, QString());
+        pnCancelando->hide();
+        if (validacao)
+            pnCondicao->hide();
+        else
+            atualizarBarraCondicao();
+        atualizarStatusLista();
+    }
+    if (falha)
+        std::rethrow_exception(falha);
+}
+
+QCoro::Task<> TfrmWhatsBasic::iniciarEnvioMensagens()
+{
+    return executar(false);
+}
+
+QCoro::Task<> TfrmWhatsBasic::validarNumeros()
+{
+    return executar(true);
+}
+
+void TfrmWhatsBasic::btnCancelarEnvioClick()
+{
+    pnCancelando->show();
+    if (gEnvio)
+        gEnvio->cancelar();
+}
+
+void TfrmWhatsBasic::btnResetarClick()
+{
+    if (!gEnvio || gEnvio->emExecucao())
+        return;
+    gEnvio->btnResetarClick();
+    marcarEditada();
+}
+
+void TfrmWhatsBasic::showEvent(QShowEvent *evento)
+{
+    QWidget::showEvent(evento);
+    // The frame around the window (a sub-window of the main window) tells when it is maximized.
+    QWidget *moldura = parentWidget();
+    if (moldura && moldura != m_moldura) {
+        if (m_moldura)
+            m_moldura->removeEventFilter(this);
+        m_moldura = moldura;
+        moldura->installEventFilter(this);
+    }
+    if (m_moldura)
+        pnJanela->setVisible(m_moldura->isMaximized());
+}
+
+bool TfrmWhatsBasic::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == m_moldura && evento->type() == QEvent::WindowStateChange)
+        pnJanela->setVisible(m_moldura->isMaximized());
+    return QWidget::eventFilter(objeto, evento);
 }

@@ -3,11 +3,20 @@
 #include "core/Pastas.h"
 #include "lists/CLNegGrid.h"
 
+#include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <qcoro/qcorotask.h>
 
 class AreaTransferencia;
+class CLEnvioMensagens;
 class LogGeral;
+class Navegador;
+class QLabel;
+class QProgressBar;
+class Registro;
+class TfrmConfigEnvio;
 class Mensagens;
 class PaginaLog;
 class PaginaMensagem;
@@ -119,8 +128,54 @@ public:
     QLabel *lbStatusLista = nullptr;
     QLabel *lbDica = nullptr;
 
+    // The run: strip, notice bars and entry points.
+    struct LigacaoEnvio
+    {
+        Navegador *navegador = nullptr;
+        Registro *registro = nullptr;
+        TfrmConfigEnvio *configEnvio = nullptr;
+        std::function<void()> travarJanelaWhatsapp;
+        std::function<void()> abrirWhatsappWeb;
+        std::function<void(bool)> habilitarNavegador;
+    };
+    // Connects the send run to the browser, the registry and the send settings (once).
+    void ligarEnvio(const LigacaoEnvio &ligacao);
+    CLEnvioMensagens *envio() const { return gEnvio.get(); }
+    // The send button: the document's check, then the send settings with their start button.
+    void btnEnviarClick();
+    // A send run, as the send settings start it.
+    QCoro::Task<> iniciarEnvioMensagens();
+    // "Validar números" of the main window.
+    QCoro::Task<> validarNumeros();
+    void btnCancelarEnvioClick();
+    void btnResetarClick();
+    // The condition notice bar follows the send settings.
+    void atualizarBarraCondicao();
+
+    QWidget *pnJanela = nullptr;
+    QToolButton *btnRestaurar = nullptr;
+    QToolButton *btnMinimizar = nullptr;
+    QLabel *pnCondicao = nullptr;
+    QLabel *pnCancelando = nullptr;
+    QPushButton *pnStatusEnvio = nullptr;
+    QWidget *pnEnvio = nullptr;
+    QPushButton *btnEnviar = nullptr;
+    QPushButton *btnCancelarEnvio = nullptr;
+    QWidget *pnProgresso = nullptr;
+    QLabel *lbProgresso = nullptr;
+    QProgressBar *gauge = nullptr;
+    QLabel *lbVerConfiguracoes = nullptr;
+    QToolButton *btnResetar = nullptr;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+    void showEvent(QShowEvent *evento) override;
+
 private:
+    void criarFaixaEnvio();
     void criarPaginaLista();
+    void mostrarFaixaExecucao(bool executando, const QString &legenda);
+    QCoro::Task<> executar(bool validacao);
     void marcarEditada();
 
     Mensagens &m_mensagens;
@@ -128,4 +183,8 @@ private:
     Progresso &m_progresso;
     AreaTransferencia &m_areaTransferencia;
     Pastas m_pastas;
+    Relogio &m_relogio;
+    std::unique_ptr<CLEnvioMensagens> gEnvio;
+    TfrmConfigEnvio *m_configEnvio = nullptr;
+    QPointer<QWidget> m_moldura;
 };

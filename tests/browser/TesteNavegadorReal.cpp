@@ -286,7 +286,7 @@ TEST_F(NavegadorReal, estadosDaPaginaPeloTexto)
 {
     const QString base = ClienteTreino::endereco;
     const struct { QString url; QString script; const char *texto; } casos[] = {
-        {base + QStringLiteral("/send?phone=123"), QString(), "O número de telefone compartilhado por url é inválido"},
+        {base + QStringLiteral("/send?phone=123"), QString(), "O número de telefone compartilhado através de url é inválido."},
         {base + QStringLiteral("/send?phone=5511900000000"), QString(), "Não é possível enviar mensagens para este contato"},
         {base + QStringLiteral("/?desconectado=1"), QString(), "Computador não conectado"},
         {base + QStringLiteral("/"), QStringLiteral("document.getElementById('pesquisa').value='zzz'; pesquisar();"), "Procurando"},
@@ -454,7 +454,7 @@ TEST_F(NavegadorReal, textoEFonteDaPagina)
 {
     abrir(inicio);
     const QString texto = esperarTarefa(janela->getTexto());
-    for (const char *esperado : {"Conversas", "Pesquisar ou começar uma nova conversa", "Cliente de treino"})
+    for (const char *esperado : {"Bate-papos", "Pesquisar ou começar uma nova conversa", "Cliente de treino"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado;
     EXPECT_FALSE(texto.contains(QStringLiteral("<div")));
     const QString fonte = esperarTarefa(janela->getFonte(0, 0));

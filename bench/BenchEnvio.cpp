@@ -1,0 +1,244 @@
+// pombalestro_bench_envio run <contatos>: a whole send run with the real engine against the
+// practice client, with the operational pause and the pause between contacts at 0. Prints the
+// time per contact next to the sum of the waits the run prescribes for one contact (its fixed
+// waits and one 100-ms round per page read):
+//   ours=<seconds per contact> prescribed=<seconds per contact> peak_mib=<MiB>
+#include "app/ArgumentosMotor.h"
+#include "browser/ClienteTreino.h"
+#include "browser/TfrmNavegador.h"
+#include "core/AbortoSilencioso.h"
+#include "core/Navegador.h"
+#include "core/Mensagens.h"
+#include "core/Registro.h"
+#include "core/RelogioQt.h"
+#include "core/Seletores.h"
+#include "dialogs/AreaTransferenciaQt.h"
+#include "lists/CLNegGrid.h"
+#include "lists/TabelaContatos.h"
+#include "messaging/CLEnvioMensagens.h"
+#include "messaging/ConfigEnvio.h"
+#include "messaging/LogGeral.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QHash>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+class MensagensBench : public Mensagens
+{
+public:
+    int exibir(const QString &, int, int, int) override { return ResultadoModal::Ok; }
+    QCoro::Task<int> exibirAssinc(QString, int, int, int) override { co_return ResultadoModal::Ok; }
+    void mostrarDica(const QString &, const QString &, int) override {}
+    QString pedirValor(const QString &, const QString &) override { return QString(); }
+    std::optional<QString> caixaEntrada(const QString &, const QString &, const QString &) override { return std::nullopt; }
+};
+
+class SeletoresBench : public Seletores
+{
+public:
+    QString getFileSelect(const QString &, const QString &, const QString &, bool, bool) override { return QString(); }
+    QString getFileSave(const QString &, const QString &, const QString &) override { return QString(); }
+    int selecionarColuna(const QString &, const QStringList &, int) override { return -1; }
+};
+
+// The shipped settings, read from the text the build turns into the configuration snapshot.
+class RegistroBench : public Registro
+{
+public:
+    explicit RegistroBench(const QString &arquivo)
+    {
+        QFile f(arquivo);
+        if (f.open(QIODevice::ReadOnly)) {
+            for (const QString &linha : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+                const QStringList campos = linha.split(QLatin1Char('\t'));
+                if (!linha.startsWith(QLatin1Char('#')) && campos.size() >= 3)
+                    valores.insert(campos.at(0) + QLatin1Char('/') + campos.at(1), campos.at(2));
+            }
+        }
+    }
+    QString getConfig(const QString &categoria, const QString &nome) override
+    {
+        const auto it = valores.constFind(categoria + QLatin1Char('/') + nome);
+        if (it == valores.constEnd())
+            abortarSilenciosamente();
+        return *it;
+    }
+    QHash<QString, QString> valores;
+};
+
+// The browser door as the run sees it, counting the page reads: each read of the page text waits
+// at least one 100-ms round for the engine's answer, a wait the reading rule itself prescribes.
+class NavegadorContado : public Navegador
+{
+public:
+    explicit NavegadorContado(Navegador &n) : m(n) {}
+    QCoro::Task<> navegar(QString url, bool calibrar) override { return m.navegar(std::move(url), calibrar); }
+    QCoro::Task<QString> getTexto() override
+    {
+        ++leituras;
+        return m.getTexto();
+    }
+    QCoro::Task<QString> getFonte(int alcance, int pausaExtra) override { return m.getFonte(alcance, pausaExtra); }
+    QString urlAtual() const override { return m.urlAtual(); }
+    bool carregando() const override { return m.carregando(); }
+    QObject *getNavegadorHandle2() const override { return m.getNavegadorHandle2(); }
+    QObject *handleNavegador() const override { return m.handleNavegador(); }
+    void setHandleNavegador(QObject *handle) override { m.setHandleNavegador(handle); }
+    QCoro::Task<> cliqueNavegador(int x, int y, int tempoSegs) override { return m.cliqueNavegador(x, y, tempoSegs); }
+    void hitEsc() override { m.hitEsc(); }
+    void navegadorTeclarEsc() override { m.navegadorTeclarEsc(); }
+    void teclarEnter() override { m.teclarEnter(); }
+    void teclarCtrlV() override { m.teclarCtrlV(); }
+    void colarTexto(const QString &texto) override { m.colarTexto(texto); }
+    void colarImagem(const QImage &imagem) override { m.colarImagem(imagem); }
+    void voltar() override { m.voltar(); }
+    bool temJavascriptAlert() const override { return m.temJavascriptAlert(); }
+    void setTemJavascriptAlert(bool valor) override { m.setTemJavascriptAlert(valor); }
+    bool forcarSaidaJavaScript() const override { return m.forcarSaidaJavaScript(); }
+    void setForcarSaidaJavaScript(bool valor) override { m.setForcarSaidaJavaScript(valor); }
+
+    Navegador &m;
+    int leituras = 0;
+};
+
+double picoMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &linha : status.readAll().split('\n'))
+        if (linha.startsWith("VmHWM:"))
+            return linha.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+bool esperarAte(const std::function<bool()> &condicao, int limiteMs)
+{
+    QEventLoop laco;
+    QTimer verificar;
+    QElapsedTimer tempo;
+    tempo.start();
+    QObject::connect(&verificar, &QTimer::timeout, &laco, [&]() {
+        if (condicao() || tempo.elapsed() > limiteMs)
+            laco.quit();
+    });
+    verificar.start(5);
+    if (!condicao())
+        laco.exec();
+    return condicao();
+}
+
+QCoro::Task<> rodar(QCoro::Task<> tarefa, bool *fim)
+{
+    try {
+        co_await std::move(tarefa);
+    } catch (...) {
+    }
+    *fim = true;
+}
+
+// The waits of one contact opened by number and sent one text block, with both pauses at 0:
+// 2 s and 0.5 s before the opening, the 2 s of a new address, 1 s once the page is known, 1 s
+// (the 1.5 s of the classification, whole seconds only), 1 s before sending, and the text
+// action's 0.5 + 0.1 + 0.5 s with its two clicks of 0.1 s each. The first contact adds 5 s.
+constexpr double esperasPorContato = 2 + 0.5 + 2 + 1 + 1 + 1 + 0.5 + 0.1 + 0.5 + 0.2;
+constexpr double esperaPrimeiraAbertura = 5;
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QTemporaryDir pastas;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        QDir(pastas.path()).mkdir(QStringLiteral("runtime"));
+        QFile::setPermissions(pastas.filePath(QStringLiteral("runtime")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", pastas.filePath(QStringLiteral("runtime")).toLocal8Bit());
+    }
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", ArgumentosMotor::switches(::geteuid() == 0).join(QLatin1Char(' ')).toLocal8Bit());
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 3 || args.at(1) != QLatin1String("run")) {
+        std::fprintf(stderr, "uso: pombalestro_bench_envio run <contatos>\n");
+        return 2;
+    }
+    const int contatos = args.at(2).toInt();
+
+    RelogioQt relogio;
+    MensagensBench mensagens;
+    SeletoresBench seletores;
+    AreaTransferenciaQt area;
+    RegistroBench registro(QStringLiteral(POMBALESTRO_CONFIG_TEXTO));
+    registro.valores.insert(QStringLiteral("sistema/endereço web"), ClienteTreino::endereco);
+    registro.valores.insert(QStringLiteral("sistema/host web"), QStringLiteral("treino"));
+
+    auto janela = std::make_unique<TfrmNavegador>(pastas.filePath(QStringLiteral("cache")), relogio, mensagens, area);
+    janela->resize(910, 635);
+    janela->show();
+    bool carregou = false;
+    QCoro::Task<> abrir = rodar(janela->navegar(ClienteTreino::endereco + QStringLiteral("/"), true), &carregou);
+    if (!esperarAte([&]() { return carregou && !janela->gLoading; }, 30000)) {
+        std::fprintf(stderr, "o cliente de treino não abriu\n");
+        return 1;
+    }
+    janela->activateWindow();
+
+    CLNegGrid negGrid(mensagens, seletores);
+    TabelaContatos grid;
+    QList<QStringList> linhas{{QStringLiteral("whatsapp"), QStringLiteral("nome")}};
+    for (int i = 0; i < contatos; ++i)
+        linhas << QStringList{QStringLiteral("55119%1").arg(70000000 + i, 8, 10, QLatin1Char('0')), QStringLiteral("Contato %1").arg(i)};
+    grid.substituirTudo(2, linhas);
+    LogGeral log(relogio);
+    ConfigEnvio config;
+    config.tipoEnvio = ConfigEnvio::Forcar;
+    config.usarCodPais = false;
+    config.pausa = QStringLiteral("0");
+    config.pausaSistema = QStringLiteral("0");
+    NavegadorContado contado(janela->navegador());
+    CLEnvioMensagens envio(contado, relogio, registro, mensagens, area, config, negGrid, grid, log);
+    envio.documento = []() { return QStringLiteral("#mensagem\nOlá {nome}, esta é uma mensagem de teste."); };
+
+    QElapsedTimer tempo;
+    tempo.start();
+    qint64 primeiro = -1, ultimo = -1;
+    int leiturasAntes = 0, leiturasDepois = 0;
+    int enviados = 0;
+    QObject::connect(&log, &QAbstractItemModel::rowsInserted, [&]() {
+        const QString texto = log.entradas().last().texto;
+        if (primeiro < 0 && texto.contains(QStringLiteral(" - ----- Contato: "))) {
+            primeiro = tempo.elapsed();
+            leiturasAntes = contado.leituras;
+        }
+        if (texto.contains(QStringLiteral("Ciclo de envio efetuado!"))) {
+            ultimo = tempo.elapsed();
+            leiturasDepois = contado.leituras;
+            ++enviados;
+        }
+    });
+    bool fim = false;
+    QCoro::Task<> corrida = rodar(envio.iniciarEnvioMensagens(), &fim);
+    esperarAte([&]() { return fim; }, contatos * 60000);
+    janela.reset();
+    if (enviados != contatos || primeiro < 0) {
+        std::fprintf(stderr, "o envio não terminou: %d de %d contatos\n", enviados, contatos);
+        return 1;
+    }
+    const double porContato = double(ultimo - primeiro) / 1000.0 / contatos;
+    // The first contact's page read (before its "----- Contato:" line) falls outside the span.
+    const int leituras = leiturasDepois - leiturasAntes;
+    const double prescrito = (esperasPorContato * contatos + esperaPrimeiraAbertura + 0.1 * leituras) / contatos;
+    std::printf("ours=%.3f prescribed=%.3f peak_mib=%.0f\n", porContato, prescrito, picoMiB());
+    std::fprintf(stderr, "# run: contatos=%d total_s=%.1f leituras_da_pagina=%d sobrecarga=%.1f%%\n", contatos,
+                 double(ultimo - primeiro) / 1000.0, leituras, (porContato / prescrito - 1) * 100);
+    return 0;
+}

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "messaging/LeitorMensagem.h"
+
+#include <QImage>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <qcoro/qcorotask.h>
+
+class AreaTransferencia;
+class CLNegGrid;
+class ConfigEnvio;
+class LogGeral;
+class Mensagens;
+class Navegador;
+class Registro;
+class Relogio;
+class TabelaContatos;
+
+// The send run and the validation run: opening each contact's conversation in the web client,
+// recognising what the page shows, sending the message's blocks and writing every row's outcome.
+// It knows no window: the sender window gives it its doors and the few things it shows (JanelaEnvio).
+class CLEnvioMensagens
+{
+public:
+    // What the run asks of the windows around it; each may be left empty.
+    struct JanelaEnvio
+    {
+        std::function<void()> fecharConfigEnvio;
+        std::function<void()> travarJanelaWhatsapp;
+        std::function<void()> abrirWhatsappWeb;
+        std::function<void()> mostrarPaginaLista;
+        std::function<void()> mostrarPaginaLog;
+        // The browser's page area takes clicks (false during a run).
+        std::function<void(bool)> habilitarNavegador;
+        std::function<void(int posicao, int maximo)> progresso;
+        std::function<void(const QString &)> legendaProgresso;
+        std::function<void()> esconderBarraCancelando;
+        // The pause notice of the send settings; empty hides it.
+        std::function<void(const QString &)> showStatus;
+        std::function<QString()> textoStatusVisivel;
+        std::function<void()> atualizarStatusLista;
+    };
+
+    // Bounds of the waits that would otherwise last until the page changes (a cancel request
+    // ends them at once).
+    static constexpr int maximoEsperasDesconectado = 50;  // 6 s each: five minutes
+    static constexpr int maximoEsperasCarregando = 30;    // 2 s each: one minute
+
+    CLEnvioMensagens(Navegador &navegador, Relogio &relogio, Registro &registro, Mensagens &mensagens,
+                     AreaTransferencia &areaTransferencia, ConfigEnvio &config, CLNegGrid &negGrid,
+                     TabelaContatos &grid, LogGeral &log);
+    ~CLEnvioMensagens();
+    CLEnvioMensagens(const CLEnvioMensagens &) = delete;
+    CLEnvioMensagens &operator=(const CLEnvioMensagens &) = delete;
+
+    JanelaEnvio janela;
+    // The message document as the run reads it; empty for a validation run.
+    std::function<QString()> documento;
+    // Whether a file exists (the disk unless a test says otherwise).
+    std::function<bool(const QString &)> existeArquivo;
+
+    // The web client's base address and host (registry, category "sistema").
+    QString enderecoWeb();
+    QString hostWeb();
+
+    // Opening a conversation.
+    QCoro::Task<bool> navegadorTemTexto(QString texto, bool reaproveitarUltimoTexto, bool respeitarCase);
+    // Same, with the text taken from the registry ("whatsapp" category).
+    QCoro::Task<bool> temTextoConfig(QString nome, bool reaproveitarUltimoTexto, bool respeitarCase);
+    QCoro::Task<> testarWhatsappDesconectado();
+    QCoro::Task<bool> wIrContatoNumero(QString numero);
+    QCoro::Task<bool> wIrContatoSalvo(QString contato);
+
+    enum class Estado { Invalido, Bloqueado, Pronto, NaoDetectado };
+    QCoro::Task<Estado> classificarConversa();
+
+    // Send actions; their result tells whether the block went to the page.
+    QCoro::Task<bool> wEnviarTexto(QString texto);
+    QCoro::Task<bool> wEnviarImagem(QString caminho);
+    QCoro::Task<bool> wEnviarImagemTexto(QString caminho, QString texto);
+    QCoro::Task<bool> wEnviarArquivo(QString caminho);
+    QCoro::Task<bool> wEnviarVideo(QString caminho);
+    // Loads a picture file (a GIF's first frame, as PNG) into `imagem`; the clipboard's text is
+    // emptied first. False when the file is missing or is no picture.
+    bool ImagemArquivoCopiar(const QString &caminho, QImage &imagem);
+
+    // The whole run; returns when the table is done, on a fatal condition or on cancellation.
+    QCoro::Task<> iniciarEnvioMensagens();
+    // "Cancelar o envio": looked at between rows and inside the long waits.
+    void cancelar() { gCancelou = true; }
+    // "Resetar envio": empties "status" and "envio", keeping their headers.
+    void btnResetarClick();
+
+    bool emExecucao() const { return m_emExecucao; }
+
+    QString gTemTexto;
+    bool gJaNavegou = false;
+    bool gModoValidacao = false;
+    bool gCancelou = false;
+    LeitorMensagem gLeitor;
+
+private:
+    struct Execucao;
+    QCoro::Task<> esperar(double segundos);
+    QCoro::Task<> clicar(QString ponto);
+    QCoro::Task<> pausaOperacional();
+    QCoro::Task<bool> enviarAnexo(QString caminho, QString pontoMenu);
+    QCoro::Task<> esperarHoraPermitida();
+    QCoro::Task<> processarLinhas();
+    QCoro::Task<> enviarBlocos();
+    void log(const QString &mensagem, int cor);
+    void gravarResultado(int linha, const QString &status, bool comData);
+    void continuar(const std::weak_ptr<void> &vivo, quint64 execucao) const;
+    void verificarCancelamento();
+
+    Navegador &m_navegador;
+    Relogio &m_relogio;
+    Registro &m_registro;
+    Mensagens &m_mensagens;
+    AreaTransferencia &m_areaTransferencia;
+    ConfigEnvio &m_config;
+    CLNegGrid &m_negGrid;
+    TabelaContatos &m_grid;
+    LogGeral &m_log;
+    bool m_emExecucao = false;
+    bool m_fezAlgo = false;
+    // Which run is going: a wait that resumes into a newer run stops.
+    quint64 m_execucao = 0;
+    // Coroutines that outlive this object stop at their next step.
+    std::shared_ptr<void> m_vivo;
+};

@@ -1,0 +1,236 @@
+#include "app/ArgumentosMotor.h"
+#include "browser/ClienteTreino.h"
+#include "browser/PaginaNavegador.h"
+#include "browser/TfrmNavegador.h"
+#include "dialogs/AreaTransferenciaQt.h"
+#include "lists/CLNegGrid.h"
+#include "lists/TabelaContatos.h"
+#include "messaging/CLEnvioMensagens.h"
+#include "messaging/ConfigEnvio.h"
+#include "messaging/LogGeral.h"
+#include "support/ImpressaoQt.h"
+#include "support/MensagensFalsas.h"
+#include "support/RegistroFalso.h"
+#include "support/RegistroPadrao.h"
+#include "support/SeletoresFalsos.h"
+#include "RelogioAcelerado.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+bool esperarAte(const std::function<bool()> &condicao, int limiteMs)
+{
+    if (condicao())
+        return true;
+    QEventLoop laco;
+    QTimer verificar;
+    QElapsedTimer tempo;
+    tempo.start();
+    QObject::connect(&verificar, &QTimer::timeout, &laco, [&]() {
+        if (condicao() || tempo.elapsed() > limiteMs)
+            laco.quit();
+    });
+    verificar.start(5);
+    laco.exec();
+    return condicao();
+}
+
+QCoro::Task<> guardar(QCoro::Task<> tarefa, std::exception_ptr *falha, bool *fim)
+{
+    try {
+        co_await std::move(tarefa);
+    } catch (...) {
+        *falha = std::current_exception();
+    }
+    *fim = true;
+}
+
+void esperarTarefa(QCoro::Task<> tarefa, int limiteMs)
+{
+    std::exception_ptr falha;
+    bool fim = false;
+    QCoro::Task<> t = guardar(std::move(tarefa), &falha, &fim);
+    ASSERT_TRUE(esperarAte([&]() { return fim; }, limiteMs));
+    if (falha)
+        std::rethrow_exception(falha);
+}
+
+QVariant js(TfrmNavegador &janela, const QString &script)
+{
+    QVariant resultado;
+    bool chegou = false;
+    janela.pagina()->runJavaScript(script, [&](const QVariant &v) {
+        resultado = v;
+        chegou = true;
+    });
+    EXPECT_TRUE(esperarAte([&]() { return chegou; }, 10000)) << script.toStdString();
+    return resultado;
+}
+
+} // namespace
+
+// A list covering every kind of contact, sent a document with every kind of block: each row's
+// status, and exactly the personalised blocks in the practice client's record, for the right
+// contacts only; a second run sends nothing.
+TEST(EnvioReal, listaDeContatosEnviadaAoClienteDeTreino)
+{
+    QTemporaryDir pastas;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        QDir(pastas.path()).mkdir(QStringLiteral("runtime"));
+        QFile::setPermissions(pastas.filePath(QStringLiteral("runtime")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", pastas.filePath(QStringLiteral("runtime")).toLocal8Bit());
+    }
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", ArgumentosMotor::switches(::geteuid() == 0).join(QLatin1Char(' ')).toLocal8Bit());
+
+    RelogioAcelerado relogio;
+    relogio.fator = 8;
+    MensagensFalsas mensagens;
+    AreaTransferenciaQt area;
+    auto janela = std::make_unique<TfrmNavegador>(pastas.filePath(QStringLiteral("cache")), relogio, mensagens, area);
+    janela->move(0, 0);
+    janela->resize(910, 635);
+    janela->show();
+
+    RegistroFalso registro;
+    preencherConfigPadrao(registro);
+    registro.definir(QStringLiteral("sistema"), QStringLiteral("endereço web"), ClienteTreino::endereco);
+    registro.definir(QStringLiteral("sistema"), QStringLiteral("host web"), QStringLiteral("treino"));
+
+    const QString inicio = ClienteTreino::endereco + QStringLiteral("/");
+    esperarTarefa(janela->navegar(inicio, true), 30000);
+    ASSERT_TRUE(esperarAte([&]() { return !janela->gLoading && js(*janela, QStringLiteral("!!window.treino")).toBool(); }, 20000));
+    janela->activateWindow();
+    js(*janela, QStringLiteral("sessionStorage.setItem('treino.config', JSON.stringify({semConta: ['5511911112222']}));"
+                               "treino.registro = []; sessionStorage.removeItem('treino.registro');"));
+    esperarTarefa(janela->navegar(inicio + QStringLiteral("?de_novo=1"), true), 30000);
+    ASSERT_TRUE(esperarAte([&]() { return !janela->gLoading && js(*janela, QStringLiteral("!!window.treino")).toBool(); }, 20000));
+
+    QTemporaryDir arquivos;
+    const QString foto = arquivos.filePath(QStringLiteral("foto.png"));
+    QImage imagem(24, 16, QImage::Format_RGB32);
+    imagem.fill(Qt::darkGreen);
+    ASSERT_TRUE(imagem.save(foto));
+    const QString tabela = arquivos.filePath(QStringLiteral("tabela.pdf"));
+    {
+        QFile f(tabela);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4 tabela de preços");
+    }
+
+    SeletoresFalsos seletores;
+    CLNegGrid negGrid(mensagens, seletores);
+    TabelaContatos grid;
+    grid.substituirTudo(2, {{QStringLiteral("whatsapp"), QStringLiteral("nome")},
+                            {QStringLiteral("+55 (21) 91234-5678"), QStringLiteral("João")},
+                            {QStringLiteral("5511911112222"), QStringLiteral("Sem conta")},
+                            {QStringLiteral("5511900000000"), QStringLiteral("Bloqueado")},
+                            {QStringLiteral("Maria Souza"), QStringLiteral("Maria")},
+                            {QStringLiteral("Grupo Treino"), QStringLiteral("Turma")},
+                            {QString(), QStringLiteral("Ninguém")},
+                            {QStringLiteral("Fulano de Tal"), QStringLiteral("Fulano")},
+                            {QStringLiteral("5531988887777"), QStringLiteral("Ana")}});
+    LogGeral log(relogio);
+    ConfigEnvio config;
+    config.tipoEnvio = ConfigEnvio::TentarLocalizar;
+    config.usarCodPais = true;
+    config.codPais = QStringLiteral("55");
+    config.pausa = QStringLiteral("0");
+    config.pausaSistema = QStringLiteral("0");
+    CLEnvioMensagens envio(janela->navegador(), relogio, registro, mensagens, area, config, negGrid, grid, log);
+    const QString documento = QStringLiteral("#mensagem\nOlá {nome}!\n\n#imagem\n%1\n\n#imagem/mensagem\n%1\nFoto para {nome}\n\n#arquivo\n%2")
+                                  .arg(foto, tabela);
+    envio.documento = [documento]() { return documento; };
+
+    esperarTarefa(envio.iniciarEnvioMensagens(), 150000);
+    QStringList linhas;
+    for (const LogGeral::Entrada &e : log.entradas())
+        linhas << e.texto;
+    const QString historico = linhas.join(QLatin1Char('\n'));
+
+    const QStringList esperados{
+        QStringLiteral("Processado"),
+        QStringLiteral("Falha - número whatsapp inválido: 5511911112222"),
+        QStringLiteral("contato bloqueado"),
+        QStringLiteral("Processado"),
+        QStringLiteral("Processado"),
+        QStringLiteral("Contato não definido (vazio)"),
+        QStringLiteral("Nesta configuração o contato precisa ser um número"),
+        QStringLiteral("Processado"),
+    };
+    for (int i = 0; i < esperados.size(); ++i)
+        EXPECT_EQ(negGrid.colunaByNameGetValue(grid, QStringLiteral("status"), i + 1), esperados.at(i))
+            << "row " << i + 1 << "\n" << historico.toStdString();
+
+    const QJsonArray registroCliente =
+        QJsonDocument::fromJson(js(*janela, QStringLiteral("JSON.stringify(treino.registro)")).toString().toUtf8()).array();
+    QHash<QString, QStringList> recebidos;
+    for (const QJsonValue &v : registroCliente) {
+        const QJsonObject e = v.toObject();
+        const QString tipo = e.value(QStringLiteral("tipo")).toString();
+        if (tipo == QLatin1String("texto"))
+            recebidos[e.value(QStringLiteral("para")).toString()] << QStringLiteral("texto:") + e.value(QStringLiteral("texto")).toString();
+        else if (tipo == QLatin1String("imagem"))
+            recebidos[e.value(QStringLiteral("para")).toString()]
+                << QStringLiteral("imagem:%1x%2:").arg(e.value(QStringLiteral("largura")).toInt()).arg(e.value(QStringLiteral("altura")).toInt())
+                       + e.value(QStringLiteral("legenda")).toString();
+        else if (tipo == QLatin1String("arquivo"))
+            recebidos[e.value(QStringLiteral("para")).toString()] << QStringLiteral("arquivo:") + e.value(QStringLiteral("nome")).toString();
+    }
+    auto blocos = [](const QString &nome) {
+        return QStringList{QStringLiteral("texto:Olá %1!").arg(nome), QStringLiteral("imagem:24x16:"),
+                           QStringLiteral("imagem:24x16:Foto para %1").arg(nome), QStringLiteral("arquivo:tabela.pdf")};
+    };
+    EXPECT_EQ(recebidos.value(QStringLiteral("5521912345678")), blocos(QStringLiteral("João"))) << historico.toStdString();
+    EXPECT_EQ(recebidos.value(QStringLiteral("5511987654321")), blocos(QStringLiteral("Maria")));
+    EXPECT_EQ(recebidos.value(QStringLiteral("120363000000000")), blocos(QStringLiteral("Turma")));
+    EXPECT_EQ(recebidos.value(QStringLiteral("5531988887777")), blocos(QStringLiteral("Ana")));
+    EXPECT_EQ(recebidos.size(), 4);
+
+    // Every status is filled now: the second run sends nothing.
+    js(*janela, QStringLiteral("treino.registro = []"));
+    esperarTarefa(envio.iniciarEnvioMensagens(), 60000);
+    EXPECT_EQ(js(*janela, QStringLiteral("treino.registro.filter(e => e.tipo === 'texto' || e.tipo === 'imagem' || e.tipo === 'arquivo').length")).toInt(), 0);
+    EXPECT_TRUE(mensagens.ultimo().startsWith(QStringLiteral("Nenhuma mensagem foi enviada.")));
+
+    // The client moved its send button and changed its message field's wording: with the matching
+    // point and text in the registry, the same run still sends. It is also disconnected for a
+    // while: the run waits and goes on.
+    js(*janela, QStringLiteral("sessionStorage.setItem('treino.config', JSON.stringify({estilos: {enviar: 'left: 500px'},"
+                               " textos: {'mensagem-dica': 'Escreva aqui sua mensagem'}, desconectadoAte: Date.now() + 3000}));"
+                               " sessionStorage.removeItem('treino.registro');"));
+    esperarTarefa(janela->navegar(inicio + QStringLiteral("?fase=2"), true), 30000);
+    ASSERT_TRUE(esperarAte([&]() { return !janela->gLoading && js(*janela, QStringLiteral("!!window.treino")).toBool(); }, 20000));
+    registro.definir(QStringLiteral("whatsapp"), QStringLiteral("botão enviar mensagem"), QStringLiteral("820;485"));
+    registro.definir(QStringLiteral("whatsapp"), QStringLiteral("texto campo mensagem"), QStringLiteral("Escreva aqui sua mensagem"));
+    registro.definir(QStringLiteral("whatsapp"), QStringLiteral("texto campo mensagem 2"), QStringLiteral("Escreva aqui sua mensagem"));
+    config.tipoEnvio = ConfigEnvio::Forcar;
+    grid.substituirTudo(2, {{QStringLiteral("whatsapp"), QStringLiteral("nome")},
+                            {QStringLiteral("5521912345678"), QStringLiteral("João")},
+                            {QStringLiteral("5531988887777"), QStringLiteral("Ana")}});
+    envio.documento = []() { return QStringLiteral("#mensagem\nOi {nome}"); };
+    esperarTarefa(envio.iniciarEnvioMensagens(), 60000);
+    EXPECT_EQ(negGrid.colunaByNameGetValue(grid, QStringLiteral("status"), 1), QStringLiteral("Processado"));
+    EXPECT_EQ(negGrid.colunaByNameGetValue(grid, QStringLiteral("status"), 2), QStringLiteral("Processado"));
+    EXPECT_EQ(js(*janela, QStringLiteral("treino.registro.filter(e => e.tipo === 'texto').map(e => e.para + ':' + e.texto).join('|')"))
+                  .toString(),
+              QStringLiteral("5521912345678:Oi João|5531988887777:Oi Ana"));
+    bool esperouConexao = false;
+    for (const LogGeral::Entrada &e : log.entradas())
+        esperouConexao = esperouConexao || (e.texto.contains(QStringLiteral("Whatsapp desconectado. Aguardando...")) && e.cor == CorLog::Desconectado);
+    EXPECT_TRUE(esperouConexao);
+
+    janela.reset();
+}

@@ -1,0 +1,768 @@
+#include "core/AbortoSilencioso.h"
+#include "core/AreaTransferencia.h"
+#include "core/RelogioVirtual.h"
+#include "lists/CLNegGrid.h"
+#include "lists/TabelaContatos.h"
+#include "messaging/CLEnvioMensagens.h"
+#include "messaging/ConfigEnvio.h"
+#include "messaging/LogGeral.h"
+#include "support/ImpressaoQt.h"
+#include "support/MensagensFalsas.h"
+#include "support/NavegadorFalso.h"
+#include "support/RegistroFalso.h"
+#include "support/RegistroPadrao.h"
+#include "support/SeletoresFalsos.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+using Conta = NavegadorFalso::Conta;
+
+// Runs a coroutine to its end on virtual time, keeping what it threw.
+QCoro::Task<> capturar(QCoro::Task<> tarefa, QString *erro)
+{
+    try {
+        co_await std::move(tarefa);
+    } catch (const AbortoSilencioso &) {
+        *erro = QStringLiteral("aborto silencioso");
+    } catch (const std::exception &e) {
+        *erro = QString::fromUtf8(e.what());
+    }
+}
+
+template<typename T>
+QCoro::Task<> guardar(QCoro::Task<T> tarefa, T *resultado)
+{
+    *resultado = co_await std::move(tarefa);
+}
+
+class EnvioTeste : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        preencherConfigPadrao(registro);
+        config.pausa = QStringLiteral("0");
+        config.pausaSistema = QStringLiteral("0");
+        config.tipoEnvio = ConfigEnvio::Forcar;
+        config.usarCodPais = false;
+        envio.documento = [this]() { return documento; };
+        envio.janela.abrirWhatsappWeb = [this]() { ++aberturasWeb; };
+        envio.janela.showStatus = [this](const QString &t) {
+            if (!t.isEmpty())
+                avisosPausa << t;
+            avisoVisivel = t;
+        };
+        envio.janela.textoStatusVisivel = [this]() { return avisoVisivel; };
+        envio.janela.habilitarNavegador = [this](bool h) { navegadorHabilitado = h; };
+        envio.janela.progresso = [this](int p, int m) {
+            posicao = p;
+            maximo = m;
+        };
+    }
+
+    void lista(const QList<QStringList> &linhas)
+    {
+        grid.substituirTudo(int(linhas.first().size()), linhas);
+    }
+
+    void rodar()
+    {
+        erro.clear();
+        QCoro::Task<> t = capturar(envio.iniciarEnvioMensagens(), &erro);
+        relogio.avancarAteOcioso();
+        ASSERT_TRUE(t.isReady());
+    }
+
+    template<typename T>
+    T medir(QCoro::Task<T> tarefa, qint64 *ms)
+    {
+        const qint64 inicio = relogio.msDecorridos();
+        T r{};
+        QCoro::Task<> t = guardar(std::move(tarefa), &r);
+        relogio.avancarAteOcioso();
+        EXPECT_TRUE(t.isReady());
+        *ms = relogio.msDecorridos() - inicio;
+        return r;
+    }
+
+    QString status(int linha) const { return negGrid.colunaByNameGetValue(grid, QStringLiteral("status"), linha); }
+    QString data(int linha) const { return negGrid.colunaByNameGetValue(grid, QStringLiteral("envio"), linha); }
+
+    bool temLog(const QString &texto, int cor) const
+    {
+        for (const LogGeral::Entrada &e : log.entradas())
+            if (e.texto.endsWith(QStringLiteral(" - ") + texto) && e.cor == cor)
+                return true;
+        return false;
+    }
+    QStringList textosLog() const
+    {
+        QStringList l;
+        for (const LogGeral::Entrada &e : log.entradas())
+            l << e.texto.mid(e.texto.indexOf(QStringLiteral(" - ")) + 3);
+        return l;
+    }
+
+    RelogioVirtual relogio{QDateTime(QDate(2026, 1, 5), QTime(9, 0))};
+    RegistroFalso registro;
+    MensagensFalsas mensagens;
+    SeletoresFalsos seletores;
+    CLNegGrid negGrid{mensagens, seletores};
+    TabelaContatos grid;
+    LogGeral log{relogio};
+    AreaTransferenciaMemoria area;
+    ConfigEnvio config;
+    NavegadorFalso nav{relogio, registro, area};
+    CLEnvioMensagens envio{nav, relogio, registro, mensagens, area, config, negGrid, grid, log};
+    QString documento = QStringLiteral("#mensagem\nOlá {nome}, tudo bem?");
+    QString erro;
+    int aberturasWeb = 0;
+    QStringList avisosPausa;
+    QString avisoVisivel;
+    bool navegadorHabilitado = true;
+    int posicao = -1, maximo = -1;
+};
+} // namespace
+
+TEST_F(EnvioTeste, cadaSituacaoDeUmEnvioGravaSeuStatusSuaDataESeuLog)
+{
+    lista({{QStringLiteral("whatsapp"), QStringLiteral("nome"), QStringLiteral("status")},
+           {QStringLiteral("(55) 11 91111-1111"), QStringLiteral("Ana"), QString()},
+           {QStringLiteral("  "), QStringLiteral("Vazio"), QString()},
+           {QStringLiteral("5511922222222"), QStringLiteral("Inválido"), QString()},
+           {QStringLiteral("5511900000000"), QStringLiteral("Bloqueado"), QString()},
+           {QStringLiteral("5511933333333"), QStringLiteral("Início"), QString()},
+           {QStringLiteral("5511944444444"), QStringLiteral("Nada"), QString()},
+           {QStringLiteral("5511955555555"), QStringLiteral("Carrega"), QString()},
+           {QStringLiteral("Maria"), QStringLiteral("Maria"), QString()},
+           {QStringLiteral("5511966666666"), QStringLiteral("Já foi"), QStringLiteral("Processado")}});
+    nav.contas = {{QStringLiteral("5511922222222"), Conta::Invalida},
+                  {QStringLiteral("5511900000000"), Conta::Bloqueada},
+                  {QStringLiteral("5511933333333"), Conta::Inicio},
+                  {QStringLiteral("5511944444444"), Conta::Nada},
+                  {QStringLiteral("5511955555555"), Conta::Carregando}};
+    nav.carregandoMs = 3000;
+    rodar();
+    EXPECT_EQ(erro, QString());
+
+    const struct { int linha; QString status; bool data; } casos[] = {
+        {1, QStringLiteral("Processado"), true},
+        {2, QStringLiteral("Contato não definido (vazio)"), false},
+        {3, QStringLiteral("Falha - número whatsapp inválido: 5511922222222"), true},
+        {4, QStringLiteral("contato bloqueado"), true},
+        {5, QStringLiteral("Falha 2601 - O contato não foi aberto corretamente: 5511933333333"), true},
+        {6, QStringLiteral("Falha 2601 - O contato não foi aberto corretamente: 5511944444444"), true},
+        {7, QStringLiteral("Processado"), true},
+        {8, QStringLiteral("Nesta configuração o contato precisa ser um número"), true},
+        {9, QStringLiteral("Processado"), false},
+    };
+    for (const auto &c : casos) {
+        EXPECT_EQ(status(c.linha), c.status) << c.linha;
+        EXPECT_EQ(!data(c.linha).isEmpty(), c.data) << c.linha;
+    }
+    EXPECT_EQ(data(1).left(10), QStringLiteral("05/01/2026"));
+
+    EXPECT_EQ(nav.recebidos.value(QStringLiteral("5511911111111")), QStringList{QStringLiteral("texto:Olá Ana, tudo bem?")});
+    EXPECT_EQ(nav.recebidos.value(QStringLiteral("5511955555555")), QStringList{QStringLiteral("texto:Olá Carrega, tudo bem?")});
+    EXPECT_EQ(nav.recebidos.size(), 2);
+    EXPECT_EQ(nav.contar(QStringLiteral("navegar")), 6) << "the blank, the name and the processed row open nothing";
+
+    EXPECT_TRUE(temLog(QStringLiteral("Processo iniciado"), CorLog::Preto));
+    EXPECT_TRUE(temLog(QStringLiteral("Verificações iniciais concluídas!"), CorLog::Sucesso));
+    EXPECT_TRUE(temLog(QStringLiteral("Iniciando o envio. Total de contatos da lista: 9"), CorLog::Progresso));
+    EXPECT_TRUE(temLog(QStringLiteral("----- Contato: (55) 11 91111-1111"), CorLog::Preto));
+    EXPECT_TRUE(temLog(QStringLiteral("Erro: Contato não definido (vazio)..."), CorLog::Erro));
+    EXPECT_TRUE(temLog(QStringLiteral("Erro 101: O número 5511922222222 é inválido, detecção: ")
+                           + registro.getConfig(QStringLiteral("whatsapp"), QStringLiteral("texto número inválido")),
+                       CorLog::Erro));
+    EXPECT_TRUE(temLog(QStringLiteral("Erro: O contato está bloqueado. Não é possível enviar uma mensagem"), CorLog::Erro));
+    EXPECT_TRUE(temLog(QStringLiteral("Falha 2601 - O contato não foi aberto corretamente. Pode indicar número inválido ou "
+                                      "falha na API do Whatsapp"),
+                       CorLog::Erro));
+    EXPECT_TRUE(temLog(QStringLiteral("Falha 3101 - A abertura do contato 5511944444444 não foi detectada. Vamos pular para "
+                                      "o próximo contato"),
+                       CorLog::Erro));
+    EXPECT_TRUE(temLog(QStringLiteral("Erro - Não foi detectada a abertura correta da página"), CorLog::Erro));
+    EXPECT_TRUE(temLog(QStringLiteral("Erro: Ignorando contato não localizado..."), CorLog::Erro));
+    EXPECT_TRUE(temLog(QStringLiteral("Acessando o contato via URL direta (modo bruto)"), CorLog::Progresso));
+    EXPECT_TRUE(temLog(QStringLiteral("Calibrando identificador do navegador..."), CorLog::Sucesso));
+    EXPECT_TRUE(temLog(QStringLiteral("Contato encontrado! Enviando mensagem(ns)..."), CorLog::Progresso));
+    EXPECT_TRUE(temLog(QStringLiteral("Ciclo de envio efetuado! Indo para o próximo contato..."), CorLog::Sucesso));
+
+    EXPECT_EQ(mensagens.ultimo(), QStringLiteral("Fim do envio"));
+    EXPECT_EQ(mensagens.caixas.last().tempoSeg, 3);
+    EXPECT_EQ(posicao, 9);
+    EXPECT_EQ(maximo, 9);
+    EXPECT_TRUE(navegadorHabilitado);
+    EXPECT_TRUE(grid.editado());
+    EXPECT_FALSE(envio.emExecucao());
+
+    // A second run finds every status filled and sends nothing.
+    nav.recebidos.clear();
+    rodar();
+    EXPECT_TRUE(nav.recebidos.isEmpty());
+    EXPECT_TRUE(mensagens.ultimo().startsWith(QStringLiteral("Nenhuma mensagem foi enviada.")));
+}
+
+TEST_F(EnvioTeste, umaConversaQueNaoSeReconheceDepoisDeAbertaENaoDetectada)
+{
+    envio.gModoValidacao = true;
+    lista({{QStringLiteral("whatsapp")}, {QStringLiteral("5511911111111")}});
+    // The page changes between the opening (7.5 s into the run) and the classification (8.5 s).
+    relogio.agendar(8000, [this]() { nav.contas.insert(QStringLiteral("5511911111111"), Conta::Nada); });
+    rodar();
+    EXPECT_EQ(status(1), QStringLiteral("Falha - Não detectamos a abertura correta do contato"));
+    EXPECT_TRUE(temLog(QStringLiteral("Erro: Houve algum problema... Vamos pular esse contato e ir para o próximo"),
+                       CorLog::Erro));
+    EXPECT_EQ(mensagens.ultimo(), QStringLiteral("Fim do envio")) << "a not-detected row counts as done";
+}
+
+TEST_F(EnvioTeste, validacaoGravaSeONumeroTemContaESemEnviarNada)
+{
+    envio.gModoValidacao = true;
+    envio.documento = nullptr;
+    lista({{QStringLiteral("whatsapp")},
+           {QStringLiteral("5511911111111")},
+           {QStringLiteral("5511922222222")},
+           {QStringLiteral("5511933333333")},
+           {QStringLiteral("5511900000000")},
+           {QStringLiteral("Maria")}});
+    nav.contas = {{QStringLiteral("5511922222222"), Conta::Invalida},
+                  {QStringLiteral("5511933333333"), Conta::Inicio},
+                  {QStringLiteral("5511900000000"), Conta::Bloqueada}};
+    config.tipoEnvio = ConfigEnvio::SeContatoExistir; // a validation run always opens by number
+    rodar();
+    EXPECT_EQ(status(1), QStringLiteral("número válido"));
+    EXPECT_EQ(status(2), QStringLiteral("inválido"));
+    EXPECT_EQ(status(3), QStringLiteral("Indefinido. Abertura de contato com comportamento inesperado5511933333333"));
+    EXPECT_EQ(status(4), QStringLiteral("contato bloqueado"));
+    EXPECT_EQ(status(5), QStringLiteral("Nesta configuração o contato precisa ser um número"));
+    EXPECT_TRUE(temLog(QStringLiteral("O número 5511911111111 tem conta de Whatsapp"), CorLog::Sucesso));
+    EXPECT_TRUE(temLog(QStringLiteral("Erro - Não foi detectada a abertura correta da página do contato 5511933333333"),
+                       CorLog::Erro));
+    EXPECT_TRUE(nav.recebidos.isEmpty());
+    EXPECT_EQ(nav.contar(QStringLiteral("colar")), 0);
+    EXPECT_EQ(nav.contar(QStringLiteral("clique")), 0) << "no search either";
+}
+
+TEST_F(EnvioTeste, validacaoNaoPausaDepoisDeUmNumeroValidoEOEnvioSim)
+{
+    // The time between two openings, with and without the pause between contacts.
+    auto intervalo = [this](bool validacao, const QString &pausa) {
+        envio.gModoValidacao = validacao;
+        config.pausa = pausa;
+        lista({{QStringLiteral("whatsapp")}, {QStringLiteral("5511911111111")}, {QStringLiteral("5511922222222")}});
+        nav.eventos.clear();
+        rodar();
+        const QList<NavegadorFalso::Evento> n = nav.eventosDo(QStringLiteral("navegar"));
+        return n.size() == 2 ? n[1].ms - n[0].ms : -1;
+    };
+    EXPECT_EQ(intervalo(true, QStringLiteral("3")), intervalo(true, QStringLiteral("0")));
+    EXPECT_EQ(intervalo(false, QStringLiteral("3")), intervalo(false, QStringLiteral("0")) + 3000);
+    EXPECT_EQ(intervalo(false, QStringLiteral("x")), intervalo(false, QStringLiteral("0"))) << "not a whole number: no pause";
+}
+
+TEST_F(EnvioTeste, condicoesDeInicioTerminamSemEscreverNaLista)
+{
+    struct Caso
+    {
+        const char *nome;
+        std::function<void()> preparar;
+        QString erroBox;
+        QString linhaLog;
+    };
+    const QList<Caso> casos{
+        {"sem coluna whatsapp",
+         [this]() { lista({{QStringLiteral("telefone")}, {QStringLiteral("5511911111111")}}); },
+         QStringLiteral("Atenção: A coluna que contém os números de Whatsapp a serem processados precisa se chamar "
+                        "\"whatsapp\". Por favor corrija isso e tente novamente."),
+         QStringLiteral("Erro fatal: Não há uma coluna chamada \"whatsapp\"")},
+        {"outro endereço",
+         [this]() { nav.url = QStringLiteral("https://exemplo.com.br/"); },
+         QStringLiteral("Você precisa entrar em uma conta do Whatsapp para poder iniciar o envio das mensagens. Por favor "
+                        "corrija isso e tente novamente."),
+         QStringLiteral("Erro fatal: O Whatsapp Web precisa estar conectado. Corrija e tente novamente")},
+        {"cliente não carregado",
+         [this]() { nav.carregado = false; },
+         QStringLiteral("Aparentemente o Whatsapp Web ainda não está carregado ou disponível para enviar mensagens."),
+         QStringLiteral("Erro fatal: Aguarde o Whatsapp estar conectado para iniciar o envio")},
+    };
+    for (const Caso &c : casos) {
+        lista({{QStringLiteral("whatsapp")}, {QStringLiteral("5511911111111")}});
+        nav.url = QStringLiteral("https://web.whatsapp.com/");
+        nav.carregado = true;
+        mensagens.caixas.clear();
+        c.preparar();
+        rodar();
+        EXPECT_EQ(mensagens.ultimo(), c.erroBox) << c.nome;
+        EXPECT_EQ(mensagens.caixas.last().tipo, TipoMensagem::Erro) << c.nome;
+        EXPECT_TRUE(temLog(c.linhaLog, CorLog::Erro)) << c.nome;
+        EXPECT_EQ(grid.ColCount(), 1) << c.nome << ": no status column";
+        EXPECT_EQ(nav.contar(QStringLiteral("navegar")), 0) << c.nome;
+    }
+    EXPECT_EQ(aberturasWeb, 1);
+    EXPECT_EQ(nav.contar(QStringLiteral("esc")), 1);
+}
+
+TEST_F(EnvioTeste, codigoDePaisEntraSoNoValorUsado)
+{
+    config.usarCodPais = true;
+    config.codPais = QStringLiteral("+55");
+    lista({{QStringLiteral("whatsapp")}, {QStringLiteral("11987654321")}, {QStringLiteral("5521912345678")}});
+    rodar();
+    EXPECT_EQ(grid.celula(0, 1), QStringLiteral("11987654321"));
+    const QList<NavegadorFalso::Evento> n = nav.eventosDo(QStringLiteral("navegar"));
+    ASSERT_EQ(n.size(), 2);
+    EXPECT_EQ(n[0].valor, QStringLiteral("https://web.whatsapp.com/send?phone=5511987654321"));
+    EXPECT_EQ(n[1].valor, QStringLiteral("https://web.whatsapp.com/send?phone=5521912345678"));
+    EXPECT_TRUE(temLog(QStringLiteral("Código 55 adicionado ao número"), CorLog::Progresso));
+    EXPECT_EQ(textosLog().count(QStringLiteral("Código 55 adicionado ao número")), 1);
+    EXPECT_EQ(status(1), QStringLiteral("Processado"));
+}
+
+TEST_F(EnvioTeste, semCodigoDePaisOEnvioParaNaPrimeiraLinhaQuePrecisa)
+{
+    config.usarCodPais = true;
+    config.codPais = QStringLiteral(" + ");
+    lista({{QStringLiteral("whatsapp"), QStringLiteral("status")},
+           {QString(), QString()},
+           {QStringLiteral("11987654321"), QString()},
+           {QStringLiteral("11987650000"), QString()}});
+    rodar();
+    EXPECT_EQ(status(1), QStringLiteral("Contato não definido (vazio)"));
+    EXPECT_EQ(status(2), QString());
+    EXPECT_EQ(status(3), QString());
+    EXPECT_TRUE(temLog(QStringLiteral("Erro fatal: É necessário definir o código de país"), CorLog::Erro));
+    EXPECT_NE(mensagens.ultimo(), QStringLiteral("Fim do envio"));
+}
+
+TEST_F(EnvioTeste, formasDeAbrirUmaConversa)
+{
+    nav.salvos = {{QStringLiteral("maria"), QStringLiteral("5511977777777")},
+                  {QStringLiteral("grupo treino"), QStringLiteral("120363000000000")}};
+    struct Caso
+    {
+        int tipo;
+        QString valor;
+        QString status;
+        int navegacoes;
+        QString recebeu; // number that got the message
+    };
+    const QList<Caso> casos{
+        {ConfigEnvio::SeContatoExistir, QStringLiteral("Maria"), QStringLiteral("Processado"), 0, QStringLiteral("5511977777777")},
+        {ConfigEnvio::SeContatoExistir, QStringLiteral("Grupo Treino"), QStringLiteral("Processado"), 0, QStringLiteral("120363000000000")},
+        {ConfigEnvio::SeContatoExistir, QStringLiteral("Pedro"), QStringLiteral("O contato não foi localizado"), 0, QString()},
+        {ConfigEnvio::TentarLocalizar, QStringLiteral("5511988888888"), QStringLiteral("Processado"), 1, QStringLiteral("5511988888888")},
+        {ConfigEnvio::TentarLocalizar, QStringLiteral("Pedro"), QStringLiteral("Nesta configuração o contato precisa ser um número"), 0, QString()},
+        {ConfigEnvio::Forcar, QStringLiteral("Maria"), QStringLiteral("Nesta configuração o contato precisa ser um número"), 0, QString()},
+        {ConfigEnvio::Nenhum, QStringLiteral("5511988888888"), QStringLiteral("Processado"), 1, QStringLiteral("5511988888888")},
+    };
+    for (const Caso &c : casos) {
+        config.tipoEnvio = c.tipo;
+        lista({{QStringLiteral("whatsapp"), QStringLiteral("nome")}, {c.valor, QStringLiteral("X")}});
+        nav.eventos.clear();
+        nav.recebidos.clear();
+        rodar();
+        const QString nome = QString::number(c.tipo) + QLatin1Char(' ') + c.valor;
+        EXPECT_EQ(status(1), c.status) << nome.toStdString();
+        EXPECT_EQ(nav.contar(QStringLiteral("navegar")), c.navegacoes) << nome.toStdString();
+        EXPECT_EQ(nav.recebidos.keys(), c.recebeu.isEmpty() ? QStringList() : QStringList{c.recebeu}) << nome.toStdString();
+        const bool pesquisou = c.tipo == ConfigEnvio::SeContatoExistir || c.tipo == ConfigEnvio::TentarLocalizar;
+        EXPECT_EQ(nav.ultimoMs(QStringLiteral("clique"), QStringLiteral("botão cancelar pesquisa")) >= 0, pesquisou) << nome.toStdString();
+    }
+    EXPECT_TRUE(temLog(QStringLiteral("Contato não encontrado! Pedro"), CorLog::Erro));
+    EXPECT_TRUE(temLog(QStringLiteral("Contato encontrado! Maria"), CorLog::Sucesso));
+    EXPECT_TRUE(temLog(QStringLiteral("Localizando o contato..."), CorLog::Progresso));
+}
+
+TEST_F(EnvioTeste, linhasForaDaCondicaoFicamIntactas)
+{
+    config.condicionar = true;
+    config.colunaCondicao = 1;
+    config.nomeColunaCondicao = QStringLiteral("cidade");
+    config.valorCondicao = QStringLiteral("santos");
+    lista({{QStringLiteral("whatsapp"), QStringLiteral("cidade"), QStringLiteral("status")},
+           {QStringLiteral("5511911111111"), QStringLiteral("Santos"), QString()},
+           {QStringLiteral("5511922222222"), QStringLiteral("Campinas"), QString()},
+           {QStringLiteral("5511933333333"), QStringLiteral("SANTOS - SP"), QStringLiteral("Processado")}});
+    rodar();
+    EXPECT_EQ(status(1), QStringLiteral("Processado"));
+    EXPECT_EQ(status(2), QString());
+    EXPECT_EQ(data(2), QString());
+    EXPECT_EQ(nav.recebidos.keys(), QStringList{QStringLiteral("5511911111111")});
+
+    // "Forçar o envio" sends again to a processed row that meets the condition.
+    config.forcarCondicao = true;
+    nav.recebidos.clear();
+    rodar();
+    EXPECT_EQ(nav.recebidos.size(), 2);
+    EXPECT_EQ(status(2), QString());
+
+    // Without the condition the other rows' turn comes.
+    config.condicionar = false;
+    nav.recebidos.clear();
+    rodar();
+    EXPECT_EQ(nav.recebidos.keys(), QStringList{QStringLiteral("5511922222222")});
+}
+
+TEST_F(EnvioTeste, cancelarDeixaALinhaTerminarEParaAntesDaProxima)
+{
+    lista({{QStringLiteral("whatsapp")}, {QStringLiteral("5511911111111")}, {QStringLiteral("5511922222222")}});
+    // The first row is sent from 11.5 s to 12.6 s; the cancel comes in the middle of it.
+    relogio.agendar(12000, [this]() { envio.cancelar(); });
+    bool barraEscondida = false;
+    envio.janela.esconderBarraCancelando = [&barraEscondida]() { barraEscondida = true; };
+    rodar();
+    EXPECT_EQ(status(1), QStringLiteral("Processado"));
+    EXPECT_EQ(status(2), QString());
+    EXPECT_EQ(data(2), QString());
+    EXPECT_TRUE(grid.editado()) << "the outcome of row 1 is waiting to be saved";
+    EXPECT_EQ(mensagens.ultimo(), QStringLiteral("Processamento interrompido"));
+    EXPECT_TRUE(barraEscondida);
+    EXPECT_FALSE(envio.gCancelou);
+    EXPECT_TRUE(navegadorHabilitado);
+    EXPECT_EQ(nav.recebidos.size(), 1);
+}
+
+TEST_F(EnvioTeste, cancelarDentroDasEsperasLongasTerminaEmSegundos)
+{
+    struct Caso
+    {
+        const char *nome;
+        std::function<void()> preparar;
+    };
+    const QList<Caso> casos{
+        {"desconectado", [this]() { nav.desconectado = true; }},
+        {"horário bloqueado", [this]() { config.horasBloqueadas[9] = true; }},
+    };
+    for (const Caso &c : casos) {
+        nav.desconectado = false;
+        config.horasBloqueadas = {};
+        lista({{QStringLiteral("whatsapp")}, {QStringLiteral("5511911111111")}});
+        c.preparar();
+        const qint64 inicio = relogio.msDecorridos();
+        relogio.agendar(30000, [this]() { envio.cancelar(); });
+        rodar();
+        EXPECT_LE(relogio.msDecorridos() - inicio, 32000) << c.nome;
+        EXPECT_EQ(status(1), QString()) << c.nome;
+        EXPECT_EQ(mensagens.ultimo(), QStringLiteral("Processamento interrompido")) << c.nome;
+        EXPECT_TRUE(nav.recebidos.isEmpty()) << c.nome;
+    }
+    EXPECT_EQ(avisosPausa, QStringList{QStringLiteral("O sistema está configurado para não enviar mensagens neste horário (9h)")})
+        << "the notice is shown once while it stays the same";
+}
+
+TEST_F(EnvioTeste, desconexaoEsperaAvisandoEContinuaQuandoVolta)
+{
+    lista({{QStringLiteral("whatsapp")}, {QStringLiteral("5511911111111")}});
+    nav.desconectado = true;
+    relogio.agendar(20000, [this]() { nav.desconectado = false; });
+    rodar();
+    EXPECT_EQ(status(1), QStringLiteral("Processado"));
+    EXPECT_TRUE(temLog(QStringLiteral("Whatsapp desconectado. Aguardando...2"), CorLog::Desconectado));
+    EXPECT_EQ(mensagens.textos().count(QStringLiteral("O Whatsapp web está desconectado! Verifique sua conexão de Internet "
+                                                      "e abra no seu celular o Whatsapp para ele tentar sincronizar")),
+              4) << "at 1, 7, 13 and 19 s";
+}
+
+TEST_F(EnvioTeste, desconexaoQueNaoVoltaTerminaOEnvio)
+{
+    lista({{QStringLiteral("whatsapp")}, {QStringLiteral("5511911111111")}});
+    nav.desconectado = true;
+    rodar();
+    EXPECT_EQ(erro, QStringLiteral("aborto silencioso"));
+    EXPECT_EQ(status(1), QString());
+    EXPECT_TRUE(temLog(QStringLiteral("Erro fatal: O Whatsapp Web continua desconectado depois de 5 minutos. O envio foi "
+                                      "interrompido"),
+                       CorLog::Erro));
+    EXPECT_LT(relogio.msDecorridos(), 6 * 60 * 1000);
+    EXPECT_TRUE(navegadorHabilitado);
+    EXPECT_FALSE(envio.emExecucao());
+}
+
+TEST_F(EnvioTeste, conversaQueNaoTerminaDeCarregarEClassificadaDepoisDeUmMinuto)
+{
+    nav.contas.insert(QStringLiteral("5511955555555"), Conta::Carregando);
+    nav.carregandoMs = 10 * 60 * 1000;
+    QCoro::Task<> abrir = nav.navegar(QStringLiteral("https://web.whatsapp.com/send?phone=5511955555555"), true);
+    relogio.avancarAteOcioso();
+    qint64 ms = 0;
+    EXPECT_EQ(medir(envio.classificarConversa(), &ms), CLEnvioMensagens::Estado::NaoDetectado);
+    EXPECT_EQ(ms, 61000);
+}
+
+TEST_F(EnvioTeste, todasAsLinhasComStatusOuFalhasTerminamComOAviso)
+{
+    lista({{QStringLiteral("whatsapp"), QStringLiteral("status")},
+           {QStringLiteral("5511911111111"), QStringLiteral("feito")},
+           {QStringLiteral("5511922222222"), QString()}});
+    nav.contas.insert(QStringLiteral("5511922222222"), Conta::Invalida);
+    rodar();
+    EXPECT_EQ(status(1), QStringLiteral("feito"));
+    EXPECT_EQ(mensagens.caixas.last().tipo, TipoMensagem::Aviso);
+    EXPECT_TRUE(mensagens.ultimo().startsWith(QStringLiteral("Nenhuma mensagem foi enviada.")));
+
+    envio.gModoValidacao = true;
+    envio.btnResetarClick();
+    lista({{QStringLiteral("whatsapp"), QStringLiteral("status")}, {QStringLiteral("5511911111111"), QStringLiteral("x")}});
+    rodar();
+    EXPECT_TRUE(mensagens.ultimo().startsWith(QStringLiteral("Nenhum número foi validado.")));
+}
+
+TEST_F(EnvioTeste, resetarEnvioEsvaziaSoStatusEEnvio)
+{
+    lista({{QStringLiteral("whatsapp"), QStringLiteral("status"), QStringLiteral("envio")},
+           {QStringLiteral("1"), QStringLiteral("Processado"), QStringLiteral("05/01/2026 09:00:00")}});
+    envio.btnResetarClick();
+    EXPECT_EQ(grid.linha(0), (QStringList{QStringLiteral("whatsapp"), QStringLiteral("status"), QStringLiteral("envio")}));
+    EXPECT_EQ(grid.linha(1), (QStringList{QStringLiteral("1"), QString(), QString()}));
+
+    lista({{QStringLiteral("whatsapp"), QStringLiteral("envio")}, {QStringLiteral("1"), QStringLiteral("ontem")}});
+    envio.btnResetarClick();
+    EXPECT_EQ(grid.linha(1), (QStringList{QStringLiteral("1"), QString()}));
+
+    lista({{QStringLiteral("whatsapp"), QStringLiteral("nome")}, {QStringLiteral("1"), QStringLiteral("Ana")}});
+    envio.btnResetarClick();
+    EXPECT_EQ(grid.ColCount(), 2);
+    EXPECT_EQ(grid.linha(1), (QStringList{QStringLiteral("1"), QStringLiteral("Ana")}));
+}
+
+TEST_F(EnvioTeste, esperasDasAcoesDeEnvio)
+{
+    config.pausaSistema = QStringLiteral("2");
+    lista({{QStringLiteral("whatsapp"), QStringLiteral("nome")}, {QStringLiteral("5511911111111"), QStringLiteral("Ana")}});
+    grid.setCelulaAtual(0, 1);
+    QCoro::Task<> abrir = nav.navegar(QStringLiteral("https://web.whatsapp.com/send?phone=5511911111111"), true);
+
+    qint64 ms = 0;
+    nav.eventos.clear();
+    EXPECT_TRUE(medir(envio.wEnviarTexto(QStringLiteral("Olá {nome}")), &ms));
+    EXPECT_EQ(ms, 3100);
+    EXPECT_EQ(nav.eventos.last().valor, QStringLiteral("botão enviar mensagem")) << "the last click ends the action";
+    EXPECT_EQ(nav.recebidos.value(QStringLiteral("5511911111111")), QStringList{QStringLiteral("texto:Olá Ana")});
+
+    QTemporaryDir pasta;
+    const QString foto = pasta.filePath(QStringLiteral("Ana.png"));
+    QImage imagem(40, 30, QImage::Format_RGB32);
+    imagem.fill(Qt::red);
+    ASSERT_TRUE(imagem.save(foto));
+    nav.eventos.clear();
+    EXPECT_TRUE(medir(envio.wEnviarImagemTexto(pasta.filePath(QStringLiteral("{nome}.png")), QStringLiteral("Para {nome}")), &ms));
+    EXPECT_EQ(ms, 11000);
+    EXPECT_EQ(nav.ultimoMs(QStringLiteral("clique")) - nav.primeiroMs(QStringLiteral("clique")), 9000);
+    EXPECT_EQ(nav.recebidos.value(QStringLiteral("5511911111111")).last(), QStringLiteral("imagem:40x30:Para Ana"));
+
+    EXPECT_TRUE(medir(envio.wEnviarImagem(foto), &ms));
+    EXPECT_EQ(ms, 4000);
+    EXPECT_EQ(nav.recebidos.value(QStringLiteral("5511911111111")).last(), QStringLiteral("imagem:40x30:"));
+
+    EXPECT_TRUE(medir(envio.wEnviarArquivo(foto), &ms));
+    EXPECT_EQ(ms, 12000);
+    EXPECT_EQ(nav.recebidos.value(QStringLiteral("5511911111111")).last(), QStringLiteral("arquivo:") + foto);
+    EXPECT_TRUE(medir(envio.wEnviarVideo(foto), &ms));
+    EXPECT_EQ(nav.recebidos.value(QStringLiteral("5511911111111")).last(), QStringLiteral("video:") + foto);
+
+    // Nothing happens for blank texts and missing files; only a missing picture is told.
+    const int eventos = int(nav.eventos.size());
+    mensagens.caixas.clear();
+    EXPECT_FALSE(medir(envio.wEnviarTexto(QStringLiteral("  \r\n ")), &ms));
+    EXPECT_FALSE(medir(envio.wEnviarArquivo(pasta.filePath(QStringLiteral("falta.pdf"))), &ms));
+    EXPECT_EQ(int(nav.eventos.size()), eventos);
+    EXPECT_TRUE(mensagens.caixas.isEmpty());
+    EXPECT_FALSE(medir(envio.wEnviarImagem(pasta.filePath(QStringLiteral("{nome}.jpg"))), &ms));
+    EXPECT_EQ(mensagens.ultimo(), QStringLiteral("O arquivo ") + pasta.filePath(QStringLiteral("Ana.jpg")) + QStringLiteral(" não existe!"));
+}
+
+TEST_F(EnvioTeste, imagemGifViraPngEArquivoQueNaoEImagemDeixaAAreaVazia)
+{
+    QTemporaryDir pasta;
+    // A 2 × 1 GIF: one red and one blue pixel.
+    const QByteArray gif = QByteArray::fromHex("474946383961020001008001000000ff0000ff2c0000000002000100000202440a003b");
+    const QString caminho = pasta.filePath(QStringLiteral("Foto.GIF"));
+    {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(gif);
+    }
+    area.setTexto(QStringLiteral("antes"));
+    QImage imagem;
+    ASSERT_TRUE(envio.ImagemArquivoCopiar(caminho, imagem));
+    EXPECT_EQ(imagem.size(), QSize(2, 1));
+    EXPECT_EQ(area.imagem().size(), QSize(2, 1));
+
+    const QString texto = pasta.filePath(QStringLiteral("nota.png"));
+    {
+        QFile f(texto);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("não é imagem");
+    }
+    area.setTexto(QStringLiteral("antes"));
+    EXPECT_FALSE(envio.ImagemArquivoCopiar(texto, imagem));
+    EXPECT_TRUE(imagem.isNull());
+    EXPECT_EQ(area.texto(), QString());
+    EXPECT_TRUE(area.imagem().isNull());
+}
+
+TEST_F(EnvioTeste, esperasDaAberturaDeConversas)
+{
+    config.pausaSistema = QStringLiteral("2");
+    qint64 primeira = 0, segunda = 0;
+    EXPECT_TRUE(medir(envio.wIrContatoNumero(QStringLiteral("5511911111111")), &primeira));
+    EXPECT_TRUE(medir(envio.wIrContatoNumero(QStringLiteral("5511922222222")), &segunda));
+    EXPECT_EQ(primeira - segunda, 5000);
+    EXPECT_EQ(segunda, 2000 + 2000 + 500 + 1000);
+
+    envio.gModoValidacao = true;
+    qint64 validacao = 0;
+    EXPECT_TRUE(medir(envio.wIrContatoNumero(QStringLiteral("5511933333333")), &validacao));
+    EXPECT_EQ(validacao, 500 + 1000);
+    envio.gModoValidacao = false;
+
+    // A page that shows the invalid-number or blocked text is a known state.
+    nav.contas = {{QStringLiteral("5511900000000"), Conta::Bloqueada}, {QStringLiteral("5511922222222"), Conta::Invalida}};
+    qint64 ms = 0;
+    EXPECT_TRUE(medir(envio.wIrContatoNumero(QStringLiteral("5511900000000")), &ms));
+    EXPECT_EQ(medir(envio.classificarConversa(), &ms), CLEnvioMensagens::Estado::Bloqueado);
+    EXPECT_TRUE(medir(envio.wIrContatoNumero(QStringLiteral("5511922222222")), &ms));
+    EXPECT_EQ(medir(envio.classificarConversa(), &ms), CLEnvioMensagens::Estado::Invalido);
+
+    // A page that stays empty fails at the fifth empty pass from the tenth second on.
+    nav.contas = {{QStringLiteral("5511944444444"), Conta::Vazia}};
+    nav.eventos.clear();
+    EXPECT_FALSE(medir(envio.wIrContatoNumero(QStringLiteral("5511944444444")), &ms));
+    const qint64 navegou = nav.primeiroMs(QStringLiteral("navegar"));
+    const qint64 fim = nav.ultimoMs(QStringLiteral("texto"));
+    EXPECT_GE(fim - navegou, 10000 + 4 * 900);
+    EXPECT_LT(fim - navegou, 10000 + 5 * 900);
+
+    // Searching a saved contact gives up once more than 9 whole seconds have passed.
+    nav.procurandoSempre.insert(QStringLiteral("Maria"));
+    nav.salvos.insert(QStringLiteral("maria"), QStringLiteral("5511977777777"));
+    EXPECT_FALSE(medir(envio.wIrContatoSalvo(QStringLiteral("Maria")), &ms));
+    EXPECT_EQ(ms, 10000);
+    EXPECT_TRUE(temLog(QStringLiteral("Tempo esgotado para encontrar o contato Maria"), CorLog::Erro));
+}
+
+TEST_F(EnvioTeste, avisosDeSaidaDaPaginaRepetemAAberturaNoMaximoSeisVezes)
+{
+    nav.alertasPendentes = 2;
+    qint64 ms = 0;
+    EXPECT_TRUE(medir(envio.wIrContatoNumero(QStringLiteral("5511911111111")), &ms));
+    EXPECT_EQ(nav.contar(QStringLiteral("navegar")), 3);
+    EXPECT_EQ(mensagens.textos().count(QStringLiteral("Aguardando o processamento do contato anterior ser concluído... ")), 1);
+    EXPECT_FALSE(nav.forcarSaidaJavaScript());
+
+    nav.eventos.clear();
+    nav.alertasPendentes = 100;
+    medir(envio.wIrContatoNumero(QStringLiteral("5511922222222")), &ms);
+    EXPECT_EQ(nav.contar(QStringLiteral("navegar")), 6);
+    EXPECT_TRUE(mensagens.ultimo().startsWith(QStringLiteral("Não foi possível concluir o envio da mensagem anterior.")));
+    EXPECT_EQ(mensagens.caixas.last().tempoSeg, 10);
+    EXPECT_EQ(nav.contar(QStringLiteral("alerta")), 5) << "the sixth load leaves the page";
+    EXPECT_EQ(nav.urlAtual(), QStringLiteral("https://web.whatsapp.com/send?phone=5511922222222"));
+}
+
+TEST_F(EnvioTeste, nadaDoClienteEstaNoCodigoTextosEPontosVemDoRegistro)
+{
+    const QHash<QString, QString> mudados{
+        {QStringLiteral("texto campo mensagem"), QStringLiteral("Escreva aqui")},
+        {QStringLiteral("texto campo mensagem 2"), QStringLiteral("ESCREVA")},
+        {QStringLiteral("texto campo pesquisa"), QStringLiteral("Procure alguém")},
+        {QStringLiteral("texto número inválido"), QStringLiteral("Esse número não existe")},
+        {QStringLiteral("texto contatos"), QStringLiteral("PESSOAS")},
+        {QStringLiteral("texto conversas"), QStringLiteral("BATE-PAPOS")},
+        {QStringLiteral("campo de pesquisa"), QStringLiteral("11;12")},
+        {QStringLiteral("primeiro resultado"), QStringLiteral("13,14")},
+        {QStringLiteral("campo de mensagem"), QStringLiteral("15,16")},
+        {QStringLiteral("botão enviar mensagem"), QStringLiteral("17,18")},
+    };
+    for (auto it = mudados.begin(); it != mudados.end(); ++it)
+        registro.definir(QStringLiteral("whatsapp"), it.key(), it.value());
+    registro.definir(QStringLiteral("sistema"), QStringLiteral("endereço web"), QStringLiteral("pombalestro://treino/"));
+    registro.definir(QStringLiteral("sistema"), QStringLiteral("host web"), QStringLiteral("Treino"));
+    nav.url = QStringLiteral("pombalestro://treino/");
+    nav.salvos.insert(QStringLiteral("maria"), QStringLiteral("5511977777777"));
+    nav.contas.insert(QStringLiteral("5511922222222"), Conta::Invalida);
+    config.tipoEnvio = ConfigEnvio::TentarLocalizar;
+    lista({{QStringLiteral("whatsapp")}, {QStringLiteral("5511911111111")}, {QStringLiteral("Maria")}, {QStringLiteral("5511922222222")}});
+    rodar();
+    EXPECT_EQ(status(1), QStringLiteral("Processado"));
+    EXPECT_EQ(status(2), QStringLiteral("Processado"));
+    EXPECT_EQ(status(3), QStringLiteral("Falha - número whatsapp inválido: 5511922222222"));
+    EXPECT_EQ(nav.recebidos.size(), 2);
+    EXPECT_EQ(nav.primeiroMs(QStringLiteral("navegar"), QStringLiteral("pombalestro://treino/send?phone=5511911111111")) >= 0, true);
+
+    // An empty detection text never matches.
+    registro.definir(QStringLiteral("whatsapp"), QStringLiteral("texto contato bloqueado"), QString());
+    bool achou = true;
+    QCoro::Task<> t = guardar(envio.temTextoConfig(QStringLiteral("texto contato bloqueado"), false, false), &achou);
+    relogio.avancarAteOcioso();
+    EXPECT_FALSE(achou);
+}
+
+TEST_F(EnvioTeste, umaSegundaExecucaoNaoComecaPorCimaDaPrimeira)
+{
+    lista({{QStringLiteral("whatsapp")}, {QStringLiteral("5511911111111")}});
+    QString erro1, erro2;
+    QCoro::Task<> primeira = capturar(envio.iniciarEnvioMensagens(), &erro1);
+    EXPECT_TRUE(envio.emExecucao());
+    QCoro::Task<> segunda = capturar(envio.iniciarEnvioMensagens(), &erro2);
+    EXPECT_TRUE(segunda.isReady());
+    relogio.avancarAteOcioso();
+    EXPECT_TRUE(primeira.isReady());
+    EXPECT_EQ(nav.recebidos.value(QStringLiteral("5511911111111")).size(), 1);
+}
+
+TEST_F(EnvioTeste, documentoComTodosOsBlocos)
+{
+    QTemporaryDir pasta;
+    const QString foto = pasta.filePath(QStringLiteral("foto.png"));
+    QImage imagem(8, 6, QImage::Format_RGB32);
+    imagem.fill(Qt::blue);
+    ASSERT_TRUE(imagem.save(foto));
+    const QString pdf = pasta.filePath(QStringLiteral("tabela.pdf"));
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4");
+    }
+    documento = QStringLiteral("#mensagem\nOi {nome}\n\n#imagem\n%1\n\n#imagem/mensagem\n%1\nLegenda de {nome}\n\n#arquivo\n%2\n\n"
+                               "#Vídeo\n%1\n\n#arquivo\n%3\n\n#outro\nnada")
+                    .arg(foto, pdf, pasta.filePath(QStringLiteral("falta.pdf")));
+    lista({{QStringLiteral("whatsapp"), QStringLiteral("nome")}, {QStringLiteral("5511911111111"), QStringLiteral("Bia")}});
+    rodar();
+    EXPECT_EQ(status(1), QStringLiteral("Processado"));
+    EXPECT_EQ(nav.recebidos.value(QStringLiteral("5511911111111")),
+              (QStringList{QStringLiteral("texto:Oi Bia"), QStringLiteral("imagem:8x6:"), QStringLiteral("imagem:8x6:Legenda de Bia"),
+                           QStringLiteral("arquivo:") + pdf, QStringLiteral("video:") + foto}));
+}
+
+TEST_F(EnvioTeste, umaJanelaFechadaNoMeioDoEnvioParaOEnvioELiberaONavegador)
+{
+    lista({{QStringLiteral("whatsapp")}, {QStringLiteral("5511911111111")}, {QStringLiteral("5511922222222")}});
+    auto outro = std::make_unique<CLEnvioMensagens>(nav, relogio, registro, mensagens, area, config, negGrid, grid, log);
+    outro->janela.habilitarNavegador = [this](bool h) { navegadorHabilitado = h; };
+    outro->documento = [this]() { return documento; };
+    QCoro::Task<> t = capturar(outro->iniciarEnvioMensagens(), &erro);
+    relogio.avancar(5000);
+    EXPECT_FALSE(navegadorHabilitado);
+    outro.reset();
+    relogio.avancarAteOcioso();
+    ASSERT_TRUE(t.isReady());
+    EXPECT_EQ(erro, QStringLiteral("aborto silencioso"));
+    EXPECT_TRUE(navegadorHabilitado);
+    EXPECT_TRUE(nav.recebidos.isEmpty());
+}
+
+TEST_F(EnvioTeste, paginaSemTextoAntesDeUmaLinhaAbreOClienteEEspera)
+{
+    lista({{QStringLiteral("whatsapp")}, {QStringLiteral("5511944444444")}, {QStringLiteral("5511911111111")}});
+    nav.contas.insert(QStringLiteral("5511944444444"), Conta::Vazia);
+    rodar();
+    EXPECT_EQ(status(1), QStringLiteral("Falha 2601 - O contato não foi aberto corretamente: 5511944444444"));
+    EXPECT_EQ(status(2), QStringLiteral("Processado"));
+    EXPECT_EQ(aberturasWeb, 1) << "only before the second row, whose page read came back empty";
+}

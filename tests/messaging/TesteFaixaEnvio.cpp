@@ -1,0 +1,159 @@
+#include "core/AreaTransferencia.h"
+#include "core/RelogioVirtual.h"
+#include "lists/CLNegGrid.h"
+#include "lists/TabelaContatos.h"
+#include "messaging/CLEnvioMensagens.h"
+#include "messaging/TfrmConfigEnvio.h"
+#include "messaging/TfrmWhatsBasic.h"
+#include "support/ImpressaoQt.h"
+#include "support/MensagensFalsas.h"
+#include "support/NavegadorFalso.h"
+#include "support/PastasTemporarias.h"
+#include "support/ProgressoFalso.h"
+#include "support/RegistroFalso.h"
+#include "support/RegistroPadrao.h"
+#include "support/SeletoresFalsos.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+class FaixaEnvioTeste : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        preencherConfigPadrao(registro);
+        ConfigEnvio &c = configEnvio.config();
+        c.pausa = QStringLiteral("0");
+        c.pausaSistema = QStringLiteral("0");
+        c.usarCodPais = false;
+        TfrmWhatsBasic::LigacaoEnvio ligacao;
+        ligacao.navegador = &nav;
+        ligacao.registro = &registro;
+        ligacao.configEnvio = &configEnvio;
+        ligacao.habilitarNavegador = [this](bool h) { navegadorHabilitado = h; };
+        janela.ligarEnvio(ligacao);
+        janela.gridDados->substituirTudo(1, {{QStringLiteral("whatsapp")}, {QStringLiteral("5511911111111")},
+                                             {QStringLiteral("5511922222222")}});
+    }
+
+    QString status(int linha) const
+    {
+        return janela.gNegGrid.colunaByNameGetValue(*janela.gridDados, QStringLiteral("status"), linha);
+    }
+
+    PastasTemporarias pastas;
+    MensagensFalsas mensagens;
+    SeletoresFalsos seletores;
+    AreaTransferenciaMemoria area;
+    RelogioVirtual relogio{QDateTime(QDate(2026, 1, 5), QTime(9, 0))};
+    ProgressoFalso progresso;
+    RegistroFalso registro;
+    NavegadorFalso nav{relogio, registro, area};
+    TfrmConfigEnvio configEnvio{relogio, mensagens, pastas.pastas()};
+    TfrmWhatsBasic janela{mensagens, seletores, progresso, area, relogio, pastas.pastas()};
+    bool navegadorHabilitado = true;
+};
+} // namespace
+
+TEST_F(FaixaEnvioTeste, validacaoMostraAFaixaECancelarParaAntesDaProximaLinha)
+{
+    janela.pgEnvio->setCurrentWidget(janela.tsLog);
+    QCoro::Task<> corrida = janela.validarNumeros();
+    relogio.avancar(3000);
+    EXPECT_EQ(janela.pgEnvio->currentWidget(), janela.tsLista);
+    EXPECT_FALSE(janela.btnCancelarEnvio->isHidden());
+    EXPECT_TRUE(janela.btnEnviar->isHidden());
+    EXPECT_FALSE(janela.pnProgresso->isHidden());
+    EXPECT_EQ(janela.lbProgresso->text(), QStringLiteral("Enviando 1 de 2"));
+    EXPECT_EQ(janela.gauge->value(), 1);
+    EXPECT_EQ(janela.gauge->maximum(), 2);
+    EXPECT_FALSE(navegadorHabilitado);
+
+    janela.btnCancelarEnvio->click();
+    EXPECT_FALSE(janela.pnCancelando->isHidden());
+    relogio.avancarAteOcioso();
+    ASSERT_TRUE(corrida.isReady());
+    EXPECT_EQ(status(1), QStringLiteral("número válido"));
+    EXPECT_EQ(status(2), QString());
+    EXPECT_EQ(mensagens.ultimo(), QStringLiteral("Processamento interrompido"));
+    EXPECT_TRUE(janela.pnCancelando->isHidden());
+    EXPECT_TRUE(janela.btnCancelarEnvio->isHidden());
+    EXPECT_FALSE(janela.btnEnviar->isHidden());
+    EXPECT_TRUE(janela.pnProgresso->isHidden());
+    EXPECT_TRUE(navegadorHabilitado);
+
+    // "Resetar envio" sits right after the delete button and empties the outcomes.
+    EXPECT_EQ(janela.btnResetar->parentWidget(), janela.tsLista);
+    janela.btnResetar->click();
+    EXPECT_EQ(status(1), QString());
+    EXPECT_TRUE(janela.gridDados->editado());
+}
+
+TEST_F(FaixaEnvioTeste, oInicioDasConfiguracoesFazUmEnvioDaJanela)
+{
+    janela.mmoMensagem->setPlainText(QStringLiteral("#mensagem\nOi"));
+    QCoro::Task<> corrida = configEnvio.agenda().iniciarEnvio();
+    relogio.avancarAteOcioso();
+    ASSERT_TRUE(corrida.isReady());
+    EXPECT_EQ(status(1), QStringLiteral("Processado"));
+    EXPECT_EQ(status(2), QStringLiteral("Processado"));
+    EXPECT_EQ(nav.recebidos.value(QStringLiteral("5511922222222")), QStringList{QStringLiteral("texto:Oi")});
+    EXPECT_EQ(janela.pgEnvio->currentWidget(), janela.tsLog);
+}
+
+TEST_F(FaixaEnvioTeste, barrasDeAvisoEBotaoDeEnvio)
+{
+    Q_EMIT configEnvio.statusEnvioMudou(QStringLiteral("O início está agendado para 05/01/2026 às 10:00"));
+    EXPECT_FALSE(janela.pnStatusEnvio->isHidden());
+    EXPECT_EQ(janela.pnStatusEnvio->text(), QStringLiteral("O início está agendado para 05/01/2026 às 10:00"));
+    janela.pnStatusEnvio->click();
+    EXPECT_EQ(configEnvio.pgPaginas->currentIndex(), AgendaEnvio::paginaAvancadas);
+    Q_EMIT configEnvio.statusEnvioMudou(QString());
+    EXPECT_TRUE(janela.pnStatusEnvio->isHidden());
+
+    ConfigEnvio &c = configEnvio.config();
+    c.condicionar = true;
+    c.colunaCondicao = 0;
+    c.nomeColunaCondicao = QStringLiteral("cidade");
+    c.valorCondicao = QStringLiteral("Santos");
+    c.avisarMudanca();
+    EXPECT_FALSE(janela.pnCondicao->isHidden());
+    EXPECT_EQ(janela.pnCondicao->text(), QStringLiteral("Envio condicional. cidade precisa ter \"Santos\""));
+
+    // A document without tags stops at its check; a good one opens the settings.
+    configEnvio.hide();
+    janela.mmoMensagem->setPlainText(QStringLiteral("sem marcação"));
+    janela.btnEnviar->click();
+    EXPECT_FALSE(configEnvio.isVisible());
+    janela.mmoMensagem->setPlainText(QStringLiteral("#mensagem\nOi"));
+    janela.btnEnviar->click();
+    EXPECT_TRUE(configEnvio.isVisible());
+}
+
+TEST_F(FaixaEnvioTeste, faixaDaJanelaSoQuandoMaximizada)
+{
+    QMdiArea area;
+    area.resize(800, 600);
+    QMdiSubWindow *sub = area.addSubWindow(&janela);
+    area.show();
+    sub->showNormal();
+    EXPECT_TRUE(janela.pnJanela->isHidden());
+    sub->showMaximized();
+    EXPECT_FALSE(janela.pnJanela->isHidden());
+    janela.btnRestaurar->click();
+    EXPECT_FALSE(sub->isMaximized());
+    EXPECT_TRUE(janela.pnJanela->isHidden());
+    sub->setWidget(nullptr);
+    janela.setParent(nullptr);
+}

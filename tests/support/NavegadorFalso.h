@@ -1,0 +1,119 @@
+#pragma once
+
+#include "core/Navegador.h"
+
+#include <QHash>
+#include <QList>
+#include <QPoint>
+#include <QSet>
+#include <QStringList>
+
+class AreaTransferencia;
+class Registro;
+class Relogio;
+
+// A web client without a browser: it shows the states the send run recognises, in the wordings
+// and at the click points that the registry holds (so a test that changes them changes the
+// client too), and records every action with its virtual time and everything it received.
+class NavegadorFalso : public Navegador
+{
+public:
+    // What opening a number by the send address shows.
+    enum class Conta {
+        Valida,     // the conversation with its message field
+        Invalida,   // the invalid-number notice
+        Bloqueada,  // the conversation of a blocked contact
+        Carregando, // "Carregando conversa" for carregandoMs, then a valid conversation
+        Inicio,     // the start screen stays (no conversation opens)
+        Vazia,      // the page shows no text at all
+        Nada,       // the list stays, nothing the run knows appears
+    };
+
+    NavegadorFalso(Relogio &relogio, Registro &registro, AreaTransferencia &areaTransferencia);
+
+    // Numbers not listed are valid.
+    QHash<QString, Conta> contas;
+    // Saved contacts and groups by name (case ignored) → the number their conversation has.
+    QHash<QString, QString> salvos;
+    // Searches that keep "Procurando" for ever.
+    QSet<QString> procurandoSempre;
+    qint64 carregandoMs = 5000;
+    qint64 pesquisaMs = 400;
+    // Virtual time each new address takes to load (the real window waits 2 s).
+    qint64 navegarMs = 0;
+    // The next loads raise a before-unload prompt and stay on the page.
+    int alertasPendentes = 0;
+    // The client lost its phone; tests switch it back with the clock.
+    bool desconectado = false;
+    // The web client loaded and logged in; false shows a page without the search field.
+    bool carregado = true;
+    QString url = QStringLiteral("https://web.whatsapp.com/");
+
+    struct Evento
+    {
+        qint64 ms;
+        QString tipo;  // navegar, texto (read), clique, colar, imagem, esc, enter, ctrlv, alerta
+        QString valor; // address, point name, pasted text...
+    };
+    QList<Evento> eventos;
+
+    // What reached a contact: number → "texto:...", "imagem:WxH:legenda", "arquivo:path", "video:path".
+    QHash<QString, QStringList> recebidos;
+
+    int contar(const QString &tipo) const;
+    QList<Evento> eventosDo(const QString &tipo) const;
+    qint64 ultimoMs(const QString &tipo, const QString &valor = QString()) const;
+    qint64 primeiroMs(const QString &tipo, const QString &valor = QString()) const;
+
+    // The page's visible text now.
+    QString textoPagina() const;
+
+    QCoro::Task<> navegar(QString url, bool calibrar) override;
+    QCoro::Task<QString> getTexto() override;
+    QCoro::Task<QString> getFonte(int alcance, int pausaExtra) override;
+    QString urlAtual() const override { return url; }
+    bool carregando() const override { return false; }
+    QObject *getNavegadorHandle2() const override { return const_cast<QObject *>(&m_render); }
+    QObject *handleNavegador() const override { return m_handle; }
+    void setHandleNavegador(QObject *handle) override { m_handle = handle; }
+    QCoro::Task<> cliqueNavegador(int x, int y, int tempoSegs) override;
+    void hitEsc() override;
+    void navegadorTeclarEsc() override { hitEsc(); }
+    void teclarEnter() override;
+    void teclarCtrlV() override;
+    void colarTexto(const QString &texto) override;
+    void colarImagem(const QImage &imagem) override;
+    void voltar() override {}
+    bool temJavascriptAlert() const override { return m_alerta; }
+    void setTemJavascriptAlert(bool valor) override { m_alerta = valor; }
+    bool forcarSaidaJavaScript() const override { return m_forcar; }
+    void setForcarSaidaJavaScript(bool valor) override { m_forcar = valor; }
+
+private:
+    enum class Foco { Nenhum, Pesquisa, Mensagem, Legenda, Escolha };
+    QString cfg(const QString &nome) const;
+    QStringList pontosEm(int x, int y) const;
+    void abrirConversa(const QString &numero);
+    void anotar(const QString &tipo, const QString &valor);
+
+    Relogio &m_relogio;
+    Registro &m_registro;
+    AreaTransferencia &m_area;
+    QObject m_render;
+    QObject *m_handle = nullptr;
+    bool m_alerta = false;
+    bool m_forcar = false;
+
+    QString m_numero; // open conversation, empty for none
+    bool m_invalido = false;
+    qint64 m_abertaMs = 0;
+    QString m_termo;
+    qint64 m_pesquisaMs = 0;
+    Foco m_foco = Foco::Nenhum;
+    QString m_rascunho;
+    QString m_legenda;
+    bool m_menu = false;
+    QString m_menuItem;
+    QString m_previa; // "imagem:WxH", "arquivo:path", "video:path" or empty
+    QString m_escolha; // typed into the file chooser
+};
