@@ -469,6 +469,17 @@ QCoro::Task<> TForm1::btnPombalestroClick()
 
 QCoro::Task<> TForm1::btnNavegadorClick()
 {
+    QPointer<TForm1> eu(this);
+    co_await abrirWhatsappWeb();
+    if (!eu)
+        co_return;
+    co_await m_app.relogio->pausarSegundos(3);
+    if (eu)
+        btnOrganizarClick();
+}
+
+void TForm1::mostrarNavegador()
+{
     TfrmNavegador *navegador = m_app.frmNavegador;
     // A browser made independent has left its frame, which stays hidden.
     const bool independente = m_subNavegador && m_subNavegador->widget() != navegador;
@@ -481,10 +492,6 @@ QCoro::Task<> TForm1::btnNavegadorClick()
         m_subNavegador->raise();
     }
     navegador->exibir();
-    QPointer<TForm1> eu(this);
-    co_await m_app.relogio->pausarSegundos(3);
-    if (eu)
-        btnOrganizarClick();
 }
 
 void TForm1::btnOrganizarClick()
@@ -644,14 +651,11 @@ void TForm1::travarJanelaNavegador()
 QCoro::Task<> TForm1::abrirWhatsappWeb()
 {
     TfrmNavegador *navegador = m_app.frmNavegador;
-    if (!navegador || !m_app.registro)
+    if (!navegador)
         co_return;
-    if (!m_subNavegador) {
-        m_subNavegador = subjanelaDo(navegador);
-        m_subNavegador->setWindowTitle(navegador->windowTitle());
-    }
-    m_subNavegador->show();
-    navegador->exibir();
+    mostrarNavegador();
+    if (!m_app.registro)
+        co_return;
     const QString endereco = m_app.registro->getConfig(QStringLiteral("sistema"), QStringLiteral("endereço web"));
     QPointer<TfrmNavegador> vivo(navegador);
     co_await navegador->navegar(endereco, true);

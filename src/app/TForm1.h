@@ -49,7 +49,10 @@ public:
     // Shows the notice of a newer build (hand pointer on the notice only).
     void mostrarAvisoAtualizacao();
     bool menuLateralAberto() const { return m_menuAlvo > 0; }
+    // "Abrir Whatsapp Web": the browser shown with the web client loaded, then the windows tiled.
     QCoro::Task<> btnNavegadorClick();
+    // Shows the browser window (in its frame, or on its own when made independent).
+    void mostrarNavegador();
     // "Extrair Contatos": the numbers the web client shows go into the sender window's list.
     QCoro::Task<> extracaoBrutaTelefones();
     // True when, without "(", ")", "+", blanks, "-" and ".", only digits remain.

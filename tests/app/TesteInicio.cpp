@@ -40,11 +40,21 @@
 namespace {
 void avancar(RelogioVirtual &relogio, qint64 ms)
 {
-    // Virtual time in small steps, letting Qt's own events (window showing, browser) through.
+    // Virtual time in small steps, letting Qt's own events (window showing, the browser loading
+    // its page) through in a little real time.
     for (qint64 feito = 0; feito < ms; feito += 50) {
         relogio.avancar(50);
-        QCoreApplication::processEvents();
+        QTest::qWait(3);
     }
+}
+// Advances until the task ends (or `limiteMs` of virtual time has passed).
+bool avancarAte(RelogioVirtual &relogio, const QCoro::Task<> &tarefa, qint64 limiteMs = 60000)
+{
+    for (qint64 feito = 0; feito < limiteMs && !tarefa.isReady(); feito += 50) {
+        relogio.avancar(50);
+        QTest::qWait(3);
+    }
+    return tarefa.isReady();
 }
 } // namespace
 
@@ -73,20 +83,22 @@ TEST(Inicio, criaEmOrdemMostraLadoALadoEFechaLimpo)
     // The update check answers over the network, in real time.
     for (int i = 0; i < 200 && app.form1->lbAtualizacao->isHidden(); ++i)
         QTest::qWait(10);
-    avancar(relogio, 3500);
-    ASSERT_TRUE(inicio.isReady());
     EXPECT_FALSE(app.form1->lbAtualizacao->isHidden());
-    ASSERT_NE(app.form1->notasOnline(), nullptr);
+    // The splash shows for four seconds.
+    avancar(relogio, 3900);
     EXPECT_TRUE(app.frmSplash->isVisible());
-    avancar(relogio, 600);
+    avancar(relogio, 200);
     EXPECT_FALSE(app.frmSplash->isVisible());
+    ASSERT_TRUE(avancarAte(relogio, inicio));
+    ASSERT_NE(app.form1->notasOnline(), nullptr);
     // Five seconds after start the minimum build is checked: 600 lets this build run.
-    avancar(relogio, 1000);
     for (int i = 0; i < 200 && !servidor.pedidos().contains(ServidorAtualizacao::caminhoBuildMinimo); ++i)
         QTest::qWait(10);
     QTest::qWait(50);
     EXPECT_TRUE(servidor.pedidos().contains(ServidorAtualizacao::caminhoBuildMinimo));
     EXPECT_TRUE(app.form1->isVisible());
+    // "Abrir Whatsapp Web" at start loaded the configured web client (here the practice one).
+    EXPECT_TRUE(app.frmNavegador->navegador().urlAtual().startsWith(QStringLiteral("pombalestro://treino")));
 
     EXPECT_EQ(app.form1->windowTitle(), QStringLiteral("Pombalestro - versão 2022 - Build: 615"));
     for (const char *pasta : {"dados", "dados/listas", "dados/mensagens"})
@@ -136,7 +148,7 @@ TEST(Inicio, escalaDiferenteDe100EscondeAJanelaPrincipalAteOTeste)
     app.form1->show();
     QCoro::Task<> inicio = app.form1->operacoesIniciais();
     QTest::qWait(50);
-    avancar(relogio, 4000);
+    avancar(relogio, 20000);
     EXPECT_FALSE(inicio.isReady());
     EXPECT_FALSE(app.form1->isVisible());
     EXPECT_TRUE(app.frmEscala->isVisible());
@@ -446,8 +458,7 @@ TEST(Inicio, buildMinimaAcimaDestaEncerraCincoSegundosDepois)
 TEST_F(JanelaPrincipalTeste, previaDoPontoNoEditorMoveOMarcadorDoNavegador)
 {
     QCoro::Task<> navegador = app.form1->btnNavegadorClick();
-    relogio.avancar(3000);
-    ASSERT_TRUE(navegador.isReady());
+    ASSERT_TRUE(avancarAte(relogio, navegador));
     app.form1->btnConfig->click();
     QSqlTableModel *linhas = app.frmConfig->gNegConfig().qryConfig();
     const int colunaNome = linhas->fieldIndex(QStringLiteral("nome"));
@@ -469,16 +480,15 @@ TEST_F(JanelaPrincipalTeste, previaDoPontoNoEditorMoveOMarcadorDoNavegador)
 TEST_F(JanelaPrincipalTeste, navegadorIndependenteNaoDeixaMolduraVazia)
 {
     QCoro::Task<> primeira = app.form1->btnNavegadorClick();
-    relogio.avancar(3000);
-    ASSERT_TRUE(primeira.isReady());
+    ASSERT_TRUE(avancarAte(relogio, primeira));
     app.frmNavegador->mnuJanelaIndependenteClick();
     ASSERT_TRUE(app.frmNavegador->isWindow());
     QCoro::Task<> segunda = app.form1->btnNavegadorClick();
-    relogio.avancar(3000);
-    ASSERT_TRUE(segunda.isReady());
+    ASSERT_TRUE(avancarAte(relogio, segunda));
     EXPECT_TRUE(app.frmNavegador->isVisible());
     EXPECT_FALSE(app.form1->janelaNavegador()->isVisible());
     // Organising tiles only what is left inside the frame.
+    app.form1->btnOrganizarClick();
     EXPECT_EQ(app.form1->janelaEnvio()->geometry().left(), 0);
     EXPECT_EQ(app.form1->janelaEnvio()->width(), app.form1->mdiArea()->viewport()->width());
 }

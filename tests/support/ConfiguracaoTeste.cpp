@@ -14,13 +14,19 @@ void instalarConfiguracao(const QString &pastaExecutavel, const QHash<QString, Q
     QFile::remove(destino);
     ASSERT_TRUE(QFile::copy(QStringLiteral(POMBALESTRO_CONFIG_PADRAO), destino));
     QFile::setPermissions(destino, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // Unless a test says otherwise, the web client is the practice one: no test reaches outside.
+    QHash<QString, QString> sistemaFinal = sistema;
+    if (!sistemaFinal.contains(QStringLiteral("endereço web")))
+        sistemaFinal.insert(QStringLiteral("endereço web"), QStringLiteral("pombalestro://treino/"));
+    if (!sistemaFinal.contains(QStringLiteral("servidor atualização")))
+        sistemaFinal.insert(QStringLiteral("servidor atualização"), enderecoSemServidor);
     const QString conexao = QUuid::createUuid().toString();
     {
         QSqlDatabase bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexao);
         bd.setDatabaseName(destino);
         ASSERT_TRUE(bd.open());
         QSqlQuery q(bd);
-        const QList<QPair<QString, const QHash<QString, QString> *>> grupos{{QStringLiteral("sistema"), &sistema},
+        const QList<QPair<QString, const QHash<QString, QString> *>> grupos{{QStringLiteral("sistema"), &sistemaFinal},
                                                                            {QStringLiteral("whatsapp"), &whatsapp}};
         for (const auto &grupo : grupos) {
             for (auto it = grupo.second->begin(); it != grupo.second->end(); ++it) {

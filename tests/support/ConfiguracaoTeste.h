@@ -4,8 +4,9 @@
 #include <QString>
 
 // Puts the shipped configuration snapshot "config.db" into a test's executable folder, with
-// some settings changed (category "sistema" or "whatsapp", name → value). Tests point the
-// update server and the web client at loopback servers this way, so nothing leaves the machine.
+// some settings changed (category "sistema" or "whatsapp", name → value). Unless given, the web
+// client is the practice client and the update server a loopback address where nothing listens,
+// so nothing leaves the machine.
 void instalarConfiguracao(const QString &pastaExecutavel, const QHash<QString, QString> &sistema,
                           const QHash<QString, QString> &whatsapp = {});
 
