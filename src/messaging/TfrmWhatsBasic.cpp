@@ -29,6 +29,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolButton>
@@ -235,6 +237,10 @@ void TfrmWhatsBasic::criarPaginaLista()
     pnEdicao->setWidgetResizable(true);
     pnEdicao->setFixedWidth(230);
     pnEdicao->hide();
+    // The panel takes the focus when the mouse enters it, and its wheel moves a tenth of the
+    // wheel's distance per notch.
+    pnEdicao->installEventFilter(this);
+    pnEdicao->viewport()->installEventFilter(this);
 
     connect(btnSelecionarTudo, &QPushButton::clicked, this, [this]() { gNegGrid.selecionarTudo(*gridDados); });
     connect(btnCopiarSelecao, &QPushButton::clicked, this, [this]() { gNegGrid.copiarSelecionados(*gridDados, false); });
@@ -637,5 +643,15 @@ bool TfrmWhatsBasic::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (objeto == m_moldura && evento->type() == QEvent::WindowStateChange)
         pnJanela->setVisible(m_moldura->isMaximized());
+    if (pnEdicao && (objeto == pnEdicao || objeto == pnEdicao->viewport())) {
+        if (evento->type() == QEvent::Enter) {
+            pnEdicao->setFocus();
+        } else if (evento->type() == QEvent::Wheel) {
+            QScrollBar *barra = pnEdicao->verticalScrollBar();
+            const int passo = static_cast<QWheelEvent *>(evento)->angleDelta().y() / 10;
+            barra->setValue(std::clamp(barra->value() - passo, 0, barra->maximum()));
+            return true;
+        }
+    }
     return QWidget::eventFilter(objeto, evento);
 }

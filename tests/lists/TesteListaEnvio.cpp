@@ -16,6 +16,10 @@
 #include "messaging/GrupoAjusteNumeros.h"
 
 #include <QToolButton>
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -130,4 +134,21 @@ TEST_F(ListaEnvio, variosArquivosEsquecemOArquivoDaListaESoltarNaoPergunta)
     EXPECT_TRUE(mensagens.caixas.isEmpty());
     EXPECT_EQ(janela.tabela().coluna(0), (QStringList{"whatsapp", "5521", ""}));
     EXPECT_TRUE(janela.tsLista->isEnabled());
+}
+
+TEST_F(ListaEnvio, painelDeEdicaoRolaUmDecimoDaRodaEPegaOFoco)
+{
+    janela.resize(800, 300);
+    janela.show();
+    janela.btnEditarClick();
+    QCoreApplication::processEvents();
+    QScrollBar *barra = janela.pnEdicao->verticalScrollBar();
+    ASSERT_GT(barra->maximum(), 24);
+    QWheelEvent roda(QPointF(10, 10), janela.pnEdicao->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -240),
+                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(janela.pnEdicao->viewport(), &roda);
+    EXPECT_EQ(barra->value(), 24);
+    QEvent entrar(QEvent::Enter);
+    QCoreApplication::sendEvent(janela.pnEdicao, &entrar);
+    EXPECT_TRUE(janela.pnEdicao->hasFocus() || QApplication::focusWidget() == janela.pnEdicao);
 }
