@@ -3,6 +3,8 @@
 #include "browser/PaginaNavegador.h"
 #include "browser/TfrmNavegador.h"
 #include "dialogs/AreaTransferenciaQt.h"
+#include "extraction/TdtmExtrator.h"
+#include "support/ProgressoFalso.h"
 #include "lists/CLNegGrid.h"
 #include "lists/TabelaContatos.h"
 #include "messaging/CLEnvioMensagens.h"
@@ -233,4 +235,56 @@ TEST(EnvioReal, listaDeContatosEnviadaAoClienteDeTreino)
     EXPECT_TRUE(esperouConexao);
 
     janela.reset();
+}
+
+// "Extrair Contatos" over the practice client's chat list: its numbers are added once, and a
+// second extraction finds them again but adds none.
+TEST(ExtracaoReal, numerosDoClienteDeTreinoEntramUmaVez)
+{
+    QTemporaryDir pastas;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        QDir(pastas.path()).mkdir(QStringLiteral("runtime"));
+        QFile::setPermissions(pastas.filePath(QStringLiteral("runtime")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", pastas.filePath(QStringLiteral("runtime")).toLocal8Bit());
+    }
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", ArgumentosMotor::switches(::geteuid() == 0).join(QLatin1Char(' ')).toLocal8Bit());
+
+    RelogioAcelerado relogio;
+    relogio.fator = 8;
+    MensagensFalsas mensagens;
+    AreaTransferenciaQt area;
+    auto janela = std::make_unique<TfrmNavegador>(pastas.filePath(QStringLiteral("cache")), relogio, mensagens, area);
+    janela->resize(910, 635);
+    janela->show();
+    const QString inicio = ClienteTreino::endereco + QStringLiteral("/");
+    esperarTarefa(janela->navegar(inicio, true), 30000);
+    ASSERT_TRUE(esperarAte([&]() { return !janela->gLoading && js(*janela, QStringLiteral("!!window.treino")).toBool(); }, 20000));
+
+    ProgressoFalso progresso;
+    TdtmExtrator extrator(progresso, mensagens);
+    SeletoresFalsos seletores;
+    CLNegGrid neg(mensagens, seletores);
+    TabelaContatos tabela;
+    neg.zerarGrid(tabela);
+
+    TdtmExtrator::Contagem primeira;
+    mensagens.valores.enqueue(QStringLiteral("Bate-papos do treino"));
+    QCoro::Task<TdtmExtrator::Contagem> t1 = extrator.extracaoBrutaTelefones(janela->navegador(), &tabela, neg, QDate(2026, 12, 21));
+    ASSERT_TRUE(esperarAte([&]() { return t1.isReady(); }, 60000));
+    primeira = QCoro::waitFor(t1);
+    EXPECT_GE(primeira.adicionados, 4);
+    const QStringList numeros = tabela.coluna(neg.colunabyNameGetIndice(tabela, QStringLiteral("whatsapp")));
+    EXPECT_TRUE(numeros.contains(QStringLiteral("+55 (11) 98765-4321"))) << numeros.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(neg.colunaByNameGetValue(tabela, QStringLiteral("origem"), 1), QStringLiteral("Bate-papos do treino"));
+
+    mensagens.valores.enqueue(QStringLiteral("de novo"));
+    QCoro::Task<TdtmExtrator::Contagem> t2 = extrator.extracaoBrutaTelefones(janela->navegador(), &tabela, neg, QDate(2026, 12, 21));
+    ASSERT_TRUE(esperarAte([&]() { return t2.isReady(); }, 60000));
+    const TdtmExtrator::Contagem segunda = QCoro::waitFor(t2);
+    EXPECT_EQ(segunda.encontrados, primeira.encontrados);
+    EXPECT_EQ(segunda.adicionados, 0);
+    EXPECT_EQ(tabela.RowCount(), primeira.adicionados + 1);
+    janela->fecharNavegador();
+    esperarAte([&]() { return bool(janela->FCanClose); }, 10000);
 }
