@@ -81,6 +81,18 @@ QVariant js(TfrmNavegador &janela, const QString &script)
     return resultado;
 }
 
+// A private runtime folder when there is none, and the program's own engine switches.
+void prepararMotor(const QTemporaryDir &pastas)
+{
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        QDir(pastas.path()).mkdir(QStringLiteral("runtime"));
+        QFile::setPermissions(pastas.filePath(QStringLiteral("runtime")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", pastas.filePath(QStringLiteral("runtime")).toLocal8Bit());
+    }
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", ArgumentosMotor::switches(::geteuid() == 0).join(QLatin1Char(' ')).toLocal8Bit());
+}
+
 } // namespace
 
 // A list covering every kind of contact, sent a document with every kind of block: each row's
@@ -89,13 +101,7 @@ QVariant js(TfrmNavegador &janela, const QString &script)
 TEST(EnvioReal, listaDeContatosEnviadaAoClienteDeTreino)
 {
     QTemporaryDir pastas;
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        QDir(pastas.path()).mkdir(QStringLiteral("runtime"));
-        QFile::setPermissions(pastas.filePath(QStringLiteral("runtime")),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", pastas.filePath(QStringLiteral("runtime")).toLocal8Bit());
-    }
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", ArgumentosMotor::switches(::geteuid() == 0).join(QLatin1Char(' ')).toLocal8Bit());
+    prepararMotor(pastas);
 
     RelogioAcelerado relogio;
     relogio.fator = 8;
@@ -242,13 +248,7 @@ TEST(EnvioReal, listaDeContatosEnviadaAoClienteDeTreino)
 TEST(ExtracaoReal, numerosDoClienteDeTreinoEntramUmaVez)
 {
     QTemporaryDir pastas;
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        QDir(pastas.path()).mkdir(QStringLiteral("runtime"));
-        QFile::setPermissions(pastas.filePath(QStringLiteral("runtime")),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", pastas.filePath(QStringLiteral("runtime")).toLocal8Bit());
-    }
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", ArgumentosMotor::switches(::geteuid() == 0).join(QLatin1Char(' ')).toLocal8Bit());
+    prepararMotor(pastas);
 
     RelogioAcelerado relogio;
     relogio.fator = 8;
