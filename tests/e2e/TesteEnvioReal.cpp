@@ -29,6 +29,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <csignal>
+#include <QWebEnginePage>
 
 namespace {
 
@@ -234,7 +236,14 @@ TEST(EnvioReal, listaDeContatosEnviadaAoClienteDeTreino)
     EXPECT_EQ(negGrid.colunaByNameGetValue(grid, QStringLiteral("status"), 2), QStringLiteral("Processado"));
     EXPECT_EQ(js(*janela, QStringLiteral("treino.registro.filter(e => e.tipo === 'texto').map(e => e.para + ':' + e.texto).join('|')"))
                   .toString(),
-              QStringLiteral("5521912345678:Oi João|5531988887777:Oi Ana"));
+              QStringLiteral("5521912345678:Oi João|5531988887777:Oi Ana"))
+        << [&]() {
+               QStringList l;
+               for (const LogGeral::Entrada &e : log.entradas())
+                   l << e.texto;
+               return l.join(QLatin1Char('\n')).toStdString() + "\n"
+                      + js(*janela, QStringLiteral("JSON.stringify(treino.registro.slice(-40))")).toString().toStdString();
+           }();
     bool esperouConexao = false;
     for (const LogGeral::Entrada &e : log.entradas())
         esperouConexao = esperouConexao || (e.texto.contains(QStringLiteral("Whatsapp desconectado. Aguardando...")) && e.cor == CorLog::Desconectado);
@@ -287,4 +296,64 @@ TEST(ExtracaoReal, numerosDoClienteDeTreinoEntramUmaVez)
     EXPECT_EQ(tabela.RowCount(), primeira.adicionados + 1);
     janela->fecharNavegador();
     esperarAte([&]() { return bool(janela->FCanClose); }, 10000);
+}
+
+// The page's render process dies in the middle of a run: what was already written stays, every
+// row gets an outcome, and the run ends by itself.
+TEST(EnvioReal, processoDaPaginaMorreNoMeioDoEnvio)
+{
+    QTemporaryDir pastas;
+    prepararMotor(pastas);
+    RelogioAcelerado relogio;
+    relogio.fator = 8;
+    MensagensFalsas mensagens;
+    AreaTransferenciaQt area;
+    auto janela = std::make_unique<TfrmNavegador>(pastas.filePath(QStringLiteral("cache")), relogio, mensagens, area);
+    janela->move(0, 0);
+    janela->resize(910, 635);
+    janela->show();
+    RegistroFalso registro;
+    preencherConfigPadrao(registro);
+    registro.definir(QStringLiteral("sistema"), QStringLiteral("endereço web"), ClienteTreino::endereco);
+    registro.definir(QStringLiteral("sistema"), QStringLiteral("host web"), QStringLiteral("treino"));
+    const QString inicio = ClienteTreino::endereco + QStringLiteral("/");
+    esperarTarefa(janela->navegar(inicio, true), 30000);
+    ASSERT_TRUE(esperarAte([&]() { return !janela->gLoading && js(*janela, QStringLiteral("!!window.treino")).toBool(); }, 20000));
+    janela->activateWindow();
+
+    SeletoresFalsos seletores;
+    CLNegGrid negGrid(mensagens, seletores);
+    TabelaContatos grid;
+    grid.substituirTudo(2, {{QStringLiteral("whatsapp"), QStringLiteral("nome")},
+                            {QStringLiteral("5521912345678"), QStringLiteral("João")},
+                            {QStringLiteral("5511987654321"), QStringLiteral("Maria")},
+                            {QStringLiteral("5531988887777"), QStringLiteral("Ana")}});
+    LogGeral log(relogio);
+    ConfigEnvio config;
+    config.pausa = QStringLiteral("0");
+    config.pausaSistema = QStringLiteral("0");
+    CLEnvioMensagens envio(janela->navegador(), relogio, registro, mensagens, area, config, negGrid, grid, log);
+    envio.documento = []() { return QStringLiteral("#mensagem\nOi {nome}"); };
+
+    std::exception_ptr falha;
+    bool fim = false;
+    QCoro::Task<> run = guardar(envio.iniciarEnvioMensagens(), &falha, &fim);
+    ASSERT_TRUE(esperarAte([&]() { return !negGrid.colunaByNameGetValue(grid, QStringLiteral("status"), 1).isEmpty(); }, 60000));
+    const qint64 pid = janela->pagina()->renderProcessPid();
+    ASSERT_GT(pid, 0);
+    ::kill(static_cast<pid_t>(pid), SIGKILL);
+
+    ASSERT_TRUE(esperarAte([&]() { return fim; }, 170000)) << "the run did not end";
+    if (falha)
+        std::rethrow_exception(falha);
+    EXPECT_EQ(negGrid.colunaByNameGetValue(grid, QStringLiteral("status"), 1), QStringLiteral("Processado"));
+    QStringList linhas;
+    for (const LogGeral::Entrada &e : log.entradas())
+        linhas << e.texto;
+    for (int r = 1; r <= 3; ++r)
+        EXPECT_FALSE(negGrid.colunaByNameGetValue(grid, QStringLiteral("status"), r).isEmpty())
+            << "row " << r << "\n" << linhas.join(QLatin1Char('\n')).toStdString();
+    // The run went on after the crash: the last contact was reached on a fresh page.
+    EXPECT_EQ(negGrid.colunaByNameGetValue(grid, QStringLiteral("status"), 3), QStringLiteral("Processado"))
+        << linhas.join(QLatin1Char('\n')).toStdString();
 }
