@@ -210,9 +210,9 @@ void CLListaExclusao::reconstruir(TabelaContatos &gGrid, QList<QStringList> mant
     }
     ordenarEmEtapas(chaves, [](const Chave &a, const Chave &b) { return a.chave.compare(b.chave) < 0; },
                     [this]() { m_progresso.stepProgress(); });
-    // Equal sort keys only bring candidates together: the collator passes over some characters
-    // and the joined text cannot tell "a<tab>b" | "c" from "a" | "b<tab>c". Within each run of
-    // equal keys a row goes only when its cells, lower-cased one by one, equal a kept row's.
+    // Equal sort keys only bring candidates together: the joined text cannot tell "a<tab>b" | "c"
+    // from "a" | "b<tab>c". Within each run of equal keys a row goes only when its cells,
+    // lower-cased one by one, equal a kept row's.
     QList<QStringList> nova;
     nova.reserve(total + 2);
     nova.append(gGrid.linha(0));
