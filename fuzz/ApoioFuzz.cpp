@@ -45,6 +45,18 @@ QString gravarEntrada(const uint8_t *dados, size_t tamanho, const char *nome)
     return caminho;
 }
 
+QList<QStringList> tabela(const QString &texto, int colunas)
+{
+    QList<QStringList> linhas;
+    for (const QString &l : texto.split(QChar(30)))
+        linhas.append(l.split(QChar(31)));
+    while (linhas.size() < 2)
+        linhas.append(QStringList());
+    for (QStringList &l : linhas)
+        l.resize(colunas);
+    return linhas;
+}
+
 void quebrou(const char *regra, const QString &detalhe)
 {
     std::fprintf(stderr, "rule broken: %s\n%s\n", regra, detalhe.toUtf8().constData());

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <cstddef>
 #include <cstdint>
 
@@ -15,6 +17,11 @@ QString utf8(const uint8_t *dados, size_t tamanho);
 QString gravarEntrada(const uint8_t *dados, size_t tamanho, const char *nome);
 // A folder of its own for the process, removed at exit.
 QString pasta();
+
+// A table from random text: rows split by the code 30, cells by the code 31 (so a cell may hold
+// tabs, line breaks and quotes), each row cut or padded to `colunas`; row 0 is the header and at
+// least one data row follows.
+QList<QStringList> tabela(const QString &texto, int colunas);
 
 [[noreturn]] void quebrou(const char *regra, const QString &detalhe);
 

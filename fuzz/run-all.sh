@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds every fuzz target (clang, libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) and
 # runs each for SECONDS, all at once, each on one core (at most JOBS at a time, 8 unless told).
-# SECONDS=0 only replays each seed corpus (the smoke run).
+# SECONDS=0 only replays each seed corpus (the smoke run). ALVOS="exclusao exportacao" runs only
+# the targets named.
 # Usage: fuzz/run-all.sh SECONDS [build-folder]
 # What a run learns stays in the build folder (work/<target>); a crash is saved there as
 # crash-*, and the script ends with a failure naming the target.
@@ -24,14 +25,22 @@ fi
 
 cmake -S "$raiz" -B "$pasta" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DPOMBALESTRO_FUZZ=ON -DPOMBALESTRO_TESTS=OFF -DPOMBALESTRO_BENCH=OFF >/dev/null
-cmake --build "$pasta" --target pombalestro_fuzz -j "$jobs"
+if [ -n "${ALVOS:-}" ]; then
+  cmake --build "$pasta" --target $(printf 'fuzz_%s ' $ALVOS) -j "$jobs"
+else
+  cmake --build "$pasta" --target pombalestro_fuzz -j "$jobs"
+fi
 
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:allocator_may_return_null=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_LOGGING_RULES="*.debug=false;*.warning=false"
 
 alvos=()
-for c in "$raiz"/fuzz/corpus/*/; do alvos+=("$(basename "$c")"); done
+if [ -n "${ALVOS:-}" ]; then
+  read -r -a alvos <<<"$ALVOS"
+else
+  for c in "$raiz"/fuzz/corpus/*/; do alvos+=("$(basename "$c")"); done
+fi
 
 rodar() {
   local alvo="$1" trabalho="$pasta/work/$1"

@@ -59,15 +59,20 @@ std::optional<QByteArray> codificarCp1252(const QString &texto)
 
 QString decodificar(const QByteArray &bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+    // Only the mark itself is passed over: a text that begins with the character U+FEFF (written
+    // after the mark, as a save of it does) keeps it, where the decoders would take it as a second mark.
+    constexpr auto conservar = QStringConverter::Flag::ConvertInitialBom;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        auto d = QStringDecoder(QStringConverter::Utf8, conservar);
+        return d(QByteArrayView(bytes).sliced(3));
+    }
     if (bytes.startsWith("\xFF\xFE")) {
-        auto d = QStringDecoder(QStringConverter::Utf16LE);
-        return d(bytes.mid(2));
+        auto d = QStringDecoder(QStringConverter::Utf16LE, conservar);
+        return d(QByteArrayView(bytes).sliced(2));
     }
     if (bytes.startsWith("\xFE\xFF")) {
-        auto d = QStringDecoder(QStringConverter::Utf16BE);
-        return d(bytes.mid(2));
+        auto d = QStringDecoder(QStringConverter::Utf16BE, conservar);
+        return d(QByteArrayView(bytes).sliced(2));
     }
     auto utf8 = QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QString texto = utf8(bytes);

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QSet>
 #include <algorithm>
 #include <functional>
 
@@ -209,13 +210,32 @@ void CLListaExclusao::reconstruir(TabelaContatos &gGrid, QList<QStringList> mant
     }
     ordenarEmEtapas(chaves, [](const Chave &a, const Chave &b) { return a.chave.compare(b.chave) < 0; },
                     [this]() { m_progresso.stepProgress(); });
+    // Equal sort keys only bring candidates together: the joined text cannot tell "a<tab>b" | "c"
+    // from "a" | "b<tab>c". Within each run of equal keys a row goes only when its cells,
+    // lower-cased one by one, equal a kept row's.
     QList<QStringList> nova;
     nova.reserve(total + 2);
     nova.append(gGrid.linha(0));
+    QSet<QStringList> grupo;
+    auto minusculas = [](const QStringList &celulas) {
+        QStringList saida;
+        saida.reserve(celulas.size());
+        for (const QString &c : celulas)
+            saida.append(Texto::minusculas(c));
+        return saida;
+    };
     for (size_t i = 0; i < chaves.size(); ++i) {
-        if (i > 0 && chaves[i].chave.compare(chaves[i - 1].chave) == 0)
-            continue;
-        nova.append(std::move(mantidas[chaves[i].indice]));
+        if (i == 0 || chaves[i].chave.compare(chaves[i - 1].chave) != 0)
+            grupo.clear();
+        QStringList &linha = mantidas[chaves[i].indice];
+        const bool sozinha = grupo.isEmpty() && (i + 1 == chaves.size() || chaves[i + 1].chave.compare(chaves[i].chave) != 0);
+        if (!sozinha) {
+            QStringList chave = minusculas(linha);
+            if (grupo.contains(chave))
+                continue;
+            grupo.insert(std::move(chave));
+        }
+        nova.append(std::move(linha));
         if (i % 65536 == 0)
             m_progresso.stepProgress();
     }

@@ -20,6 +20,10 @@ TEST(ArquivoTexto, decodificarPelaMarcaOuPeloConteudo)
     EXPECT_EQ(ArquivoTexto::decodificar(QByteArray("a\xE7\xE3o")), QStringLiteral("ação"));
     EXPECT_EQ(ArquivoTexto::decodificar(QByteArray("ação")), QStringLiteral("ação"));
     EXPECT_EQ(ArquivoTexto::decodificar(QByteArray("\xFF\xFE" "a\0\xE7\0", 6)), QStringLiteral("aç"));
+    // Past the mark, a U+FEFF is the text's own character.
+    EXPECT_EQ(ArquivoTexto::decodificar(QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "a")), QStringLiteral("\uFEFFa"));
+    EXPECT_EQ(ArquivoTexto::decodificar(QByteArray("\xFF\xFE\xFF\xFE" "a\0", 6)), QStringLiteral("\uFEFFa"));
+    EXPECT_EQ(ArquivoTexto::decodificar(QByteArray("\xFE\xFF\xFE\xFF\0a", 6)), QStringLiteral("\uFEFFa"));
 }
 
 TEST(ArquivoTexto, gravarAnsiCaiParaUtf8QuandoPreciso)
@@ -39,7 +43,7 @@ TEST(ArquivoTexto, gravarAnsiLeDeVoltaOMesmoTexto)
     PastasTemporarias p;
     const QString a = p.noAtual(QStringLiteral("a.txt"));
     for (const QString &texto : {QStringLiteral("pausa=Ã©"), QStringLiteral("ï»¿abc"), QStringLiteral("ÿþx"),
-                                 QStringLiteral("x=\u00ef\u00bb\u00bf")}) {
+                                 QStringLiteral("x=\u00ef\u00bb\u00bf"), QStringLiteral("\uFEFF;;")}) {
         ASSERT_TRUE(ArquivoTexto::gravarAnsi(a, texto));
         EXPECT_EQ(ArquivoTexto::ler(a).value(), texto);
     }

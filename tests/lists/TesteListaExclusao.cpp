@@ -100,6 +100,18 @@ TEST_F(Exclusao, linhasIguaisSemCaixaFicamUmaSo)
     EXPECT_EQ(mensagens.ultimo(), resultado(1, 0));
 }
 
+TEST_F(Exclusao, linhasQueSoOTextoJuntoIgualaFicamAsDuas)
+{
+    // Joined by tabs both rows read "x<tab>y<tab>1": they differ cell by cell, so both stay.
+    carregar({{"nome", "whatsapp"}, {"x\ty", "1"}, {"x", "y\t1"}, {"X", "Y\t1"}});
+    escolher({arquivo(QStringLiteral("vazio.txt"), "")});
+    exclusao.exclusaoAvancada(t, 1);
+    ASSERT_EQ(t.RowCount(), 3);
+    EXPECT_TRUE(t.linha(1) == QStringList({"x\ty", "1"}) || t.linha(2) == QStringList({"x\ty", "1"}));
+    EXPECT_TRUE(t.linha(1) == QStringList({"x", "y\t1"}) || t.linha(2) == QStringList({"x", "y\t1"}));
+    EXPECT_EQ(mensagens.ultimo(), resultado(1, 0));
+}
+
 TEST_F(Exclusao, arquivoRuimNaoMudaALista)
 {
     const QList<QStringList> lista{{"nome", "whatsapp"}, {"Ana", "1"}, {"Bia", "2"}};
