@@ -3,6 +3,8 @@
 #include "core/Navegador.h"
 #include "core/Registro.h"
 #include "support/ImpressaoQt.h"
+#include "support/NavegadorNulo.h"
+#include "support/RegistroFalso.h"
 
 #include <QHash>
 #include <gtest/gtest.h>
@@ -55,47 +57,16 @@ TEST(Marcador, convertePontoEPosicao)
     EXPECT_EQ(volta, QPoint(-3, 41));
 }
 
-class RegistroFalso : public Registro
-{
-public:
-    QHash<QString, QString> valores;
-    QString getConfig(const QString &categoria, const QString &nome) override
-    {
-        if (categoria != QLatin1String("whatsapp") || !valores.contains(nome))
-            abortarSilenciosamente();
-        return valores.value(nome);
-    }
-};
-
 // Only the click matters here; everything else of the door is unused.
-class NavegadorDeCliques : public Navegador
+class NavegadorDeCliques : public NavegadorNulo
 {
 public:
     QList<std::tuple<int, int, int>> cliques;
-    QCoro::Task<> navegar(QString, bool) override { co_return; }
-    QCoro::Task<QString> getTexto() override { co_return QString(); }
-    QCoro::Task<QString> getFonte(int, int) override { co_return QString(); }
-    QString urlAtual() const override { return {}; }
-    bool carregando() const override { return false; }
-    QObject *getNavegadorHandle2() const override { return nullptr; }
-    QObject *handleNavegador() const override { return nullptr; }
-    void setHandleNavegador(QObject *) override {}
     QCoro::Task<> cliqueNavegador(int x, int y, int tempoSegs) override
     {
         cliques.append({x, y, tempoSegs});
         co_return;
     }
-    void hitEsc() override {}
-    void navegadorTeclarEsc() override {}
-    void teclarEnter() override {}
-    void teclarCtrlV() override {}
-    void colarTexto(const QString &) override {}
-    void colarImagem(const QImage &) override {}
-    void voltar() override {}
-    bool temJavascriptAlert() const override { return false; }
-    void setTemJavascriptAlert(bool) override {}
-    bool forcarSaidaJavaScript() const override { return false; }
-    void setForcarSaidaJavaScript(bool) override {}
 };
 
 // The fake door never suspends, so the click has finished when the call returns.
@@ -117,7 +88,7 @@ void clicar(Navegador &navegador, Registro &registro, const QString &nome, int t
 TEST(ClicarPontoConfigurado, usaOValorDoRegistro)
 {
     RegistroFalso registro;
-    registro.valores.insert(QStringLiteral("campo de mensagem"), QStringLiteral("600;485"));
+    registro.definir(QStringLiteral("whatsapp"), QStringLiteral("campo de mensagem"), QStringLiteral("600;485"));
     NavegadorDeCliques navegador;
     clicar(navegador, registro, QStringLiteral("campo de mensagem"), 2);
     ASSERT_EQ(navegador.cliques.size(), 1);

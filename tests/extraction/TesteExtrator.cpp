@@ -1,4 +1,4 @@
-#include "core/Navegador.h"
+#include "support/NavegadorNulo.h"
 #include "messaging/RegrasTelefone.h"
 
 #include <random>
@@ -155,37 +155,18 @@ TEST(ExtratorComRegrasReais, numerosBrasileirosDaPagina)
 
 namespace {
 // A browser that only hands over a fixed page source.
-class NavegadorComFonte : public Navegador
+class NavegadorComFonte : public NavegadorNulo
 {
 public:
     QString fonte;
     int leituras = 0;
     int alcancePedido = 0;
-    QCoro::Task<> navegar(QString, bool) override { co_return; }
-    QCoro::Task<QString> getTexto() override { co_return QString(); }
     QCoro::Task<QString> getFonte(int alcance, int) override
     {
         ++leituras;
         alcancePedido = alcance;
         co_return QString(fonte); // a copy: co_return of a member would move it away
     }
-    QString urlAtual() const override { return QString(); }
-    bool carregando() const override { return false; }
-    QObject *getNavegadorHandle2() const override { return nullptr; }
-    QObject *handleNavegador() const override { return nullptr; }
-    void setHandleNavegador(QObject *) override {}
-    QCoro::Task<> cliqueNavegador(int, int, int) override { co_return; }
-    void hitEsc() override {}
-    void navegadorTeclarEsc() override {}
-    void teclarEnter() override {}
-    void teclarCtrlV() override {}
-    void colarTexto(const QString &) override {}
-    void colarImagem(const QImage &) override {}
-    void voltar() override {}
-    bool temJavascriptAlert() const override { return false; }
-    void setTemJavascriptAlert(bool) override {}
-    bool forcarSaidaJavaScript() const override { return false; }
-    void setForcarSaidaJavaScript(bool) override {}
 };
 } // namespace
 
