@@ -95,6 +95,32 @@ void prepararMotor(const QTemporaryDir &pastas)
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", ArgumentosMotor::switches(::geteuid() == 0).join(QLatin1Char(' ')).toLocal8Bit());
 }
 
+// The browser window at the fixed geometry the click points assume.
+std::unique_ptr<TfrmNavegador> criarJanela(const QTemporaryDir &pastas, Relogio &relogio, Mensagens &mensagens,
+                                           AreaTransferencia &area)
+{
+    auto janela = std::make_unique<TfrmNavegador>(pastas.filePath(QStringLiteral("cache")), relogio, mensagens, area);
+    janela->move(0, 0);
+    janela->resize(910, 635);
+    janela->show();
+    return janela;
+}
+
+// The shipped settings with the web client pointed at the practice one.
+void configurarTreino(RegistroFalso &registro)
+{
+    preencherConfigPadrao(registro);
+    registro.definir(QStringLiteral("sistema"), QStringLiteral("endereço web"), ClienteTreino::endereco);
+    registro.definir(QStringLiteral("sistema"), QStringLiteral("host web"), QStringLiteral("treino"));
+}
+
+// Loads `endereco` and waits until the practice client's script runs.
+void abrirPagina(TfrmNavegador &janela, const QString &endereco)
+{
+    esperarTarefa(janela.navegar(endereco, true), 30000);
+    ASSERT_TRUE(esperarAte([&]() { return !janela.gLoading && js(janela, QStringLiteral("!!window.treino")).toBool(); }, 20000));
+}
+
 } // namespace
 
 // A list covering every kind of contact, sent a document with every kind of block: each row's
@@ -109,24 +135,17 @@ TEST(EnvioReal, listaDeContatosEnviadaAoClienteDeTreino)
     relogio.fator = 8;
     MensagensFalsas mensagens;
     AreaTransferenciaQt area;
-    auto janela = std::make_unique<TfrmNavegador>(pastas.filePath(QStringLiteral("cache")), relogio, mensagens, area);
-    janela->move(0, 0);
-    janela->resize(910, 635);
-    janela->show();
+    auto janela = criarJanela(pastas, relogio, mensagens, area);
 
     RegistroFalso registro;
-    preencherConfigPadrao(registro);
-    registro.definir(QStringLiteral("sistema"), QStringLiteral("endereço web"), ClienteTreino::endereco);
-    registro.definir(QStringLiteral("sistema"), QStringLiteral("host web"), QStringLiteral("treino"));
+    configurarTreino(registro);
 
     const QString inicio = ClienteTreino::endereco + QStringLiteral("/");
-    esperarTarefa(janela->navegar(inicio, true), 30000);
-    ASSERT_TRUE(esperarAte([&]() { return !janela->gLoading && js(*janela, QStringLiteral("!!window.treino")).toBool(); }, 20000));
+    ASSERT_NO_FATAL_FAILURE(abrirPagina(*janela, inicio));
     janela->activateWindow();
     js(*janela, QStringLiteral("sessionStorage.setItem('treino.config', JSON.stringify({semConta: ['5511911112222']}));"
                                "treino.registro = []; sessionStorage.removeItem('treino.registro');"));
-    esperarTarefa(janela->navegar(inicio + QStringLiteral("?de_novo=1"), true), 30000);
-    ASSERT_TRUE(esperarAte([&]() { return !janela->gLoading && js(*janela, QStringLiteral("!!window.treino")).toBool(); }, 20000));
+    ASSERT_NO_FATAL_FAILURE(abrirPagina(*janela, inicio + QStringLiteral("?de_novo=1")));
 
     QTemporaryDir arquivos;
     const QString foto = arquivos.filePath(QStringLiteral("foto.png"));
@@ -221,8 +240,7 @@ TEST(EnvioReal, listaDeContatosEnviadaAoClienteDeTreino)
     js(*janela, QStringLiteral("sessionStorage.setItem('treino.config', JSON.stringify({estilos: {enviar: 'left: 500px'},"
                                " textos: {'mensagem-dica': 'Escreva aqui sua mensagem'}, desconectadoAte: Date.now() + 3000}));"
                                " sessionStorage.removeItem('treino.registro');"));
-    esperarTarefa(janela->navegar(inicio + QStringLiteral("?fase=2"), true), 30000);
-    ASSERT_TRUE(esperarAte([&]() { return !janela->gLoading && js(*janela, QStringLiteral("!!window.treino")).toBool(); }, 20000));
+    ASSERT_NO_FATAL_FAILURE(abrirPagina(*janela, inicio + QStringLiteral("?fase=2")));
     registro.definir(QStringLiteral("whatsapp"), QStringLiteral("botão enviar mensagem"), QStringLiteral("820;485"));
     registro.definir(QStringLiteral("whatsapp"), QStringLiteral("texto campo mensagem"), QStringLiteral("Escreva aqui sua mensagem"));
     registro.definir(QStringLiteral("whatsapp"), QStringLiteral("texto campo mensagem 2"), QStringLiteral("Escreva aqui sua mensagem"));
@@ -263,12 +281,8 @@ TEST(ExtracaoReal, numerosDoClienteDeTreinoEntramUmaVez)
     relogio.fator = 8;
     MensagensFalsas mensagens;
     AreaTransferenciaQt area;
-    auto janela = std::make_unique<TfrmNavegador>(pastas.filePath(QStringLiteral("cache")), relogio, mensagens, area);
-    janela->resize(910, 635);
-    janela->show();
-    const QString inicio = ClienteTreino::endereco + QStringLiteral("/");
-    esperarTarefa(janela->navegar(inicio, true), 30000);
-    ASSERT_TRUE(esperarAte([&]() { return !janela->gLoading && js(*janela, QStringLiteral("!!window.treino")).toBool(); }, 20000));
+    auto janela = criarJanela(pastas, relogio, mensagens, area);
+    ASSERT_NO_FATAL_FAILURE(abrirPagina(*janela, ClienteTreino::endereco + QStringLiteral("/")));
 
     ProgressoFalso progresso;
     TdtmExtrator extrator(progresso, mensagens);
@@ -308,17 +322,10 @@ TEST(EnvioReal, processoDaPaginaMorreNoMeioDoEnvio)
     relogio.fator = 8;
     MensagensFalsas mensagens;
     AreaTransferenciaQt area;
-    auto janela = std::make_unique<TfrmNavegador>(pastas.filePath(QStringLiteral("cache")), relogio, mensagens, area);
-    janela->move(0, 0);
-    janela->resize(910, 635);
-    janela->show();
+    auto janela = criarJanela(pastas, relogio, mensagens, area);
     RegistroFalso registro;
-    preencherConfigPadrao(registro);
-    registro.definir(QStringLiteral("sistema"), QStringLiteral("endereço web"), ClienteTreino::endereco);
-    registro.definir(QStringLiteral("sistema"), QStringLiteral("host web"), QStringLiteral("treino"));
-    const QString inicio = ClienteTreino::endereco + QStringLiteral("/");
-    esperarTarefa(janela->navegar(inicio, true), 30000);
-    ASSERT_TRUE(esperarAte([&]() { return !janela->gLoading && js(*janela, QStringLiteral("!!window.treino")).toBool(); }, 20000));
+    configurarTreino(registro);
+    ASSERT_NO_FATAL_FAILURE(abrirPagina(*janela, ClienteTreino::endereco + QStringLiteral("/")));
     janela->activateWindow();
 
     SeletoresFalsos seletores;
