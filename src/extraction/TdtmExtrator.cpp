@@ -12,19 +12,29 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <QPointer>
+#include <algorithm>
+#include <array>
 #include <string>
+#include <string_view>
 
 namespace {
+// The characters a run of a number is made of: digits, blank, quote, "(", ")", "-", ".", "=", "_".
+constexpr std::array<bool, 128> kCaracteresTelefone = [] {
+    std::array<bool, 128> tabela{};
+    for (char c : std::string_view("0123456789 \"()-.=_"))
+        tabela[static_cast<unsigned char>(c)] = true;
+    return tabela;
+}();
+
 inline bool caractereTelefone(char16_t c)
 {
-    return (c >= u'0' && c <= u'9') || c == u' ' || c == u'"' || c == u'(' || c == u')' || c == u'-' || c == u'.'
-           || c == u'=' || c == u'_';
+    return c < 128 && kCaracteresTelefone[c];
 }
 
 // Inside the page a run counts only when its formatted form carries a country code ("+"),
 // and the number rules give one only to 12 to 14 digits (with any "=" kept among them). Runs
 // that cannot reach that are not handed to the rules at all: the result would be dropped.
-inline bool podeTerCodigoPais(const QString &aparado)
+inline bool podeTerCodigoPais(QStringView aparado)
 {
     int contados = 0;
     for (QChar c : aparado) {
@@ -35,6 +45,18 @@ inline bool podeTerCodigoPais(const QString &aparado)
     return contados >= 12 && contados <= 14;
 }
 
+// The run without the blanks and control characters at its ends.
+QStringView aparar(const std::u16string &token)
+{
+    std::size_t inicio = 0;
+    std::size_t fim = token.size();
+    while (inicio < fim && token[inicio] <= 32)
+        ++inicio;
+    while (fim > inicio && token[fim - 1] <= 32)
+        --fim;
+    return QStringView(token.data() + inicio, static_cast<qsizetype>(fim - inicio));
+}
+
 inline bool antecessorAceito(char16_t c)
 {
     return c == u' ' || c == u'\n' || c == u'\r' || c == u'"' || c == u'(' || c == u'+' || c == u':' || c == u'\'' || c == u'>';
@@ -42,8 +64,7 @@ inline bool antecessorAceito(char16_t c)
 } // namespace
 
 TdtmExtrator::TdtmExtrator(Progresso &progresso, Mensagens &mensagens, QObject *parent)
-    : QObject(parent), m_progresso(progresso), m_mensagens(mensagens), m_verificar(RegrasTelefone::verificarTelefone),
-      m_filtrarPorCodigo(true)
+    : QObject(parent), m_progresso(progresso), m_mensagens(mensagens)
 {
 }
 
@@ -62,6 +83,11 @@ bool TdtmExtrator::ehNumero(const QString &valor)
             return false;
     }
     return true;
+}
+
+QString TdtmExtrator::verificar(QStringView aparado) const
+{
+    return m_verificar ? m_verificar(aparado.toString()) : RegrasTelefone::verificarTelefone(aparado);
 }
 
 QString TdtmExtrator::getTelefones(const QString &texto, bool rigoroso)
@@ -88,12 +114,12 @@ QString TdtmExtrator::getTelefones2(const QString &texto, bool)
     };
     auto fecharToken = [&]() {
         if (token.size() >= 9 && token.size() <= 18) {
-            const QString aparado = Texto::aparar(QString::fromUtf16(token.data(), static_cast<qsizetype>(token.size())));
+            const QStringView aparado = aparar(token);
             const bool descartar = aparado.contains(QLatin1Char('_')) || aparado.startsWith(QLatin1Char('='))
                                    || (aparado.size() >= 3 && aparado.at(2) == QLatin1Char('='))
                                    || aparado.startsWith(QLatin1Char('"'));
-            if (!descartar && aparado.size() >= 8 && (!m_filtrarPorCodigo || podeTerCodigoPais(aparado))) {
-                const QString numero = m_verificar ? m_verificar(aparado) : QString();
+            if (!descartar && aparado.size() >= 8 && (m_verificar || podeTerCodigoPais(aparado))) {
+                const QString numero = verificar(aparado);
                 if (numero.contains(QLatin1Char('+'))) {
                     lista += numero;
                     lista += QLatin1Char('\n');
@@ -104,29 +130,30 @@ QString TdtmExtrator::getTelefones2(const QString &texto, bool)
         token.clear();
     };
 
-    for (qsizetype p = 0; p <= n; ++p) {
-        if (p % 1000 == 0)
-            m_progresso.stepProgress(QString(), QStringLiteral("Processados: ") + Texto::formatarContador(p),
-                                     QStringLiteral("Encontrados: ") + Texto::formatarContador(aceitos));
-        if (p == 0) {
-            fecharToken();
-            continue;
+    // Position 0 (before the text) is a delimiter: the empty run closes there.
+    fecharToken();
+    // The bar moves every thousand positions; between its steps the loop does nothing else.
+    for (qsizetype bloco = 0; bloco <= n; bloco += 1000) {
+        m_progresso.stepProgress(QString(), QStringLiteral("Processados: ") + Texto::formatarContador(bloco),
+                                 QStringLiteral("Encontrados: ") + Texto::formatarContador(aceitos));
+        const qsizetype fimBloco = std::min(n, bloco + 999);
+        for (qsizetype p = std::max<qsizetype>(bloco, 1); p <= fimBloco; ++p) {
+            const char16_t c = d[p - 1];
+            if (!caractereTelefone(c)) {
+                if (!token.empty())
+                    fecharToken();
+                continue;
+            }
+            if (token.size() == 1 && !antecessorAceito(caractereEm(p - 2)) && caractereEm(p - 3) != u':')
+                continue;
+            token.push_back(c);
         }
-        const char16_t c = d[p - 1];
-        if (!caractereTelefone(c)) {
-            if (!token.empty())
-                fecharToken();
-            continue;
-        }
-        if (token.size() == 1 && !antecessorAceito(caractereEm(p - 2)) && caractereEm(p - 3) != u':')
-            continue;
-        token.push_back(c);
     }
 
     if (aceitos == 0) {
-        const QString aparado = Texto::aparar(QString::fromUtf16(token.data(), static_cast<qsizetype>(token.size())));
+        const QStringView aparado = aparar(token);
         if (aparado.size() >= 8) {
-            const QString numero = m_verificar ? m_verificar(aparado) : QString();
+            const QString numero = verificar(aparado);
             if (!numero.isEmpty()) {
                 lista += numero;
                 lista += QLatin1Char('\n');

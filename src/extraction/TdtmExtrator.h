@@ -23,14 +23,10 @@ public:
 
     TdtmExtrator(Progresso &progresso, Mensagens &mensagens, QObject *parent = nullptr);
 
-    // How a collected run becomes a formatted number ("" when it is none).
-    // The shortcut that skips runs the number rules cannot give a country code holds only for
-    // the real rules; another verifier switches it off.
-    void setVerificarTelefone(Verificador verificador)
-    {
-        m_verificar = std::move(verificador);
-        m_filtrarPorCodigo = false;
-    }
+    // How a collected run becomes a formatted number ("" when it is none); the number rules
+    // unless set. The shortcut that skips runs the number rules cannot give a country code holds
+    // only for those rules; another verifier switches it off.
+    void setVerificarTelefone(Verificador verificador) { m_verificar = std::move(verificador); }
     // Whether a trimmed run can become a number with a country code (for the rules' own test).
     static bool podeTerCodigoPaisPublico(const QString &aparado);
 
@@ -59,6 +55,7 @@ public:
 private:
     Progresso &m_progresso;
     Mensagens &m_mensagens;
+    QString verificar(QStringView aparado) const;
+
     Verificador m_verificar;
-    bool m_filtrarPorCodigo = true;
 };

@@ -5,6 +5,9 @@
 #include "lists/CLNegGrid.h"
 #include "lists/TabelaContatos.h"
 
+#include <QVarLengthArray>
+#include <algorithm>
+
 namespace RegrasTelefone {
 
 namespace {
@@ -26,12 +29,6 @@ bool ehDigitoOuSinal(QChar c)
     default:
         return ehDigito(c);
     }
-}
-
-// Character at a position counted from 1; none outside the text.
-QChar em(const QString &s, qsizetype posicao)
-{
-    return posicao >= 1 && posicao <= s.size() ? s.at(posicao - 1) : QChar();
 }
 
 bool temDigito(const QString &s)
@@ -131,101 +128,149 @@ QString TelefoneMascara(const QString &numero, const QString &mascara)
     return saida;
 }
 
-QString verificarTelefone(const QString &telefone)
+namespace {
+// The working copy of a number being checked. A page scan checks tens of thousands of runs, so
+// the copy lives on the stack and the only allocation is the formatted number that is kept.
+using Trabalho = QVarLengthArray<char16_t, 64>;
+
+// Characters up to the blank (control characters included) cut from both ends.
+void apararTrabalho(Trabalho &s)
+{
+    qsizetype inicio = 0;
+    qsizetype fim = s.size();
+    while (inicio < fim && s[inicio] <= 32)
+        ++inicio;
+    while (fim > inicio && s[fim - 1] <= 32)
+        --fim;
+    if (inicio > 0)
+        std::copy(s.begin() + inicio, s.begin() + fim, s.begin());
+    s.resize(fim - inicio);
+}
+
+// Each pair `a``b` replaced by `por`, left to right without overlaps, as a text replace does.
+void trocarPar(Trabalho &s, char16_t a, char16_t b, char16_t por)
+{
+    qsizetype escrito = 0;
+    while (escrito + 1 < s.size() && !(s[escrito] == a && s[escrito + 1] == b))
+        ++escrito;
+    if (escrito + 1 >= s.size())
+        return;
+    for (qsizetype lido = escrito; lido < s.size();) {
+        if (lido + 1 < s.size() && s[lido] == a && s[lido + 1] == b) {
+            s[escrito++] = por;
+            lido += 2;
+        } else {
+            s[escrito++] = s[lido++];
+        }
+    }
+    s.resize(escrito);
+}
+
+template<typename Descartar>
+void removerSe(Trabalho &s, Descartar descartar)
+{
+    s.resize(std::remove_if(s.begin(), s.end(), descartar) - s.begin());
+}
+
+qsizetype contar(const Trabalho &s, char16_t c)
+{
+    return std::count(s.begin(), s.end(), c);
+}
+
+qsizetype indice(const Trabalho &s, char16_t c)
+{
+    const auto achado = std::find(s.begin(), s.end(), c);
+    return achado == s.end() ? -1 : achado - s.begin();
+}
+
+// Character at a 0-based position; none outside.
+char16_t emIndice(const Trabalho &s, qsizetype i)
+{
+    return i >= 0 && i < s.size() ? s[i] : char16_t(0);
+}
+} // namespace
+
+QString verificarTelefone(QStringView telefone)
 {
     // Invisible direction and joining marks come along with numbers copied from web pages;
     // counted as characters they would shift every digit of the number.
     // (ASCII has none of them, so the common case costs no lookup.)
-    QString s;
+    Trabalho s;
     s.reserve(telefone.size());
     for (QChar c : telefone) {
         if (c.unicode() < 0x80 || c.category() != QChar::Other_Format)
-            s.append(c);
+            s.append(c.unicode());
     }
-    s = Texto::aparar(s);
-    if (s.count(QLatin1Char(' ')) > 2 || s.count(QLatin1Char('.')) > 1 || s.count(QLatin1Char('-')) > 1)
+    apararTrabalho(s);
+    if (contar(s, u' ') > 2 || contar(s, u'.') > 1 || contar(s, u'-') > 1)
+        return QString();
+    // With at most one "." left, neither ".." nor a digit between two dots can occur below.
+
+    trocarPar(s, u' ', u' ', u' ');
+    trocarPar(s, u' ', u'-', u'-');
+    trocarPar(s, u'-', u' ', u'-');
+    removerSe(s, [](char16_t c) { return c == u'"'; });
+    apararTrabalho(s);
+
+    if (!s.isEmpty() && s.back() == u'(')
+        s.removeLast();
+    if (!s.isEmpty() && (s.back() == u'.' || s.back() == u'-'))
+        return QString();
+    apararTrabalho(s);
+    if (!s.isEmpty() && (s.front() == u'.' || s.front() == u'-'))
         return QString();
 
-    // Each rewrite only when its pattern is there: most runs of a page have none of them.
-    if (s.contains(QLatin1String("  ")))
-        s.replace(QLatin1String("  "), QLatin1String(" "));
-    if (s.contains(QLatin1String("..")))
-        s.remove(QLatin1String(".."));
-    if (s.contains(QLatin1String(" -")))
-        s.replace(QLatin1String(" -"), QLatin1String("-"));
-    if (s.contains(QLatin1String("- ")))
-        s.replace(QLatin1String("- "), QLatin1String("-"));
-    if (s.contains(QLatin1Char('"')))
-        s.remove(QLatin1Char('"'));
-    s = Texto::aparar(s);
-
-    if (s.endsWith(QLatin1Char('(')))
-        s.chop(1);
-    if (s.endsWith(QLatin1Char('.')) || s.endsWith(QLatin1Char('-')))
-        return QString();
-    s = Texto::aparar(s);
-    if (s.startsWith(QLatin1Char('.')) || s.startsWith(QLatin1Char('-')))
-        return QString();
-
-    for (qsizetype i = 0; i + 2 < s.size(); ++i) {
-        if (s.at(i) == QLatin1Char('.') && ehDigito(s.at(i + 1)) && s.at(i + 2) == QLatin1Char('.'))
-            return QString();
-    }
-
+    // No separator among the last three characters but one, nor a "." second.
     const qsizetype n = s.size();
-    for (qsizetype p : {n - 3, n - 2, n - 1}) {
-        const QChar c = em(s, p);
-        if (c == QLatin1Char('.') || c == QLatin1Char('-'))
+    for (qsizetype i : {n - 4, n - 3, n - 2}) {
+        const char16_t c = emIndice(s, i);
+        if (c == u'.' || c == u'-')
             return QString();
     }
-    if (em(s, 2) == QLatin1Char('.'))
+    if (emIndice(s, 1) == u'.')
         return QString();
-    const qsizetype ponto = s.indexOf(QLatin1Char('.'));
-    const qsizetype traco = s.indexOf(QLatin1Char('-'));
-    if ((ponto >= 0 && ponto + 1 < 5) || (traco >= 0 && traco + 1 < 5))
+    const qsizetype ponto = indice(s, u'.');
+    const qsizetype traco = indice(s, u'-');
+    if ((ponto >= 0 && ponto < 4) || (traco >= 0 && traco < 4))
         return QString();
 
-    s = Texto::aparar(s);
-    QString limpo;
-    limpo.reserve(s.size());
-    for (QChar c : s) {
-        switch (c.unicode()) {
-        case '(':
-        case ')':
-        case '+':
-        case '-':
-        case '.':
-        case ' ':
-            break;
-        default:
-            limpo.append(c);
-        }
-    }
-    limpo = Texto::aparar(limpo);
+    apararTrabalho(s);
+    removerSe(s, [](char16_t c) {
+        return c == u'(' || c == u')' || c == u'+' || c == u'-' || c == u'.' || c == u' ';
+    });
+    apararTrabalho(s);
 
-    QString prefixo;
-    if (limpo.size() >= 12 && limpo.size() <= 14) {
-        prefixo = QLatin1Char('+') + limpo.left(2) + QLatin1Char(' ');
-        limpo.remove(0, 2);
+    // `s` from `inicio` on is what is left of the number while its parts are taken off the front.
+    qsizetype inicio = 0;
+    auto restante = [&] { return s.size() - inicio; };
+    Trabalho formatado;
+    if (restante() >= 12 && restante() <= 14) {
+        formatado.append(u'+');
+        formatado.append(s.constData(), 2);
+        formatado.append(u' ');
+        inicio += 2;
     }
-    if (limpo.startsWith(QLatin1Char('0')))
-        limpo.remove(0, 1);
-    if (limpo.size() == 10 || limpo.size() == 11) {
-        prefixo += QLatin1Char('(') + limpo.left(2) + QLatin1String(") ");
-        limpo.remove(0, 2);
+    if (restante() > 0 && s[inicio] == u'0')
+        ++inicio;
+    if (restante() == 10 || restante() == 11) {
+        formatado.append(u'(');
+        formatado.append(s.constData() + inicio, 2);
+        formatado.append(u')');
+        formatado.append(u' ');
+        inicio += 2;
     }
-    QString formatado;
-    if (limpo.size() == 9)
-        formatado = prefixo + limpo.left(5) + QLatin1Char('-') + limpo.mid(5);
-    else if (limpo.size() == 8)
-        formatado = prefixo + limpo.left(4) + QLatin1Char('-') + limpo.mid(4);
-    else
+    const qsizetype antesDoTraco = restante() == 9 ? 5 : restante() == 8 ? 4 : -1;
+    if (antesDoTraco < 0)
         return QString();
+    formatado.append(s.constData() + inicio, antesDoTraco);
+    formatado.append(u'-');
+    formatado.append(s.constData() + inicio + antesDoTraco, restante() - antesDoTraco);
 
     // A local part that begins with 0 (a toll-free or service number) is no mobile to write to.
-    if (formatado.contains(QLatin1Char('(')) && formatado.indexOf(QLatin1String(" 0")) == 4)
+    const QString saida = QString::fromUtf16(formatado.constData(), formatado.size());
+    if (saida.contains(QLatin1Char('(')) && saida.indexOf(QLatin1String(" 0")) == 4)
         return QString();
-    return formatado;
+    return saida;
 }
 
 int getColunaWhatsapp(CLNegGrid &negGrid, TabelaContatos &aGrid, Mensagens &mensagens)

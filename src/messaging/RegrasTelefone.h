@@ -27,7 +27,7 @@ QString TelefoneAddCodPais(const QString &telefone, const QString &padrao);
 QString TelefoneMascara(const QString &numero, const QString &mascara);
 // The number formatted as +CC (AA) NNNNN-NNNN, (AA) NNNN-NNNN, NNNNN-NNNN and so on, or the empty
 // text when it does not look like a phone number.
-QString verificarTelefone(const QString &telefone);
+QString verificarTelefone(QStringView telefone);
 
 // Index of the "whatsapp" column. Without one the user picks the column, which is then renamed;
 // -1 (after telling the user) when none is picked.

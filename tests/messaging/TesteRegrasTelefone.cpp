@@ -1,3 +1,4 @@
+#include "ModeloVerificarTelefone.h"
 #include "lists/CLNegGrid.h"
 #include "lists/TabelaContatos.h"
 #include "messaging/RegrasTelefone.h"
@@ -6,6 +7,7 @@
 #include "support/SeletoresFalsos.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace RegrasTelefone;
 
@@ -154,6 +156,29 @@ TEST(RegrasTelefone, verificarTelefone)
     };
     for (const Caso &c : casos)
         EXPECT_EQ(verificarTelefone(u(c.entrada)), u(c.esperado)) << c.entrada;
+}
+
+// Random cells over the characters the rules look at (separators, blanks, tabs, quotes, letters,
+// invisible marks, a lone surrogate), short and long, against the rules written plainly.
+TEST(RegrasTelefone, verificarTelefoneConcordaComAsRegrasPlanas)
+{
+    const QString alfabeto = QString::fromUtf8("0123456789     ..--(())++\"\t\naZ=_\xE2\x80\x8F\xE2\x80\xAA\xC3\xA7")
+                             + QChar(0xD83D);
+    std::mt19937 sorte(117);
+    int aceitos = 0;
+    for (int i = 0; i < 100000; ++i) {
+        QString celula;
+        const int tamanho = static_cast<int>(sorte() % (i % 50 == 0 ? 90 : 24));
+        for (int k = 0; k < tamanho; ++k) {
+            // Mostly digits, so that many cells come out as numbers.
+            const auto limite = sorte() % 3 == 0 ? alfabeto.size() : 10;
+            celula += alfabeto.at(static_cast<qsizetype>(sorte() % limite));
+        }
+        const QString esperado = verificarTelefonePlano(celula);
+        ASSERT_EQ(verificarTelefone(celula), esperado) << celula.toStdString();
+        aceitos += esperado.isEmpty() ? 0 : 1;
+    }
+    EXPECT_GT(aceitos, 1000);
 }
 
 TEST(RegrasTelefone, prepararContato)
