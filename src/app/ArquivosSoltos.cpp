@@ -2,7 +2,14 @@
 
 #include "core/Texto.h"
 
+#include <QFileInfo>
+
 namespace ArquivosSoltos {
+
+bool ehArquivoComum(const QString &caminho)
+{
+    return QFileInfo(caminho).isFile();
+}
 
 PlanoSoltura planejar(const QStringList &caminhos, const std::function<bool(const QString &)> &existe)
 {

@@ -16,6 +16,7 @@
 #include "messaging/TfrmConfigEnvio.h"
 #include "updates/TfrmNotasOnline.h"
 #include "dialogs/TfrmProgress.h"
+#include "messaging/PaginaOcupada.h"
 #include "messaging/TfrmWhatsBasic.h"
 
 #include <QApplication>
@@ -23,10 +24,10 @@
 #include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QFrame>
 #include <QMenu>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
@@ -302,19 +303,23 @@ void TForm1::dropEvent(QDropEvent *evento)
             caminhos << url.toLocalFile();
     }
     evento->acceptProposedAction();
-    Drag_Drop_File(caminhos);
+    // The import runs after the drop has been answered: the program the files came from is not
+    // kept waiting while a long list is read.
+    QTimer::singleShot(0, this, [this, caminhos]() { Drag_Drop_File(caminhos); });
 }
 
 void TForm1::Drag_Drop_File(const QStringList &caminhos)
 {
-    const PlanoSoltura plano = ArquivosSoltos::planejar(caminhos, [](const QString &c) { return QFileInfo(c).isFile(); });
-    for (const QString &caminho : plano.importar) {
-        // Only the list page takes dropped lists.
-        if (!m_frmWhatsBasic || !m_frmWhatsBasic->mostraListaDeEnvio())
-            continue;
+    const PlanoSoltura plano = ArquivosSoltos::planejar(caminhos, ArquivosSoltos::ehArquivoComum);
+    // Each import empties the list first, so only the last file of the drop decides what the
+    // list holds: reading the others (and answering their questions and errors) would be lost
+    // work, hundreds of times over when a whole folder is dropped.
+    // Only the list page takes dropped lists, and not while a command works on the list.
+    if (!plano.importar.isEmpty() && m_frmWhatsBasic && m_frmWhatsBasic->mostraListaDeEnvio()
+        && m_frmWhatsBasic->listaLivre()) {
         m_frmWhatsBasic->gNegGrid.zerarGrid(m_frmWhatsBasic->tabela());
         if (importarLista)
-            importarLista(caminho);
+            importarLista(plano.arquivoFinal());
     }
     if (plano.planilhaEncontrada)
         m_app.mensagens->mostrarErro(ArquivosSoltos::mensagemPlanilha);
@@ -572,6 +577,7 @@ QCoro::Task<> TForm1::extracaoBrutaTelefones()
         co_return;
     QPointer<TfrmWhatsBasic> envio(m_frmWhatsBasic);
     const QDate hoje = m_app.relogio->agora().date();
+    PaginaOcupada ocupada(envio->tsLista);
     co_await m_app.dtmExtrator->extracaoBrutaTelefones(m_app.frmNavegador->navegador(), &envio->tabela(),
                                                         envio->gNegGrid, hoje);
 }

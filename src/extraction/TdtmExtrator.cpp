@@ -85,6 +85,15 @@ bool TdtmExtrator::ehNumero(const QString &valor)
     return true;
 }
 
+QString TdtmExtrator::nomeDaExtracao(const QString &resposta)
+{
+    QString nome = Texto::aparar(resposta);
+    nome.replace(QLatin1String("\r\n"), QLatin1String("[enter]"));
+    nome.replace(QLatin1Char('\r'), QLatin1String("[enter]"));
+    nome.replace(QLatin1Char('\n'), QLatin1String("[enter]"));
+    return nome;
+}
+
 QString TdtmExtrator::verificar(QStringView aparado) const
 {
     return m_verificar ? m_verificar(aparado.toString()) : RegrasTelefone::verificarTelefone(aparado);
@@ -211,8 +220,8 @@ QCoro::Task<TdtmExtrator::Contagem> TdtmExtrator::extracaoBrutaTelefones(Navegad
     // The list may be closed while the page is read; it is looked at again afterwards.
     QPointer<TabelaContatos> lista(tabela);
     QCoreApplication::processEvents();
-    const QString origem = m_mensagens.pedirValor(
-        QStringLiteral("Informe um nome de identificação para essa extração, exemplo: \"nome do grupo\""), QString());
+    const QString origem = nomeDaExtracao(m_mensagens.pedirValor(
+        QStringLiteral("Informe um nome de identificação para essa extração, exemplo: \"nome do grupo\""), QString()));
     if (origem.isEmpty()) {
         m_mensagens.mostrarErro(QStringLiteral("Você não definiu um nome para a extração"));
         co_return Contagem{};

@@ -34,6 +34,11 @@ public:
     // The accepted numbers of `texto`, each followed by a line break. `rigoroso` has no effect.
     QString getTelefones2(const QString &texto, bool rigoroso);
 
+    // The prompt's answer as the "origem" of every row: blanks and line breaks at the ends cut
+    // off, line breaks inside written as "[enter]" (as an imported list writes them, so the list
+    // saves and opens again unchanged). Empty when nothing but blanks was typed.
+    static QString nomeDaExtracao(const QString &resposta);
+
     // True when, without "(", ")", "+", blanks, "-" and ".", only digits remain (empty included).
     static bool ehNumero(const QString &valor);
 

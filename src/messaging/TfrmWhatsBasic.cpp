@@ -18,6 +18,7 @@
 #include "messaging/LogGeral.h"
 #include "messaging/PaginaLog.h"
 #include "messaging/PaginaMensagem.h"
+#include "messaging/PaginaOcupada.h"
 #include "messaging/TfrmConfigEnvio.h"
 
 #include <QAction>
@@ -115,6 +116,11 @@ bool TfrmWhatsBasic::mostraListaDeEnvio() const
     return pgPrincipal->currentWidget() == tsEnvio && pgEnvio->currentWidget() == tsLista;
 }
 
+bool TfrmWhatsBasic::listaLivre() const
+{
+    return tsLista->isEnabled();
+}
+
 void TfrmWhatsBasic::btnNovaListaClick()
 {
     if (gridDados->editado()
@@ -132,17 +138,6 @@ void TfrmWhatsBasic::atualizarStatusLista()
                            + QStringLiteral("    Editou: ") + (gridDados->editado() ? QStringLiteral("Sim") : QStringLiteral("Não")));
 }
 
-namespace {
-// The list page takes no clicks while a long command runs: the progress window lets events
-// through, and a second command on the same table must not start in the middle of the first.
-struct PaginaOcupada
-{
-    explicit PaginaOcupada(QWidget *pagina) : pagina(pagina), estava(pagina->isEnabled()) { pagina->setEnabled(false); }
-    ~PaginaOcupada() { pagina->setEnabled(estava); }
-    QWidget *pagina;
-    bool estava;
-};
-} // namespace
 
 void TfrmWhatsBasic::marcarEditada()
 {

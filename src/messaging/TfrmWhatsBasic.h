@@ -78,6 +78,8 @@ public:
     void verificarMensagem();
     // True while the "Lista de envio" page is in front.
     bool mostraListaDeEnvio() const;
+    // False while a long command (an import, a sort, an extraction) works on the list.
+    bool listaLivre() const;
 
     CLNegGrid gNegGrid;
     TabelaContatos *gridDados = nullptr;

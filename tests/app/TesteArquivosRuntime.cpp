@@ -4,8 +4,14 @@
 #include "support/ImpressaoQt.h"
 #include "support/PastasTemporarias.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <zip.h>
 
 namespace {
@@ -130,4 +136,38 @@ TEST(ArquivosSoltos, ordemFaltantesEPlanilha)
         EXPECT_EQ(plano.importar, c.importar) << c.soltos.join(QLatin1Char(',')).toStdString();
         EXPECT_EQ(plano.planilhaEncontrada, c.planilha);
     }
+}
+
+// Only regular files are taken from a drop: reading a pipe would wait forever, and a folder,
+// a socket or a device is no list.
+TEST(ArquivosSoltos, soArquivosComunsContam)
+{
+    PastasTemporarias p;
+    const QString lista = p.noAtual(QStringLiteral("lista.csv"));
+    QFile f(lista);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("whatsapp\n5511999990000\n");
+    f.close();
+    const QString atalho = p.noAtual(QStringLiteral("atalho.csv"));
+    ASSERT_TRUE(QFile::link(lista, atalho));
+    const QString pasta = p.noAtual(QStringLiteral("pasta.csv"));
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    const QString fila = p.noAtual(QStringLiteral("fila.csv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fila).constData(), 0600), 0);
+    const QString soquete = p.noAtual(QStringLiteral("soquete.csv"));
+    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(s, 0);
+    sockaddr_un endereco{};
+    endereco.sun_family = AF_UNIX;
+    const QByteArray nome = QFile::encodeName(soquete);
+    ASSERT_LT(static_cast<size_t>(nome.size()), sizeof(endereco.sun_path));
+    std::memcpy(endereco.sun_path, nome.constData(), static_cast<size_t>(nome.size()));
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr *>(&endereco), sizeof(endereco)), 0);
+
+    const PlanoSoltura plano = ArquivosSoltos::planejar(
+        {pasta, fila, soquete, QStringLiteral("/dev/null"), lista, atalho, fila}, ArquivosSoltos::ehArquivoComum);
+    ::close(s);
+    EXPECT_EQ(plano.importar, (QStringList{lista, atalho}));
+    EXPECT_EQ(plano.arquivoFinal(), atalho);
+    EXPECT_FALSE(plano.planilhaEncontrada);
 }

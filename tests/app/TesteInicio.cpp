@@ -8,6 +8,7 @@
 #include "core/RelogioVirtual.h"
 #include "dialogs/TfrmMsg.h"
 #include "lists/TabelaContatos.h"
+#include "messaging/PaginaOcupada.h"
 #include "messaging/TfrmWhatsBasic.h"
 #include "data/TfrmConfig.h"
 #include "data/CLNegConfig.h"
@@ -25,6 +26,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
+#include <QDropEvent>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -399,6 +402,92 @@ TEST_F(JanelaPrincipalTeste, arquivosSoltosSoNaListaDeEnvio)
     EXPECT_EQ(f.frmWhatsBasic()->tabela().celula(0, 1), QString());
     ASSERT_EQ(mensagens->caixas.size(), 1);
     EXPECT_TRUE(mensagens->ultimo().startsWith(QStringLiteral("Opa, opa opa...")));
+}
+
+// A whole folder dropped at once: each import would replace the list, so only the last file is
+// read; a folder among them is passed over; nothing is taken while a command works on the list.
+TEST_F(JanelaPrincipalTeste, centenasDeArquivosSoltosLeemSoOUltimo)
+{
+    TForm1 &f = *app.form1;
+    QStringList soltos;
+    for (int i = 0; i < 300; ++i) {
+        soltos << p.noAtual(QStringLiteral("lista%1.csv").arg(i));
+        escreverArquivo(soltos.last(), "whatsapp\n5511999990000\n");
+    }
+    soltos.insert(150, p.atual.path());
+    f.frmWhatsBasic()->pgEnvio->setCurrentWidget(f.frmWhatsBasic()->tsLista);
+    f.Drag_Drop_File(soltos);
+    EXPECT_EQ(importados, QStringList{soltos.last()});
+    EXPECT_TRUE(mensagens->caixas.isEmpty());
+
+    importados.clear();
+    {
+        PaginaOcupada ocupada(f.frmWhatsBasic()->tsLista);
+        f.Drag_Drop_File({soltos.first()});
+    }
+    EXPECT_TRUE(importados.isEmpty());
+    f.Drag_Drop_File({soltos.first()});
+    EXPECT_EQ(importados, QStringList{soltos.first()});
+}
+
+// A real drop with the program's own import: the drop is answered first, the list then loads.
+TEST(JanelaPrincipal, listaSoltaCarregaDepoisDeResponderAoSoltar)
+{
+    PastasTemporarias p;
+    instalarConfiguracao(p.executavel.path(), {{QStringLiteral("servidor atualização"), enderecoSemServidor}});
+    RelogioVirtual relogio;
+    MensagensFalsas mensagens;
+    Aplicativo app(p.pastas(), &relogio, &mensagens);
+    app.criarJanelas();
+    TForm1 &f = *app.form1;
+    f.show();
+    QCoro::Task<> envio = f.btnPombalestroClick();
+    relogio.avancar(100);
+    ASSERT_TRUE(envio.isReady());
+    f.frmWhatsBasic()->pgEnvio->setCurrentWidget(f.frmWhatsBasic()->tsLista);
+
+    const QString lista = p.noAtual(QStringLiteral("clientes.csv"));
+    escreverArquivo(lista, "nome;whatsapp\nAna;5511987654321\n");
+    QMimeData dados;
+    dados.setUrls({QUrl::fromLocalFile(lista)});
+    QDropEvent soltar(QPointF(20, 20), Qt::CopyAction, &dados, Qt::LeftButton, Qt::NoModifier);
+    // The drop goes to the window the drag entered.
+    QDragEnterEvent entrar(QPoint(20, 20), Qt::CopyAction, &dados, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&f, &entrar);
+    ASSERT_TRUE(entrar.isAccepted());
+    QCoreApplication::sendEvent(&f, &soltar);
+    EXPECT_TRUE(soltar.isAccepted());
+    EXPECT_FALSE(f.frmWhatsBasic()->tabela().coluna(1).contains(QStringLiteral("5511987654321")));
+
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.frmWhatsBasic()->tabela().coluna(1).contains(QStringLiteral("5511987654321")));
+    EXPECT_TRUE(f.frmWhatsBasic()->listaLivre());
+    f.close();
+}
+
+// While an extraction reads the page and fills the list, the list page takes no clicks and no
+// dropped lists; afterwards it is free again.
+TEST_F(JanelaPrincipalTeste, extracaoOcupaAListaAteTerminar)
+{
+    TForm1 &f = *app.form1;
+    f.frmWhatsBasic()->pgEnvio->setCurrentWidget(f.frmWhatsBasic()->tsLista);
+    const QString lista = p.noAtual(QStringLiteral("lista.csv"));
+    escreverArquivo(lista, "whatsapp\n5511999990000\n");
+    mensagens->valores.enqueue(QStringLiteral("Grupo"));
+    QCoro::Task<> extracao = f.extracaoBrutaTelefones();
+    ASSERT_FALSE(extracao.isReady()); // reading the page source
+    EXPECT_FALSE(f.frmWhatsBasic()->listaLivre());
+    f.Drag_Drop_File({lista});
+    EXPECT_TRUE(importados.isEmpty());
+
+    for (int i = 0; i < 300 && !extracao.isReady(); ++i) {
+        relogio.avancar(100);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(extracao.isReady());
+    EXPECT_TRUE(f.frmWhatsBasic()->listaLivre());
+    f.Drag_Drop_File({lista});
+    EXPECT_EQ(importados, QStringList{lista});
 }
 
 TEST_F(JanelaPrincipalTeste, configuracoesAbreOEditorSemModalETravaONavegador)

@@ -218,6 +218,67 @@ TEST_F(ExtratorTeste, paginaSemNumerosNaoAdicionaNemAvisa)
     EXPECT_EQ(mensagens.caixas.size(), 1); // only the name prompt
 }
 
+TEST(Extrator, nomeDaExtracao)
+{
+    const struct { const char *resposta; const char *nome; } casos[] = {
+        {"Grupo Vendas", "Grupo Vendas"},
+        {"  Grupo Vendas\r\n", "Grupo Vendas"},
+        {"linha 1\r\nlinha 2\nlinha 3\rfim", "linha 1[enter]linha 2[enter]linha 3[enter]fim"},
+        {" \r\n\t \n", ""},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(TdtmExtrator::nomeDaExtracao(QString::fromUtf8(c.resposta)), QString::fromUtf8(c.nome)) << c.resposta;
+}
+
+// A name pasted from elsewhere: kilobytes long and over several lines.
+TEST_F(ExtratorTeste, nomeLongoEmVariasLinhasViraUmaCelula)
+{
+    CLNegGrid neg(mensagens, seletores);
+    TabelaContatos tabela;
+    neg.zerarGrid(tabela);
+    NavegadorComFonte navegador;
+    navegador.fonte = QStringLiteral("<span> 11987654321</span><span> 2134567890</span>");
+    const QString linha = QString(4000, QLatin1Char('g'));
+    mensagens.valores.enqueue(linha + QStringLiteral("\n") + linha + QStringLiteral("\n"));
+    const auto c = QCoro::waitFor(extrator.extracaoBrutaTelefones(navegador, &tabela, neg, QDate(2026, 12, 21)));
+    ASSERT_EQ(c.adicionados, 2);
+    const int origem = neg.colunabyNameGetIndice(tabela, QStringLiteral("origem"));
+    ASSERT_GE(origem, 0);
+    for (int r = 1; r <= 2; ++r)
+        EXPECT_EQ(tabela.celula(origem, r), linha + QStringLiteral("[enter]") + linha);
+
+    mensagens.valores.enqueue(QStringLiteral(" \r\n "));
+    const int leituras = navegador.leituras;
+    QCoro::waitFor(extrator.extracaoBrutaTelefones(navegador, &tabela, neg, QDate(2026, 12, 21)));
+    EXPECT_EQ(navegador.leituras, leituras);
+    EXPECT_EQ(mensagens.ultimo(), QStringLiteral("Você não definiu um nome para a extração"));
+}
+
+// Sources no page should have but a broken or hostile one may: nothing but digits, nothing but
+// letters, lone halves of UTF-16 pairs around and inside numbers.
+TEST(ExtratorComRegrasReais, fontesEstranhas)
+{
+    const QChar alta(0xD800);
+    const QChar baixa(0xDC00);
+    const struct { const char *nome; QString fonte; QString esperado; } casos[] = {
+        {"só dígitos", QString(1000000, QLatin1Char('7')), QString()},
+        {"nenhum dígito", QString(1000000, QLatin1Char('x')), QString()},
+        {"metades soltas em volta", alta + QStringLiteral(" +55 11 98765-4321 ") + baixa,
+         QStringLiteral("+55 (11) 98765-4321\n")},
+        {"metade solta no meio", QStringLiteral("> 11 98765") + alta + QStringLiteral("-4321 x"), QString()},
+        {"só metades soltas", QString(100000, baixa), QString()},
+        {"pares válidos em volta", QString::fromUtf8("\xF0\x9F\x98\x80 +55 21 3456-7890 \xF0\x9F\x98\x80"),
+         QStringLiteral("+55 (21) 3456-7890\n")},
+    };
+    for (const auto &c : casos) {
+        ProgressoFalso progresso;
+        MensagensFalsas mensagens;
+        TdtmExtrator extrator(progresso, mensagens);
+        EXPECT_EQ(extrator.getTelefones2(c.fonte, false), c.esperado) << c.nome;
+        EXPECT_TRUE(mensagens.caixas.isEmpty()) << c.nome;
+    }
+}
+
 // The scan skips runs the number rules cannot give a "+": this must never hide a real one.
 TEST(ExtratorComRegrasReais, atalhoNuncaEscondeUmNumeroComCodigo)
 {

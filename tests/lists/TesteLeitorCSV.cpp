@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 struct CasoLeitura
@@ -108,7 +109,14 @@ TEST_F(Leitura, arquivoQueNaoSeAbreAvisaENaoMexeNaTabela)
     static const char png[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\x01\x02\x03\x04\x05\x06\x07\x08\x0b\x0c\x0e\x0f";
     const QString binario = gravar(QStringLiteral("foto.png"), QByteArray(png, sizeof(png) - 1));
     const QString sumiu = pastas.noAtual(QStringLiteral("sumiu.txt"));
-    for (const QString &arquivo : {vazio, brancos, binario, sumiu, pastas.noAtual(QString())}) {
+    // A file the system will not let us read: for root (who reads any file) the process's own
+    // memory file, which opens but fails on the first read.
+    QString ilegivel = QStringLiteral("/proc/self/mem");
+    if (::geteuid() != 0) {
+        ilegivel = gravar(QStringLiteral("trancado.txt"), QByteArray("nome\nAna\n"));
+        QFile::setPermissions(ilegivel, QFileDevice::Permissions());
+    }
+    for (const QString &arquivo : {vazio, brancos, binario, sumiu, pastas.noAtual(QString()), ilegivel}) {
         mensagens.caixas.clear();
         EXPECT_EQ(neg.abrirCSV(t, arquivo, QString()), CLNegGrid::ResultadoAbrir::Falhou) << arquivo.toStdString();
         ASSERT_EQ(mensagens.caixas.size(), 1) << arquivo.toStdString();
