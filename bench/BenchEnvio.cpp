@@ -3,6 +3,7 @@
 // time per contact next to the sum of the waits the run prescribes for one contact (its fixed
 // waits and one 100-ms round per page read):
 //   ours=<seconds per contact> prescribed=<seconds per contact> peak_mib=<MiB>
+#include "ApoioBench.h"
 #include "app/ArgumentosMotor.h"
 #include "browser/ClienteTreino.h"
 #include "browser/TfrmNavegador.h"
@@ -32,23 +33,7 @@
 #include <unistd.h>
 
 namespace {
-class MensagensBench : public Mensagens
-{
-public:
-    int exibir(const QString &, int, int, int) override { return ResultadoModal::Ok; }
-    QCoro::Task<int> exibirAssinc(QString, int, int, int) override { co_return ResultadoModal::Ok; }
-    void mostrarDica(const QString &, const QString &, int) override {}
-    QString pedirValor(const QString &, const QString &) override { return QString(); }
-    std::optional<QString> caixaEntrada(const QString &, const QString &, const QString &) override { return std::nullopt; }
-};
-
-class SeletoresBench : public Seletores
-{
-public:
-    QString getFileSelect(const QString &, const QString &, const QString &, bool, bool) override { return QString(); }
-    QString getFileSave(const QString &, const QString &, const QString &) override { return QString(); }
-    int selecionarColuna(const QString &, const QStringList &, int) override { return -1; }
-};
+using namespace ApoioBench;
 
 // The shipped settings, read from the text the build turns into the configuration snapshot.
 class RegistroBench : public Registro
@@ -110,17 +95,6 @@ public:
     int leituras = 0;
 };
 
-double picoMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &linha : status.readAll().split('\n'))
-        if (linha.startsWith("VmHWM:"))
-            return linha.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
-
 bool esperarAte(const std::function<bool()> &condicao, int limiteMs)
 {
     QEventLoop laco;
@@ -174,8 +148,8 @@ int main(int argc, char **argv)
     const int contatos = args.at(2).toInt();
 
     RelogioQt relogio;
-    MensagensBench mensagens;
-    SeletoresBench seletores;
+    MensagensMudas mensagens;
+    SeletoresMudos seletores;
     AreaTransferenciaQt area;
     RegistroBench registro(QStringLiteral(POMBALESTRO_CONFIG_TEXTO));
     registro.valores.insert(QStringLiteral("sistema/endereço web"), ClienteTreino::endereco);

@@ -4,9 +4,8 @@
 // pombalestro_bench_extracao add <existentes> <novos>      times adding <novos> found numbers to a
 //                                                          table of <existentes> rows ("ours=<s> ...")
 
-#include "core/Mensagens.h"
+#include "ApoioBench.h"
 #include "core/Progresso.h"
-#include "core/Seletores.h"
 #include "extraction/TdtmExtrator.h"
 #include "lists/CLNegGrid.h"
 #include "lists/TabelaContatos.h"
@@ -19,15 +18,7 @@
 #include <random>
 
 namespace {
-class MensagensMudas : public Mensagens
-{
-public:
-    int exibir(const QString &, int, int, int) override { return ResultadoModal::Ok; }
-    QCoro::Task<int> exibirAssinc(QString, int, int, int) override { co_return ResultadoModal::Ok; }
-    void mostrarDica(const QString &, const QString &, int) override {}
-    QString pedirValor(const QString &, const QString &) override { return QString(); }
-    std::optional<QString> caixaEntrada(const QString &, const QString &, const QString &) override { return std::nullopt; }
-};
+using namespace ApoioBench;
 
 // Counts steps as the progress window does, without painting.
 class ProgressoContado : public Progresso
@@ -42,26 +33,6 @@ public:
     void setCancelou(bool) override {}
     qint64 passos = 0;
 };
-
-class SeletoresMudos : public Seletores
-{
-public:
-    int selecionarColuna(const QString &, const QStringList &, int) override { return -1; }
-    QString getFileSave(const QString &, const QString &, const QString &) override { return QString(); }
-    QString getFileSelect(const QString &, const QString &, const QString &, bool, bool) override { return QString(); }
-};
-
-double picoMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &linha : status.readAll().split('\n')) {
-        if (linha.startsWith("VmHWM:"))
-            return linha.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
-}
 
 // Markup like a conversation list: names, attributes, scripts with long digit runs, numbers in
 // every shape the web client shows.

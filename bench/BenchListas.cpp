@@ -12,7 +12,7 @@
 // Runs on the offscreen platform with the real progress window, so its painting and its
 // event pumping are part of what is timed.
 
-#include "core/Mensagens.h"
+#include "ApoioBench.h"
 #include "core/AreaTransferencia.h"
 #include "core/RelogioQt.h"
 #include "core/Seletores.h"
@@ -36,37 +36,7 @@
 #include <random>
 
 namespace {
-// Every question is answered "Sim" (a cancel is confirmed); nothing is shown.
-class MensagensBench : public Mensagens
-{
-public:
-    int exibir(const QString &, int tipo, int, int) override { return tipo == TipoMensagem::Pergunta ? ResultadoModal::Sim : ResultadoModal::Ok; }
-    QCoro::Task<int> exibirAssinc(QString, int, int, int) override { co_return ResultadoModal::Sim; }
-    void mostrarDica(const QString &, const QString &, int) override {}
-    QString pedirValor(const QString &, const QString &) override { return QString(); }
-    std::optional<QString> caixaEntrada(const QString &, const QString &, const QString &) override { return std::nullopt; }
-};
-
-class SeletoresBench : public Seletores
-{
-public:
-    int selecionarColuna(const QString &, const QStringList &, int) override { return -1; }
-    QString getFileSave(const QString &, const QString &, const QString &) override { return QString(); }
-    QString getFileSelect(const QString &, const QString &, const QString &, bool, bool) override { return escolhido; }
-    QString escolhido;
-};
-
-double picoMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &linha : status.readAll().split('\n')) {
-        if (linha.startsWith("VmHWM:"))
-            return linha.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
-}
+using namespace ApoioBench;
 
 int gerar(const QString &caminho, qint64 linhas)
 {
@@ -136,8 +106,9 @@ int main(int argc, char **argv)
     const QString arquivo = args.at(2);
 
     RelogioQt relogio;
-    MensagensBench mensagens;
-    SeletoresBench seletores;
+    // Every question is answered "Sim" (a cancel is confirmed).
+    MensagensMudas mensagens(ResultadoModal::Sim);
+    SeletoresMudos seletores;
     AreaTransferenciaMemoria area;
     TfrmProgress progresso(mensagens, relogio);
     QTemporaryDir pasta;

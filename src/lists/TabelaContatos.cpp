@@ -87,17 +87,27 @@ QString TabelaContatos::celula(int coluna, int linha) const
     return coluna < l.size() ? l.at(coluna) : QString();
 }
 
+namespace {
+// Rows may be shorter than the column count: an empty value past a row's end is already there.
+// False when nothing had to be stored.
+bool gravarNaLinha(QStringList &linha, int coluna, const QString &valor)
+{
+    if (coluna >= linha.size()) {
+        if (valor.isEmpty())
+            return false;
+        linha.resize(coluna + 1);
+    }
+    linha[coluna] = valor;
+    return true;
+}
+} // namespace
+
 void TabelaContatos::setCelula(int coluna, int linha, const QString &valor)
 {
     if (linha < 0 || linha >= RowCount() || coluna < 0 || coluna >= m_colunas)
         return;
-    QStringList &l = m_linhas[linha];
-    if (coluna >= l.size()) {
-        if (valor.isEmpty())
-            return;
-        l.resize(coluna + 1);
-    }
-    l[coluna] = valor;
+    if (!gravarNaLinha(m_linhas[linha], coluna, valor))
+        return;
     if (!avisar())
         return;
     if (linha == 0) {
@@ -151,14 +161,7 @@ void TabelaContatos::setColuna(int coluna, const QStringList &valores)
         return;
     const int n = RowCount();
     for (int r = 0; r < n; ++r) {
-        const QString v = r < valores.size() ? valores.at(r) : QString();
-        QStringList &l = m_linhas[r];
-        if (coluna >= l.size()) {
-            if (v.isEmpty())
-                continue;
-            l.resize(coluna + 1);
-        }
-        l[coluna] = v;
+        gravarNaLinha(m_linhas[r], coluna, r < valores.size() ? valores.at(r) : QString());
     }
     if (!avisar())
         return;

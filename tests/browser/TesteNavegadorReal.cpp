@@ -7,6 +7,7 @@
 #include "core/Registro.h"
 #include "browser/TfrmNavegador.h"
 #include "dialogs/AreaTransferenciaQt.h"
+#include "support/EsperaReal.h"
 #include "support/ImpressaoQt.h"
 #include "support/MensagensFalsas.h"
 #include "RelogioAcelerado.h"
@@ -38,25 +39,6 @@ namespace {
 
 const QString inicio = ClienteTreino::endereco + QStringLiteral("/");
 const QString conversaMaria = ClienteTreino::endereco + QStringLiteral("/send?phone=5511987654321");
-
-// Waits in a real event loop: the engine's work on this thread comes as a stream of small posted
-// tasks, and a poll-and-sleep wait would slow every one of them down.
-bool esperarAte(const std::function<bool()> &condicao, int limiteMs)
-{
-    if (condicao())
-        return true;
-    QEventLoop laco;
-    QTimer verificar;
-    QElapsedTimer tempo;
-    tempo.start();
-    QObject::connect(&verificar, &QTimer::timeout, &laco, [&]() {
-        if (condicao() || tempo.elapsed() > limiteMs)
-            laco.quit();
-    });
-    verificar.start(5);
-    laco.exec();
-    return condicao();
-}
 
 void esperarMs(int ms)
 {

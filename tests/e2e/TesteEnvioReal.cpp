@@ -4,6 +4,7 @@
 #include "browser/TfrmNavegador.h"
 #include "dialogs/AreaTransferenciaQt.h"
 #include "extraction/TdtmExtrator.h"
+#include "support/EsperaReal.h"
 #include "support/ProgressoFalso.h"
 #include "lists/CLNegGrid.h"
 #include "lists/TabelaContatos.h"
@@ -33,23 +34,6 @@
 #include <QWebEnginePage>
 
 namespace {
-
-bool esperarAte(const std::function<bool()> &condicao, int limiteMs)
-{
-    if (condicao())
-        return true;
-    QEventLoop laco;
-    QTimer verificar;
-    QElapsedTimer tempo;
-    tempo.start();
-    QObject::connect(&verificar, &QTimer::timeout, &laco, [&]() {
-        if (condicao() || tempo.elapsed() > limiteMs)
-            laco.quit();
-    });
-    verificar.start(5);
-    laco.exec();
-    return condicao();
-}
 
 QCoro::Task<> guardar(QCoro::Task<> tarefa, std::exception_ptr *falha, bool *fim)
 {
