@@ -2,17 +2,24 @@
 
 namespace Texto {
 
-QString aparar(const QString &texto)
+QStringView apararTrecho(QStringView trecho)
 {
     qsizetype inicio = 0;
-    qsizetype fim = texto.size();
-    while (inicio < fim && texto.at(inicio).unicode() <= 32)
+    qsizetype fim = trecho.size();
+    while (inicio < fim && trecho.at(inicio).unicode() <= 32)
         ++inicio;
-    while (fim > inicio && texto.at(fim - 1).unicode() <= 32)
+    while (fim > inicio && trecho.at(fim - 1).unicode() <= 32)
         --fim;
-    if (inicio == 0 && fim == texto.size())
+    return trecho.mid(inicio, fim - inicio);
+}
+
+QString aparar(const QString &texto)
+{
+    const QStringView aparado = apararTrecho(texto);
+    // Nothing cut: the text is shared, not copied.
+    if (aparado.size() == texto.size())
         return texto;
-    return texto.mid(inicio, fim - inicio);
+    return aparado.toString();
 }
 
 QString minusculas(const QString &texto)

@@ -7,6 +7,8 @@ namespace Texto {
 
 // Removes leading and trailing characters whose code is 32 or lower (blanks and control characters).
 QString aparar(const QString &texto);
+// The same cut as a view into `trecho`, without copying.
+QStringView apararTrecho(QStringView trecho);
 
 // Locale-aware, full-Unicode lower case (É becomes é).
 QString minusculas(const QString &texto);

@@ -48,13 +48,7 @@ inline bool podeTerCodigoPais(QStringView aparado)
 // The run without the blanks and control characters at its ends.
 QStringView aparar(const std::u16string &token)
 {
-    std::size_t inicio = 0;
-    std::size_t fim = token.size();
-    while (inicio < fim && token[inicio] <= 32)
-        ++inicio;
-    while (fim > inicio && token[fim - 1] <= 32)
-        --fim;
-    return QStringView(token.data() + inicio, static_cast<qsizetype>(fim - inicio));
+    return Texto::apararTrecho(QStringView(token.data(), static_cast<qsizetype>(token.size())));
 }
 
 inline bool antecessorAceito(char16_t c)
