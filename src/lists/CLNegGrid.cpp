@@ -139,6 +139,19 @@ CLNegGrid::ResultadoAbrir CLNegGrid::abrirCSV(TabelaContatos &gGrid, const QStri
     return ResultadoAbrir::Lido;
 }
 
+QString CLNegGrid::avisoListaTravada()
+{
+    return QStringLiteral("Aguarde o fim do envio para alterar a lista.");
+}
+
+bool CLNegGrid::listaLivre(const TabelaContatos &aGrid)
+{
+    if (!aGrid.travada())
+        return true;
+    m_mensagens.mostrarAviso(avisoListaTravada(), 3);
+    return false;
+}
+
 bool CLNegGrid::abrirListas(TabelaContatos &gGrid, const QStringList &arquivos)
 {
     zerarGrid(gGrid);

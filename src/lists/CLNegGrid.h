@@ -29,6 +29,11 @@ public:
     CLNegGrid(const CLNegGrid &) = delete;
     CLNegGrid &operator=(const CLNegGrid &) = delete;
 
+    // Asked by every command that would add, remove, move or edit rows or columns, sort, or load
+    // or replace the list: false (after telling the user) while a run holds the table.
+    bool listaLivre(const TabelaContatos &aGrid);
+    static QString avisoListaTravada();
+
     enum class ResultadoAbrir { Lido, Falhou, Cancelado };
     // Reads a delimited text file after the rows the table already holds (a reset table: from
     // row 1). An empty `delimitador` means detect it from the first line.

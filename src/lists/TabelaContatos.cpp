@@ -440,16 +440,32 @@ QVariant TabelaContatos::data(const QModelIndex &index, int role) const
     return celula(index.column(), index.row() + 1);
 }
 
+void TabelaContatos::setEditado(bool editado)
+{
+    if (m_editado == editado)
+        return;
+    m_editado = editado;
+    Q_EMIT editadoMudou(editado);
+}
+
+void TabelaContatos::setTravada(bool travada)
+{
+    if (m_travada == travada)
+        return;
+    m_travada = travada;
+    Q_EMIT travaMudou(travada);
+}
+
 bool TabelaContatos::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!index.isValid() || role != Qt::EditRole)
+    if (!index.isValid() || role != Qt::EditRole || m_travada)
         return false;
     const int linha = index.row() + 1;
     const QString novo = value.toString();
     if (celula(index.column(), linha) == novo)
         return true;
     setCelula(index.column(), linha, novo);
-    m_editado = true;
+    setEditado(true);
     Q_EMIT celulaEditada(index.column(), linha);
     return true;
 }
@@ -458,6 +474,8 @@ Qt::ItemFlags TabelaContatos::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
+    if (m_travada)
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
 }
 

@@ -96,7 +96,13 @@ public:
 
     // Set by editing commands; cleared when the list is saved or replaced.
     bool editado() const { return m_editado; }
-    void setEditado(bool editado) { m_editado = editado; }
+    void setEditado(bool editado);
+
+    // Held by a run from its start to its end: nothing may change which contact a row is, where it
+    // stands or which list is loaded. Commands ask CLNegGrid::listaLivre before acting; the view
+    // offers no cell editor meanwhile. The run's own outcomes are written as usual.
+    bool travada() const { return m_travada; }
+    void setTravada(bool travada);
 
     // The view's model: rows 1.. of the table; row 0 is the horizontal header.
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -115,6 +121,8 @@ Q_SIGNALS:
     void focoPedido();
     // A user edit through the view.
     void celulaEditada(int coluna, int linha);
+    void travaMudou(bool travada);
+    void editadoMudou(bool editado);
 
 private:
     bool avisar() const { return m_visivel; }
@@ -131,6 +139,7 @@ private:
     bool m_editorAtivo = false;
     bool m_visivel = true;
     bool m_editado = false;
+    bool m_travada = false;
     std::function<int(const QString &)> m_medidor;
     int m_maximoCaractere = 0;
 };

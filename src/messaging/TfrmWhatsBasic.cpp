@@ -121,8 +121,24 @@ bool TfrmWhatsBasic::listaLivre() const
     return tsLista->isEnabled();
 }
 
+bool TfrmWhatsBasic::listaLivreParaAlterar()
+{
+    return gNegGrid.listaLivre(*gridDados);
+}
+
+void TfrmWhatsBasic::aplicarTravaLista(bool travada)
+{
+    for (QWidget *w : std::as_const(m_comandosQueAlteram)) {
+        if (w)
+            w->setEnabled(!travada);
+    }
+    acPrimeiraLinha->setEnabled(!travada);
+}
+
 void TfrmWhatsBasic::btnNovaListaClick()
 {
+    if (!listaLivreParaAlterar())
+        return;
     if (gridDados->editado()
         && !m_mensagens.confirmar(QStringLiteral("As alterações feitas na lista serão perdidas. Deseja continuar?")))
         return;
@@ -168,6 +184,8 @@ void TfrmWhatsBasic::criarPaginaLista()
     connect(btnSalvarGrid, &QToolButton::clicked, this, &TfrmWhatsBasic::btnSalvarGridClick);
     connect(btnCopiar, &QToolButton::clicked, this, [this]() { gNegGrid.copiarSelecionados(*gridDados, false); });
     connect(btnColar, &QToolButton::clicked, this, [this]() {
+        if (!listaLivreParaAlterar())
+            return;
         PaginaOcupada ocupada(tsLista);
         gNegGrid.colarDaAreaTransferencia(*gridDados);
         marcarEditada();
@@ -188,6 +206,8 @@ void TfrmWhatsBasic::criarPaginaLista()
     acPrimeiraLinha = new QAction(QStringLiteral("  A primeira linha tem o nome das colunas     "), dbgDados);
     dbgDados->addAction(acPrimeiraLinha);
     connect(acPrimeiraLinha, &QAction::triggered, this, [this]() {
+        if (!listaLivreParaAlterar())
+            return;
         gNegGrid.setColunaPrimeiraLinha(*gridDados);
         atualizarStatusLista();
     });
@@ -240,6 +260,8 @@ void TfrmWhatsBasic::criarPaginaLista()
     connect(btnSelecionarTudo, &QPushButton::clicked, this, [this]() { gNegGrid.selecionarTudo(*gridDados); });
     connect(btnCopiarSelecao, &QPushButton::clicked, this, [this]() { gNegGrid.copiarSelecionados(*gridDados, false); });
     connect(btnColarSelecao, &QPushButton::clicked, this, [this]() {
+        if (!listaLivreParaAlterar())
+            return;
         PaginaOcupada ocupada(tsLista);
         gNegGrid.colarDaAreaTransferencia(*gridDados);
         marcarEditada();
@@ -247,24 +269,37 @@ void TfrmWhatsBasic::criarPaginaLista()
     connect(btnCopiarColuna, &QPushButton::clicked, this, [this]() { gNegGrid.copiarColuna(*gridDados); });
     connect(btnAjustarLargura, &QPushButton::clicked, this, [this]() { gNegGrid.AutoSizeGrid(*gridDados); });
     connect(btnNovaColuna, &QPushButton::clicked, this, [this]() {
+        if (!listaLivreParaAlterar())
+            return;
         gNegGrid.novaColuna(*gridDados);
         gNegGrid.NomearColunasVazias(*gridDados);
         marcarEditada();
     });
     connect(btnExcluirColuna, &QPushButton::clicked, this, [this]() {
+        if (!listaLivreParaAlterar())
+            return;
         gNegGrid.excluirColunaEscolhida(*gridDados);
         atualizarStatusLista();
     });
     connect(btnTrocarPosicao, &QPushButton::clicked, this, [this]() {
+        if (!listaLivreParaAlterar())
+            return;
         PaginaOcupada ocupada(tsLista);
         gNegGrid.trocarPosicao(*gridDados);
         marcarEditada();
     });
     connect(btnDuplicarColuna, &QPushButton::clicked, this, [this]() {
+        if (!listaLivreParaAlterar())
+            return;
         PaginaOcupada ocupada(tsLista);
         gNegGrid.duplicarColuna(*gridDados);
         atualizarStatusLista();
     });
+
+    m_comandosQueAlteram = {btnNovaLista, btnAbrirGrid, btnColar, btnExcluir, btnColarSelecao, btnNovaColuna,
+                            btnExcluirColuna, grpAjusteNumeros, btnTrocarPosicao, btnDuplicarColuna, btnEdicaoMassa,
+                            btnFundirColunas, btnListaExclusao};
+    connect(gridDados, &TabelaContatos::travaMudou, this, &TfrmWhatsBasic::aplicarTravaLista);
 
     lbStatusLista = new QLabel(tsLista);
     auto *meio = new QHBoxLayout;
@@ -293,6 +328,8 @@ void TfrmWhatsBasic::btnExportarClick()
 
 void TfrmWhatsBasic::btnEdicaoMassaClick()
 {
+    if (!listaLivreParaAlterar())
+        return;
     auto *edicao = new TfrmEdicaoMassa(m_mensagens, m_seletores, m_progresso, m_areaTransferencia, m_pastas, *gridDados, this);
     connect(edicao, &TfrmEdicaoMassa::tabelaAlterada, this, &TfrmWhatsBasic::atualizarStatusLista);
     edicao->show();
@@ -300,6 +337,8 @@ void TfrmWhatsBasic::btnEdicaoMassaClick()
 
 void TfrmWhatsBasic::btnFundirColunasClick()
 {
+    if (!listaLivreParaAlterar())
+        return;
     auto *fusao = new TfrmFundirColunas(m_mensagens, m_seletores, m_progresso, *gridDados, this);
     connect(fusao, &TfrmFundirColunas::tabelaAlterada, this, &TfrmWhatsBasic::atualizarStatusLista);
     fusao->show();
@@ -307,7 +346,7 @@ void TfrmWhatsBasic::btnFundirColunasClick()
 
 void TfrmWhatsBasic::btnListaExclusaoClick()
 {
-    if (!frmListaExclusao)
+    if (!frmListaExclusao || !listaLivreParaAlterar())
         return;
     PaginaOcupada ocupada(tsLista);
     frmListaExclusao->abrir(*gridDados);
@@ -316,6 +355,8 @@ void TfrmWhatsBasic::btnListaExclusaoClick()
 
 void TfrmWhatsBasic::btnExcluirClick()
 {
+    if (!listaLivreParaAlterar())
+        return;
     m_mensagens.mostrarDica(QStringLiteral("211805"),
                             QStringLiteral("Use as teclas SHIFT + DEL para remover as linhas envolvidas no conteúdo selecionado"), 0);
     gNegGrid.deletarConteudoSelecionado(*gridDados);
@@ -324,6 +365,8 @@ void TfrmWhatsBasic::btnExcluirClick()
 
 void TfrmWhatsBasic::btnAbrirGridClick()
 {
+    if (!listaLivreParaAlterar())
+        return;
     if (gridDados->editado()
         && !m_mensagens.confirmar(
             QStringLiteral("Se abrir uma lista sem salvar a atual, as alterações serão perdidas. Deseja continuar?")))
@@ -347,6 +390,8 @@ void TfrmWhatsBasic::btnAbrirGridClick()
 
 void TfrmWhatsBasic::abrirArquivoSolto(const QString &arquivo)
 {
+    if (!listaLivreParaAlterar())
+        return;
     PaginaOcupada ocupada(tsLista);
     gNegGrid.zerarGrid(*gridDados);
     gNegGrid.abrirCSV(*gridDados, arquivo, QString());
@@ -448,6 +493,7 @@ void TfrmWhatsBasic::criarFaixaEnvio()
     btnResetar->setText(QStringLiteral("Resetar envio"));
     btnResetar->setToolTip(QStringLiteral("Esvaziar as colunas \"status\" e \"envio\" para enviar de novo a toda a lista"));
     connect(btnResetar, &QToolButton::clicked, this, &TfrmWhatsBasic::btnResetarClick);
+    m_comandosQueAlteram.append(btnResetar);
     // It goes right after the delete button of the list's toolbar.
     if (auto *pagina = qobject_cast<QBoxLayout *>(tsLista->layout())) {
         if (auto *barraLista = qobject_cast<QBoxLayout *>(pagina->itemAt(0)->layout()))
@@ -557,7 +603,6 @@ void TfrmWhatsBasic::mostrarFaixaExecucao(bool executando, const QString &legend
     btnCancelarEnvio->setVisible(executando);
     btnEnviar->setVisible(!executando);
     pnProgresso->setVisible(executando);
-    btnResetar->setEnabled(!executando);
     if (executando) {
         lbProgresso->setText(legenda);
         gauge->setValue(0);
@@ -613,7 +658,7 @@ void TfrmWhatsBasic::btnCancelarEnvioClick()
 
 void TfrmWhatsBasic::btnResetarClick()
 {
-    if (!gEnvio || gEnvio->emExecucao())
+    if (!gEnvio || !listaLivreParaAlterar())
         return;
     gEnvio->btnResetarClick();
     marcarEditada();

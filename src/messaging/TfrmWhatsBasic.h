@@ -80,6 +80,9 @@ public:
     bool mostraListaDeEnvio() const;
     // False while a long command (an import, a sort, an extraction) works on the list.
     bool listaLivre() const;
+    // The one question every list-changing command asks first: false (the user is told) while a
+    // run holds the list.
+    bool listaLivreParaAlterar();
 
     CLNegGrid gNegGrid;
     TabelaContatos *gridDados = nullptr;
@@ -179,6 +182,8 @@ private:
     void mostrarFaixaExecucao(bool executando, const QString &legenda);
     QCoro::Task<> executar(bool validacao);
     void marcarEditada();
+    // While a run holds the list, the commands that would change it are greyed out.
+    void aplicarTravaLista(bool travada);
 
     Mensagens &m_mensagens;
     Seletores &m_seletores;
@@ -189,4 +194,5 @@ private:
     std::unique_ptr<CLEnvioMensagens> gEnvio;
     TfrmConfigEnvio *m_configEnvio = nullptr;
     QPointer<QWidget> m_moldura;
+    QList<QPointer<QWidget>> m_comandosQueAlteram;
 };
