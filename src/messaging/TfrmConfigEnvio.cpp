@@ -85,7 +85,16 @@ TfrmConfigEnvio::TfrmConfigEnvio(Relogio &relogio, Mensagens &mensagens, Pastas 
     pnStatus->setStyleSheet(QStringLiteral("QLabel#pnStatus { background: #fff4c2; border: 1px solid #d8b400; padding: 4px; }"));
     pnStatus->hide();
 
+    pnEnvioEmCurso = new QLabel(QStringLiteral("Um envio está em andamento. Ele segue com as configurações que tinha "
+                                               "quando começou; o que você mudar aqui vale para o próximo envio."),
+                                this);
+    pnEnvioEmCurso->setObjectName(QStringLiteral("pnEnvioEmCurso"));
+    pnEnvioEmCurso->setWordWrap(true);
+    pnEnvioEmCurso->setStyleSheet(QStringLiteral("QLabel#pnEnvioEmCurso { background: #d1ecf1; padding: 4px; }"));
+    pnEnvioEmCurso->hide();
+
     auto *tudo = new QVBoxLayout(this);
+    tudo->addWidget(pnEnvioEmCurso);
     tudo->addWidget(pnStatus);
     tudo->addWidget(pgPaginas);
     // A fixed border: the window takes the size of what it shows and cannot be resized.
@@ -450,6 +459,12 @@ void TfrmConfigEnvio::povoarColunas()
     gConfig.nomeColunaCondicao.clear();
 }
 
+void TfrmConfigEnvio::setEnvioEmCurso(bool emCurso)
+{
+    m_envioEmCurso = emCurso;
+    pnEnvioEmCurso->setVisible(emCurso);
+}
+
 void TfrmConfigEnvio::exibirParaEnvio()
 {
     const QDateTime agora = m_relogio.agora();
@@ -513,7 +528,9 @@ void TfrmConfigEnvio::showEvent(QShowEvent *evento)
     loadConfig();
     checkStatus();
     pgPaginas->setCurrentIndex(0);
-    povoarColunas();
+    // During a run the list is held still: its columns and the chosen condition stay as they are.
+    if (!m_envioEmCurso)
+        povoarColunas();
     QDialog::showEvent(evento);
 }
 

@@ -54,6 +54,8 @@ public:
     void checkStatus();
     bool podeEnviarHora(int hora) const { return gConfig.podeEnviarHora(hora); }
     void showStatus(const QString &texto) { gAgenda.showStatus(texto); }
+    // While a run goes, the window says that it cannot change that run.
+    void setEnvioEmCurso(bool emCurso);
     void updateModoFantasma();
     void img2Click();
     void btnCancelarAgendamentosClick();
@@ -105,7 +107,10 @@ protected:
     void mousePressEvent(QMouseEvent *evento) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
+    QLabel *pnEnvioEmCurso = nullptr;
+
 private:
+    bool m_envioEmCurso = false;
     QWidget *montarPrincipal();
     QWidget *montarCondicao();
     QWidget *montarAvancadas();

@@ -3,7 +3,6 @@
 #include "core/AbortoSilencioso.h"
 #include "core/Mensagens.h"
 #include "core/Seletores.h"
-#include "core/Texto.h"
 #include "lists/GestosTabelaContatos.h"
 #include "lists/TabelaContatos.h"
 #include "lists/TabelaContatosView.h"
@@ -19,6 +18,7 @@
 #include "messaging/PaginaLog.h"
 #include "messaging/PaginaMensagem.h"
 #include "messaging/PaginaOcupada.h"
+#include "messaging/PaineisStatus.h"
 #include "messaging/TfrmConfigEnvio.h"
 
 #include <QAction>
@@ -34,6 +34,7 @@
 #include <QWheelEvent>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -71,7 +72,7 @@ TfrmWhatsBasic::TfrmWhatsBasic(Mensagens &mensagens, Seletores &seletores, Progr
     connect(pgMensagem, &PaginaMensagem::mostrarPagina, this, [this]() { pgEnvio->setCurrentWidget(tsMensagem); });
 
     gLog = new LogGeral(relogio, this);
-    pgLog = new PaginaLog(*gLog, mensagens, pastas, tsLog);
+    pgLog = new PaginaLog(*gLog, mensagens, seletores, pastas, tsLog);
     auto *log = new QVBoxLayout(tsLog);
     log->setContentsMargins(0, 0, 0, 0);
     log->addWidget(pgLog);
@@ -94,6 +95,15 @@ TfrmWhatsBasic::TfrmWhatsBasic(Mensagens &mensagens, Seletores &seletores, Progr
     tudo->addWidget(lbDica);
 
     connect(gridDados, &QAbstractItemModel::modelReset, this, &TfrmWhatsBasic::atualizarStatusLista);
+    connect(gridDados, &TabelaContatos::editadoMudou, this, &TfrmWhatsBasic::atualizarStatusLista);
+    // The panels follow the current row and whatever a run writes, once a second while the list shows.
+    tmMonitores = new QTimer(this);
+    tmMonitores->setInterval(1000);
+    connect(tmMonitores, &QTimer::timeout, this, [this]() {
+        if (mostraListaDeEnvio())
+            atualizarStatusLista();
+    });
+    tmMonitores->start();
     connect(gridDados, &QAbstractItemModel::rowsInserted, this, &TfrmWhatsBasic::atualizarStatusLista);
     connect(gridDados, &QAbstractItemModel::rowsRemoved, this, &TfrmWhatsBasic::atualizarStatusLista);
     atualizarStatusLista();
@@ -149,9 +159,12 @@ void TfrmWhatsBasic::btnNovaListaClick()
 
 void TfrmWhatsBasic::atualizarStatusLista()
 {
-    const int contatos = gridDados->RowCount() == 2 && gridDados->linhaEmBranco(1) ? 0 : gridDados->RowCount() - 1;
-    lbStatusLista->setText(QStringLiteral("Contatos: ") + (contatos ? Texto::formatarContador(contatos) : QStringLiteral("0"))
-                           + QStringLiteral("    Editou: ") + (gridDados->editado() ? QStringLiteral("Sim") : QStringLiteral("Não")));
+    const PaineisStatus::Lista paineis = PaineisStatus::lista(*gridDados, gridDados->editado(), gGridFile);
+    const QString separador = QStringLiteral("    ");
+    lbStatusLista->setText(paineis.itens + separador + paineis.posicao + separador + paineis.editou + separador
+                           + paineis.arquivo);
+    btnSalvarGrid->setEnabled(true);
+    btnExportar->setEnabled(paineis.podeExportar);
 }
 
 
@@ -582,7 +595,8 @@ void TfrmWhatsBasic::atualizarBarraCondicao()
 {
     if (!m_configEnvio)
         return;
-    const ConfigEnvio &c = m_configEnvio->config();
+    // During a run, what that run uses, whatever the settings window shows meanwhile.
+    const ConfigEnvio &c = gEnvio && gEnvio->emExecucao() ? gEnvio->configDaExecucao() : m_configEnvio->config();
     pnCondicao->setText(c.textoCondicao());
     pnCondicao->setVisible(c.condicaoAtiva());
 }
@@ -619,6 +633,8 @@ QCoro::Task<> TfrmWhatsBasic::executar(bool validacao)
     if (validacao)
         pgEnvio->setCurrentWidget(tsLista);
     mostrarFaixaExecucao(true, QStringLiteral("Iniciando envio..."));
+    if (m_configEnvio)
+        m_configEnvio->setEnvioEmCurso(true);
     atualizarBarraCondicao();
     std::exception_ptr falha;
     try {
@@ -627,6 +643,8 @@ QCoro::Task<> TfrmWhatsBasic::executar(bool validacao)
         falha = std::current_exception();
     }
     if (eu) {
+        if (m_configEnvio)
+            m_configEnvio->setEnvioEmCurso(false);
         mostrarFaixaExecucao(false, QString());
         pnCancelando->hide();
         if (validacao)

@@ -131,6 +131,7 @@ public:
     QAction *acPrimeiraLinha = nullptr;
     QPlainTextEdit *mmoMensagem = nullptr;
     QLabel *lbStatusLista = nullptr;
+    class QTimer *tmMonitores = nullptr;
     QLabel *lbDica = nullptr;
 
     // The run: strip, notice bars and entry points.
