@@ -380,6 +380,7 @@ void TabelaContatos::substituirLinhasDados(std::vector<LinhaCompacta> linhas)
     if (m_linhas.size() < 2)
         m_linhas.resize(2);
     limitarPosicoes();
+    m_selecao = Selecao{m_col, m_row, m_col, m_row};
     fimReset();
 }
 
@@ -404,6 +405,7 @@ void TabelaContatos::excluirLinhasMarcadas(int inicio, const QList<bool> &marcad
     if (m_linhas.size() < 2)
         m_linhas.resize(2);
     limitarPosicoes();
+    m_selecao = Selecao{m_col, m_row, m_col, m_row};
     fimReset();
 }
 

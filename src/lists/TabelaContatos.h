@@ -78,7 +78,8 @@ public:
     const LinhaCompacta &linhaCompacta(int linha) const;
     qsizetype comprimentoCelula(int coluna, int linha) const;
     void adicionarLinhas(std::vector<LinhaCompacta> linhas);
-    // The data rows become `linhas` (the header stays); no rows leaves one blank data row.
+    // The data rows become `linhas` (the header stays); no rows leaves one blank data row. Like
+    // substituirTudo, both leave the selection on the current cell.
     void substituirLinhasDados(std::vector<LinhaCompacta> linhas);
     // Removes, in one pass, every row inicio + k for which marcadas[k] is true (never the header);
     // the other rows keep their order. A table left without data rows keeps one blank row.
