@@ -4,6 +4,7 @@
 #include "core/Texto.h"
 #include "lists/TabelaContatos.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
 
 namespace {
@@ -79,35 +80,36 @@ void LeitorCSV::guardar(const QString &buffer)
 {
     if (m_coluna >= m_colunas)
         return;
-    QString valor;
+    QString comEnter;
+    QStringView valor;
     if (buffer.contains(CR)) {
-        valor = buffer;
-        valor.replace(QLatin1String("\r\n"), marcaEnter);
-        valor = Texto::aparar(valor);
+        comEnter = buffer;
+        comEnter.replace(QLatin1String("\r\n"), marcaEnter);
+        valor = Texto::apararTrecho(comEnter);
     } else {
-        // One exact copy of the trimmed part; the buffer keeps its capacity for the next field.
-        const QChar *d = buffer.constData();
-        qsizetype inicio = 0, fim = buffer.size();
-        while (inicio < fim && d[inicio].unicode() <= 32)
-            ++inicio;
-        while (fim > inicio && d[fim - 1].unicode() <= 32)
-            --fim;
-        valor = QString(d + inicio, fim - inicio);
+        valor = Texto::apararTrecho(buffer);
     }
-    if (m_atual.size() <= m_coluna) {
+    if (m_coluna >= m_usadas) {
         if (valor.isEmpty())
             return;
-        if (m_atual.isEmpty())
-            m_atual.reserve(std::min(m_colunas, 64)); // a first line of thousands of ";" must not cost that much per row
-        m_atual.resize(m_coluna + 1);
+        m_usadas = m_coluna + 1;
+        if (m_celulas.size() < size_t(m_usadas))
+            m_celulas.resize(size_t(m_usadas));
     }
-    m_atual[m_coluna] = std::move(valor);
+    QString &celula = m_celulas[size_t(m_coluna)];
+    celula.resize(0);
+    celula.append(valor);
 }
 
 void LeitorCSV::novaLinha()
 {
-    m_linhas.append(std::move(m_atual));
-    m_atual = QStringList();
+    QVarLengthArray<QAnyStringView, 16> vistas(m_usadas);
+    for (int c = 0; c < m_usadas; ++c)
+        vistas[c] = QAnyStringView(m_celulas[size_t(c)]);
+    m_linhas.emplace_back(vistas.constData(), vistas.size());
+    for (int c = 0; c < m_usadas; ++c)
+        m_celulas[size_t(c)].resize(0);
+    m_usadas = 0;
     m_coluna = 0;
 }
 
@@ -120,9 +122,9 @@ LeitorCSV::Resultado LeitorCSV::ler(TabelaContatos &tabela, const QString &texto
     // The last character (always the final LF) is not walked.
     const qsizetype limite = total - 1;
     m_linhas.clear();
-    m_atual.clear();
+    m_usadas = 0;
     m_coluna = 0;
-    m_linhas.reserve(total / 32 + 1);
+    m_linhas.reserve(size_t(total / 32 + 1));
 
     const char16_t delim = m_delimitador.unicode();
     QString buffer;
@@ -247,10 +249,9 @@ LeitorCSV::Resultado LeitorCSV::ler(TabelaContatos &tabela, const QString &texto
 
     // What was read replaces the rows from linhaInicial on; the row being read stays as the
     // last one (blank when the file ended with its line break).
-    m_linhas.append(std::move(m_atual));
-    m_atual = QStringList();
+    novaLinha();
     tabela.setRowCount(std::max(linhaInicial, 1));
     tabela.adicionarLinhas(std::move(m_linhas));
-    m_linhas = QList<QStringList>();
+    m_linhas = std::vector<LinhaCompacta>();
     return cancelado ? Resultado::Cancelado : Resultado::Lido;
 }

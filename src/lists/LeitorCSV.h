@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <vector>
+
+#include "lists/LinhaCompacta.h"
 
 class Progresso;
 class TabelaContatos;
@@ -42,6 +45,9 @@ private:
     QChar m_delimitador;
     int m_colunas;
     int m_coluna = 0;
-    QStringList m_atual;
-    QList<QStringList> m_linhas;
+    // The cells of the row being read, reused from row to row (no string is made per cell);
+    // m_usadas of them hold this row's values, the rest are empty.
+    std::vector<QString> m_celulas;
+    int m_usadas = 0;
+    std::vector<LinhaCompacta> m_linhas;
 };

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "lists/LinhaCompacta.h"
+
 #include <QAbstractTableModel>
 #include <QList>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 // A rectangle of cells, all bounds inclusive (column left..right, row top..bottom).
 struct Selecao
@@ -18,8 +21,9 @@ struct Selecao
 
 // The contact table: a rectangle of text cells whose row 0 holds the column names, plus the view
 // state that list operations read and set (current cell, selection, editor, widths, visibility).
-// It is the model of the table view, which shows row 0 as its header; the cells are plain strings,
-// so a list of a million rows costs no widget or item object per cell.
+// It is the model of the table view, which shows row 0 as its header. Each row keeps its cells in
+// one compact block (LinhaCompacta), so a list of a million rows costs no widget, item or string
+// object per cell.
 //
 // Coordinates follow the list operations: cell(coluna, linha), rows counted with the header as 0.
 class TabelaContatos : public QAbstractTableModel
@@ -68,6 +72,18 @@ public:
     void adicionarLinhas(QList<QStringList> linhas);
     // Everything at once: header and rows, as an import or a rebuild leaves them.
     void substituirTudo(int colunas, QList<QStringList> linhas);
+
+    // The same operations on rows already in their compact form, for the bulk operations: no
+    // cell is copied into a string on the way.
+    const LinhaCompacta &linhaCompacta(int linha) const;
+    qsizetype comprimentoCelula(int coluna, int linha) const;
+    void adicionarLinhas(std::vector<LinhaCompacta> linhas);
+    // The data rows become `linhas` (the header stays); no rows leaves one blank data row. Like
+    // substituirTudo, both leave the selection on the current cell.
+    void substituirLinhasDados(std::vector<LinhaCompacta> linhas);
+    // Removes, in one pass, every row inicio + k for which marcadas[k] is true (never the header);
+    // the other rows keep their order. A table left without data rows keeps one blank row.
+    void excluirLinhasMarcadas(int inicio, const QList<bool> &marcadas);
 
     // View state.
     int Col() const { return m_col; }
@@ -128,10 +144,11 @@ private:
     bool avisar() const { return m_visivel; }
     void inicioReset();
     void fimReset();
+    void limitarPosicoes();
 
     int m_colunas = 1;
     // Rows may be shorter than m_colunas: missing cells read as empty.
-    QList<QStringList> m_linhas;
+    std::vector<LinhaCompacta> m_linhas;
     QList<int> m_larguras;
     int m_col = 0;
     int m_row = 1;
