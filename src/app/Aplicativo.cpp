@@ -66,7 +66,7 @@ void Aplicativo::criarJanelas()
 {
     form1 = new TForm1(*this);
     ordemCriacao << QStringLiteral("TForm1");
-    frmMsg = new TfrmMsg(*relogio, pastas.noExecutavel(QStringLiteral("tipfile.txt")));
+    frmMsg = new TfrmMsg(*relogio, pastas.arquivoDicas());
     if (!mensagens) {
         m_mensagensProprias = std::make_unique<MensagensQt>(*frmMsg, *relogio);
         mensagens = m_mensagensProprias.get();
@@ -119,7 +119,7 @@ void Aplicativo::criarJanelas()
     ordemCriacao << QStringLiteral("TfrmUpdateApps");
     dtmExtrator = new TdtmExtrator(*frmProgress, *mensagens);
     ordemCriacao << QStringLiteral("TdtmExtrator");
-    frmNavegador = new TfrmNavegador(pastas.noExecutavel(QStringLiteral("cache")), *relogio, *mensagens,
+    frmNavegador = new TfrmNavegador(pastas.perfilNavegador(), *relogio, *mensagens,
                                      *areaTransferencia);
     ordemCriacao << QStringLiteral("TfrmNavegador");
     // The editor's point preview shows on the browser's marker; activating the browser closes

@@ -6,6 +6,7 @@
 #include "app/TfrmSplash.h"
 #include "app/TfrmEscala.h"
 #include "browser/TfrmNavegador.h"
+#include "core/EnderecoWeb.h"
 #include "core/Falhas.h"
 #include "core/Mensagens.h"
 #include "core/Registro.h"
@@ -286,7 +287,7 @@ void TForm1::abrirTutorial(const QString &chave)
 {
     if (!m_app.registro)
         return;
-    abrirEndereco(QUrl(m_app.registro->getConfig(QStringLiteral("sistema"), chave)));
+    EnderecoWeb::abrir(m_app.registro->getConfig(QStringLiteral("sistema"), chave), *m_app.mensagens, abrirEndereco);
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent *evento)
@@ -338,8 +339,7 @@ void TForm1::abrirNotasOnline()
     auto *notas = new TfrmNotasOnline(*m_app.servidorAtualizacao, *m_app.mensagens, *m_app.registro, *m_app.relogio, this);
     notas->abrirEndereco = abrirEndereco;
     m_notas = notas;
-    notas->show();
-    Falhas::iniciarDesacoplado(notas->carregarNotas());
+    Falhas::iniciarDesacoplado(notas->exibirSeHouverNotas());
 }
 
 bool TForm1::eventFilter(QObject *alvo, QEvent *evento)

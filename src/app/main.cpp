@@ -2,9 +2,11 @@
 #include "app/Aplicativo.h"
 #include "app/ArgumentosMotor.h"
 #include "app/ArquivosRuntime.h"
+#include "app/Disposicao.h"
 #include "app/EncerramentoPorSinal.h"
 #include "app/Estilos.h"
 #include "app/TForm1.h"
+#include "core/ArquivosPrivados.h"
 #include "core/Falhas.h"
 
 #include <QDir>
@@ -26,7 +28,13 @@ QString pastaDoExecutavel(const char *argv0)
 
 int main(int argc, char **argv)
 {
-    const Pastas pastas{pastaDoExecutavel(argv[0]), QDir::currentPath()};
+    // Before any file is made: what the program writes is the user's alone.
+    ArquivosPrivados::usarMascaraPrivada();
+    const Disposicao::Escolha disposicao = Disposicao::escolher(Disposicao::ambienteDoSistema(pastaDoExecutavel(argv[0])));
+    Disposicao::preparar(disposicao);
+    const Pastas &pastas = disposicao.pastas;
+    // Anything that names a file relative to the current folder lands in the working folder.
+    QDir::setCurrent(pastas.atual);
 
     // Runtime files first: nothing of the browser may start before they are in place.
     ArquivosRuntime::prepararRuntime(pastas);

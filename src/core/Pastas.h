@@ -3,8 +3,30 @@
 #include <QDir>
 #include <QString>
 
-// Where the program's files live: its own files beside the executable, the user's working
-// folders ("dados" and below) under the current folder. Passed in, so tests use temporary folders.
+// Where every file of the program lives. Two folders decide it (app/Disposicao chooses them at
+// start; tests pass temporary ones):
+//
+// `executavel`: the program's own files, "beside the executable". In the portable layout (the
+// executable's folder is writable) that is the executable's folder; in the installed layout it
+// is the user's data folder (~/.local/share/Pombalestro), seeded from the installed files.
+//   "korutils.bd"            banco()             the local database
+//   "config.db"              snapshotConfig()    the configuration snapshot
+//   "tipfile.txt"            arquivoDicas()      the tips the user asked not to see again
+//   "97.txt", "emb.zip"      (ArquivosRuntime)   the runtime marker and package
+//   "cache"                  perfilNavegador()   the browser's profile (keeps the web login)
+//   "pombalestro-setup.exe"  instalador()        the downloaded installer
+//   "dados/arquivos"         exportacoes()       exports
+//   "dados"                  exclusoes()         where the exclusion lists are chosen
+//
+// `atual`: the working folder (the current folder, or a folder of its own for a start from the
+// desktop menu, see app/Disposicao).
+//   "dados/listas"           listas()            contact lists
+//   "dados/mensagens"        mensagens()         message documents
+//   "dados/logs"             logs()              saved run logs
+//   "dados/envios"           envios()            the send runs' own records
+//   "fconfigenvio.txt"       (TfrmConfigEnvio)   the send settings
+//
+// Every file or folder made in either place is the user's alone (core/ArquivosPrivados).
 struct Pastas
 {
     QString executavel;
@@ -12,4 +34,17 @@ struct Pastas
 
     QString noExecutavel(const QString &nome) const { return QDir(executavel).filePath(nome); }
     QString noAtual(const QString &nome) const { return QDir(atual).filePath(nome); }
+
+    QString banco() const { return noExecutavel(QStringLiteral("korutils.bd")); }
+    QString snapshotConfig() const { return noExecutavel(QStringLiteral("config.db")); }
+    QString arquivoDicas() const { return noExecutavel(QStringLiteral("tipfile.txt")); }
+    QString perfilNavegador() const { return noExecutavel(QStringLiteral("cache")); }
+    QString instalador() const { return noExecutavel(QStringLiteral("pombalestro-setup.exe")); }
+    QString exportacoes() const { return noExecutavel(QStringLiteral("dados/arquivos")); }
+    QString exclusoes() const { return noExecutavel(QStringLiteral("dados")); }
+
+    QString listas() const { return noAtual(QStringLiteral("dados/listas")); }
+    QString mensagens() const { return noAtual(QStringLiteral("dados/mensagens")); }
+    QString logs() const { return noAtual(QStringLiteral("dados/logs")); }
+    QString envios() const { return noAtual(QStringLiteral("dados/envios")); }
 };

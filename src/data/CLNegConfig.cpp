@@ -40,7 +40,7 @@ CLNegConfig::~CLNegConfig() = default;
 
 QString CLNegConfig::caminhoSnapshot() const
 {
-    return m_dtm.pastas().noExecutavel(nomeSnapshot);
+    return m_dtm.pastas().snapshotConfig();
 }
 
 int CLNegConfig::colunaDe(const QString &campo) const

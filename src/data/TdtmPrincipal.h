@@ -44,7 +44,7 @@ public:
     QSqlQuery &qryGeral();
     QSqlDatabase fdConnection() const;
     bool bdAberto() const;
-    QString caminhoBanco() const { return m_pastas.noExecutavel(nomeBanco); }
+    QString caminhoBanco() const { return m_pastas.banco(); }
     const Pastas &pastas() const { return m_pastas; }
 
     // The value of a setting; a missing one shows an error box and aborts silently.

@@ -41,7 +41,7 @@ CLExportacao::CLExportacao(Mensagens &mensagens, Progresso &progresso, Pastas pa
 
 QString CLExportacao::pastaArquivos() const
 {
-    const QString pasta = m_pastas.noExecutavel(QStringLiteral("dados/arquivos"));
+    const QString pasta = m_pastas.exportacoes();
     QDir().mkpath(pasta);
     return pasta;
 }

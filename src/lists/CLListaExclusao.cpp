@@ -98,7 +98,7 @@ void CLListaExclusao::exclusaoAvancada(TabelaContatos &gGrid, int coluna)
     };
     try {
         QStringList arquivos;
-        const QString escolha = m_seletores.getFileSelect(m_pastas.noExecutavel(QStringLiteral("dados")), QStringLiteral("*.*"),
+        const QString escolha = m_seletores.getFileSelect(m_pastas.exclusoes(), QStringLiteral("*.*"),
                                                           QString(), true, false);
         for (const QString &a : escolha.split(QLatin1Char('\n'))) {
             if (!Texto::aparar(a).isEmpty())

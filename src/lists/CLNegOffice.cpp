@@ -44,7 +44,7 @@ CLNegOffice::CLNegOffice(Mensagens &mensagens, Progresso &progresso, Pastas past
 
 QString CLNegOffice::exportGridToExcel(TabelaContatos &grid)
 {
-    const QString pasta = m_pastas.noExecutavel(QStringLiteral("dados/arquivos"));
+    const QString pasta = m_pastas.exportacoes();
     QDir().mkpath(pasta);
     // The workbook is assembled in a private folder and then written in one step, so a full
     // disk never leaves half a workbook under the user's name.

@@ -54,7 +54,7 @@ void PaginaLog::btnZerarLogClick()
 
 void PaginaLog::btnSalvarLogClick()
 {
-    const QString pasta = m_pastas.noAtual(QStringLiteral("dados/logs"));
+    const QString pasta = m_pastas.logs();
     QDir().mkpath(pasta);
     const QString caminho = m_seletores.getFileSave(pasta, QString(), QStringLiteral(".txt"));
     if (caminho.isEmpty())

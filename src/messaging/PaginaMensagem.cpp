@@ -135,7 +135,7 @@ void PaginaMensagem::setDocumento(const QString &texto)
 
 QString PaginaMensagem::pastaMensagens() const
 {
-    const QString pasta = m_pastas.noAtual(QStringLiteral("dados/mensagens"));
+    const QString pasta = m_pastas.mensagens();
     QDir().mkpath(pasta);
     return pasta;
 }

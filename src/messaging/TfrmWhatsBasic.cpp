@@ -385,7 +385,7 @@ void TfrmWhatsBasic::btnAbrirGridClick()
             QStringLiteral("Se abrir uma lista sem salvar a atual, as alterações serão perdidas. Deseja continuar?")))
         return;
     PaginaOcupada ocupada(tsLista);
-    const QString escolha = m_seletores.getFileSelect(m_pastas.noAtual(QStringLiteral("dados/listas")),
+    const QString escolha = m_seletores.getFileSelect(m_pastas.listas(),
                                                       QStringLiteral("*.*"), QString(), true, true);
     const QStringList arquivos = escolha.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (arquivos.isEmpty())
@@ -413,7 +413,7 @@ void TfrmWhatsBasic::abrirArquivoSolto(const QString &arquivo)
 
 void TfrmWhatsBasic::btnSalvarGridClick()
 {
-    const QString pasta = gGridFile.isEmpty() ? m_pastas.noAtual(QStringLiteral("dados/listas"))
+    const QString pasta = gGridFile.isEmpty() ? m_pastas.listas()
                                               : QFileInfo(gGridFile).absolutePath();
     PaginaOcupada ocupada(tsLista);
     const QString caminho = m_seletores.getFileSave(pasta, gGridFile, QStringLiteral(".txt"));

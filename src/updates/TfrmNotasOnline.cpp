@@ -1,5 +1,6 @@
 #include "updates/TfrmNotasOnline.h"
 
+#include "core/EnderecoWeb.h"
 #include "core/Mensagens.h"
 #include "core/Registro.h"
 #include "updates/ServidorAtualizacao.h"
@@ -72,8 +73,10 @@ TfrmNotasOnline::TfrmNotasOnline(ServidorAtualizacao &servidor, Mensagens &mensa
 
     m_tmElevar = m_relogio.agendar(2000, [this]() {
         m_tmElevar = 0;
-        raise();
-        activateWindow();
+        if (isVisible()) {
+            raise();
+            activateWindow();
+        }
     });
 }
 
@@ -107,9 +110,27 @@ QCoro::Task<> TfrmNotasOnline::carregarNotas()
     }
 }
 
+QCoro::Task<> TfrmNotasOnline::exibirSeHouverNotas()
+{
+    QPointer<TfrmNotasOnline> eu(this);
+    co_await carregarNotas();
+    if (!eu)
+        co_return;
+    if (mmoDestaque->toPlainText().isEmpty() && mmoLog->toPlainText().isEmpty()) {
+        deleteLater();
+        co_return;
+    }
+    show();
+    // Shown after its moment to come to the front: it comes now.
+    if (!m_tmElevar) {
+        raise();
+        activateWindow();
+    }
+}
+
 void TfrmNotasOnline::btnSuporteClick()
 {
-    abrirEndereco(QUrl(m_registro.getConfig(QStringLiteral("sistema"), QStringLiteral("página suporte"))));
+    EnderecoWeb::abrir(m_registro.getConfig(QStringLiteral("sistema"), QStringLiteral("página suporte")), m_mensagens, abrirEndereco);
 }
 
 void TfrmNotasOnline::btnAjudaClick()

@@ -25,6 +25,9 @@ public:
 
     // Fetches both texts into their tabs; a failure leaves the tabs as they are.
     QCoro::Task<> carregarNotas();
+    // Fetches the texts and shows the window only when there is something to read; without
+    // notes (the server has none or cannot be reached) the window goes away unseen.
+    QCoro::Task<> exibirSeHouverNotas();
     void btnSuporteClick();
     void btnAjudaClick();
 

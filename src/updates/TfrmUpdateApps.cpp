@@ -146,7 +146,7 @@ QCoro::Task<> TfrmUpdateApps::updateNow()
         co_return;
     m_trabalhando = true;
     QPointer<TfrmUpdateApps> eu(this);
-    const QString destino = m_pastas.noExecutavel(nomeInstalador);
+    const QString destino = m_pastas.instalador();
     QFile::remove(destino);
     QCoreApplication::processEvents();
 

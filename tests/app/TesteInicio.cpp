@@ -94,6 +94,11 @@ TEST(Inicio, criaEmOrdemMostraLadoALadoEFechaLimpo)
     EXPECT_FALSE(app.frmSplash->isVisible());
     ASSERT_TRUE(avancarAte(relogio, inicio));
     ASSERT_NE(app.form1->notasOnline(), nullptr);
+    // The server has notes: their window shows once they have arrived.
+    for (int i = 0; i < 200 && app.form1->notasOnline() && !app.form1->notasOnline()->isVisible(); ++i)
+        QTest::qWait(10);
+    ASSERT_NE(app.form1->notasOnline(), nullptr);
+    EXPECT_TRUE(app.form1->notasOnline()->isVisible());
     // Five seconds after start the minimum build is checked: 600 lets this build run.
     for (int i = 0; i < 200 && !servidor.pedidos().contains(ServidorAtualizacao::caminhoBuildMinimo); ++i)
         QTest::qWait(10);
@@ -380,6 +385,13 @@ TEST_F(JanelaPrincipalTeste, sobreETutoriais)
     EXPECT_EQ(f.popTutoriais->actions().at(1)->text(), QStringLiteral("Novidades do Pombalestro 2022"));
     f.popTutoriais->actions().at(1)->trigger();
     EXPECT_EQ(abertos, QList<QUrl>{QUrl(QStringLiteral("https://videos.exemplo/novidades"))});
+    // A changed setting that names a script or a file opens nothing.
+    registro.definir(QStringLiteral("sistema"), QStringLiteral("tutorial novidades"), QStringLiteral("javascript:alert(1)"));
+    mensagens->caixas.clear();
+    f.popTutoriais->actions().at(1)->trigger();
+    EXPECT_EQ(abertos.size(), 1);
+    ASSERT_EQ(mensagens->caixas.size(), 1);
+    EXPECT_EQ(mensagens->caixas.first().tipo, TipoMensagem::Erro);
 }
 
 TEST_F(JanelaPrincipalTeste, arquivosSoltosSoNaListaDeEnvio)
@@ -496,6 +508,17 @@ TEST_F(JanelaPrincipalTeste, configuracoesAbreOEditorSemModalETravaONavegador)
     EXPECT_TRUE(app.frmConfig->isVisible());
     EXPECT_FALSE(app.frmConfig->isModal());
     EXPECT_EQ(travamentos, 1);
+}
+
+TEST_F(JanelaPrincipalTeste, semServidorNenhumaJanelaDeNotas)
+{
+    // The sender window has been shown, which asks for the notes; the server cannot be reached.
+    for (int i = 0; i < 300 && app.form1->notasOnline(); ++i)
+        QTest::qWait(10);
+    EXPECT_EQ(app.form1->notasOnline(), nullptr);
+    for (QWidget *janela : QApplication::topLevelWidgets())
+        EXPECT_FALSE(janela->isVisible() && janela->windowTitle() == QStringLiteral("Notas de desenvolvimento"));
+    EXPECT_TRUE(mensagens->caixas.isEmpty());
 }
 
 TEST_F(JanelaPrincipalTeste, sairRespondidoComNaoDeixaTudoComoEstava)

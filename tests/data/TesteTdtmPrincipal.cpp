@@ -4,6 +4,7 @@
 #include "support/ImpressaoQt.h"
 #include "support/MensagensFalsas.h"
 #include "support/PastasTemporarias.h"
+#include "support/UsuarioComum.h"
 #include "ApoioDados.h"
 
 #include <QDir>
@@ -146,16 +147,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TdtmPrincipal, bancoSomenteLeituraFalhaAoAbrir)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "o administrador grava em qualquer arquivo";
     PastasTemporarias p;
     const QString caminho = p.noExecutavel(QStringLiteral("korutils.bd"));
     executarNoArquivo(caminho, {QStringLiteral("create table t(x)")});
-    QFile::setPermissions(caminho, QFileDevice::ReadOwner);
-    MensagensFalsas m;
-    TdtmPrincipal dtm(p.pastas(), m);
-    EXPECT_THROW(dtm.abrirBD(), Falha);
-    EXPECT_FALSE(dtm.bdAberto());
+    comoUsuarioComum({p.executavel.path(), p.atual.path()}, [&]() {
+        QFile::setPermissions(caminho, QFileDevice::ReadOwner);
+        MensagensFalsas m;
+        TdtmPrincipal dtm(p.pastas(), m);
+        EXPECT_THROW(dtm.abrirBD(), Falha);
+        EXPECT_FALSE(dtm.bdAberto());
+    });
 }
 
 class GetConfig : public ::testing::Test

@@ -4,6 +4,7 @@
 #include "support/ImpressaoQt.h"
 #include "support/MensagensFalsas.h"
 #include "support/PastasTemporarias.h"
+#include "support/UsuarioComum.h"
 #include "support/ProgressoFalso.h"
 
 #include <QFile>
@@ -119,17 +120,18 @@ TEST_F(Exportacao, arquivoExistentePergunta)
 
 TEST_F(Exportacao, pastaSemPermissaoDizQueNaoGravou)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes anywhere";
     t.substituirTudo(1, {{"nome"}, {"Ana"}});
     const QString pasta = pastas.noAtual(QStringLiteral("trancada"));
     QDir().mkpath(pasta);
-    QFile::setPermissions(pasta, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    escolhas << pasta + QStringLiteral("/x.txt");
-    EXPECT_FALSE(exp.saveToText(t, QString(), false));
-    EXPECT_TRUE(mensagens.ultimo().startsWith(QStringLiteral("Não foi possível gravar o arquivo")));
-    EXPECT_TRUE(exp.gArquivo.isEmpty());
-    QFile::setPermissions(pasta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    comoUsuarioComum({pastas.executavel.path(), pastas.atual.path()}, [&]() {
+        QFile::setPermissions(pasta, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        escolhas << pasta + QStringLiteral("/x.txt");
+        EXPECT_FALSE(exp.saveToText(t, QString(), false));
+        EXPECT_TRUE(mensagens.ultimo().startsWith(QStringLiteral("Não foi possível gravar o arquivo")));
+        EXPECT_TRUE(exp.gArquivo.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(pasta + QStringLiteral("/x.txt")));
+        QFile::setPermissions(pasta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    });
 }
 
 TEST_F(Exportacao, pastaInexistenteDizQueNaoGravou)

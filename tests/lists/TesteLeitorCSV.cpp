@@ -7,6 +7,7 @@
 #include "support/PastasTemporarias.h"
 #include "support/ProgressoFalso.h"
 #include "support/SeletoresFalsos.h"
+#include "support/UsuarioComum.h"
 
 #include <QDir>
 #include <QFile>
@@ -109,21 +110,24 @@ TEST_F(Leitura, arquivoQueNaoSeAbreAvisaENaoMexeNaTabela)
     static const char png[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\x01\x02\x03\x04\x05\x06\x07\x08\x0b\x0c\x0e\x0f";
     const QString binario = gravar(QStringLiteral("foto.png"), QByteArray(png, sizeof(png) - 1));
     const QString sumiu = pastas.noAtual(QStringLiteral("sumiu.txt"));
-    // A file the system will not let us read: for root (who reads any file) the process's own
-    // memory file, which opens but fails on the first read.
-    QString ilegivel = QStringLiteral("/proc/self/mem");
-    if (::geteuid() != 0) {
-        ilegivel = gravar(QStringLiteral("trancado.txt"), QByteArray("nome\nAna\n"));
-        QFile::setPermissions(ilegivel, QFileDevice::Permissions());
-    }
-    for (const QString &arquivo : {vazio, brancos, binario, sumiu, pastas.noAtual(QString()), ilegivel}) {
+    // The process's own memory file opens but fails on the first read.
+    const QString falhaAoLer = QStringLiteral("/proc/self/mem");
+    const QString trancado = gravar(QStringLiteral("trancado.txt"), QByteArray("nome\nAna\n"));
+    auto recusado = [&](const QString &arquivo) {
         mensagens.caixas.clear();
         EXPECT_EQ(neg.abrirCSV(t, arquivo, QString()), CLNegGrid::ResultadoAbrir::Falhou) << arquivo.toStdString();
         ASSERT_EQ(mensagens.caixas.size(), 1) << arquivo.toStdString();
         EXPECT_TRUE(mensagens.ultimo().contains(arquivo)) << mensagens.ultimo().toStdString();
         EXPECT_EQ(t.RowCount(), 2);
         EXPECT_EQ(t.linha(1), (QStringList{"Ana", "5511"}));
-    }
+    };
+    for (const QString &arquivo : {vazio, brancos, binario, sumiu, pastas.noAtual(QString()), falhaAoLer})
+        recusado(arquivo);
+    // A file the system will not let its user read.
+    comoUsuarioComum({pastas.executavel.path(), pastas.atual.path()}, [&]() {
+        QFile::setPermissions(trancado, QFileDevice::Permissions());
+        recusado(trancado);
+    });
     mensagens.caixas.clear();
     neg.abrirCSV(t, sumiu, QString());
     EXPECT_EQ(mensagens.ultimo(), QStringLiteral("Não foi possível abrir o arquivo: ") + sumiu);

@@ -138,3 +138,78 @@ TEST(NotasOnline, textosNasAbasSuporteEAjuda)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(vigia.isNull());
 }
+
+namespace {
+// Counts how often a window was shown.
+class ContadorExibicoes : public QObject
+{
+public:
+    int vezes = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show)
+            ++vezes;
+        return false;
+    }
+};
+} // namespace
+
+// Offline (or with nothing published) the notes window never appears, not even empty for a moment.
+TEST(NotasOnline, soApareceQuandoHaNotas)
+{
+    ServidorHttpTeste http;
+    http.definir(ServidorAtualizacao::caminhoDestaque, QByteArray(""));
+    http.definir(ServidorAtualizacao::caminhoLog, QByteArray(""));
+    struct Caso
+    {
+        QString servidor;
+        QByteArray log;
+        bool aparece;
+    };
+    for (const Caso &c : {Caso{QStringLiteral("http://127.0.0.1:9/"), {}, false}, Caso{http.base(), {}, false},
+                          Caso{http.base(), QByteArray("Build 615: envio mais rápido"), true}}) {
+        if (!c.log.isEmpty())
+            http.definir(ServidorAtualizacao::caminhoLog, c.log);
+        RegistroFalso registro;
+        registro.definir(QStringLiteral("sistema"), QStringLiteral("servidor atualização"), c.servidor);
+        MensagensFalsas mensagens;
+        QNetworkAccessManager rede;
+        ServidorAtualizacao servidor(registro, rede, 5000);
+        RelogioVirtual relogio;
+        auto *notas = new TfrmNotasOnline(servidor, mensagens, registro, relogio);
+        QPointer<TfrmNotasOnline> vigia(notas);
+        ContadorExibicoes exibicoes;
+        notas->installEventFilter(&exibicoes);
+        QCoro::waitFor(notas->exibirSeHouverNotas());
+        relogio.avancar(2000);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(exibicoes.vezes, c.aparece ? 1 : 0) << c.servidor.toStdString();
+        EXPECT_EQ(vigia.isNull(), !c.aparece) << c.servidor.toStdString();
+        EXPECT_TRUE(mensagens.caixas.isEmpty());
+        if (vigia) {
+            EXPECT_TRUE(notas->isVisible());
+            EXPECT_EQ(notas->mmoLog->toPlainText(), QString::fromUtf8(c.log));
+            delete notas;
+        }
+    }
+}
+
+TEST(NotasOnline, paginaDeSuporteQueNaoEhDaInternetNaoAbre)
+{
+    ServidorHttpTeste http;
+    RegistroFalso registro;
+    registro.definir(QStringLiteral("sistema"), QStringLiteral("servidor atualização"), http.base());
+    registro.definir(QStringLiteral("sistema"), QStringLiteral("página suporte"), QStringLiteral("file:///etc/passwd"));
+    MensagensFalsas mensagens;
+    QNetworkAccessManager rede;
+    ServidorAtualizacao servidor(registro, rede, 5000);
+    RelogioVirtual relogio;
+    TfrmNotasOnline notas(servidor, mensagens, registro, relogio);
+    notas.setAttribute(Qt::WA_DeleteOnClose, false);
+    QList<QUrl> abertos;
+    notas.abrirEndereco = [&](const QUrl &u) { abertos << u; return true; };
+    notas.btnSuporte->click();
+    EXPECT_TRUE(abertos.isEmpty());
+    ASSERT_EQ(mensagens.caixas.size(), 1);
+    EXPECT_EQ(mensagens.caixas.first().tipo, TipoMensagem::Erro);
+}
