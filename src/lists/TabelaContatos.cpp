@@ -384,6 +384,17 @@ void TabelaContatos::substituirLinhasDados(std::vector<LinhaCompacta> linhas)
     fimReset();
 }
 
+void TabelaContatos::manterLinhasDados(const std::vector<int> &linhas)
+{
+    std::vector<LinhaCompacta> novas;
+    novas.reserve(linhas.size());
+    for (int r : linhas) {
+        if (r >= 1 && r < RowCount())
+            novas.push_back(std::move(m_linhas[size_t(r)]));
+    }
+    substituirLinhasDados(std::move(novas));
+}
+
 void TabelaContatos::excluirLinhasMarcadas(int inicio, const QList<bool> &marcadas)
 {
     inicio = std::max(inicio, 1);

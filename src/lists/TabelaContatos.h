@@ -81,6 +81,9 @@ public:
     // The data rows become `linhas` (the header stays); no rows leaves one blank data row. Like
     // substituirTudo, both leave the selection on the current cell.
     void substituirLinhasDados(std::vector<LinhaCompacta> linhas);
+    // The data rows become the rows `linhas` (indexes of data rows, each at most once) in that
+    // order; the rows are moved, not copied. No rows leaves one blank data row.
+    void manterLinhasDados(const std::vector<int> &linhas);
     // Removes, in one pass, every row inicio + k for which marcadas[k] is true (never the header);
     // the other rows keep their order. A table left without data rows keeps one blank row.
     void excluirLinhasMarcadas(int inicio, const QList<bool> &marcadas);
