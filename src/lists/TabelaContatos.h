@@ -112,6 +112,10 @@ public:
     }
     // The widest character of the view's font: texts no longer than w / this need no measuring.
     int larguraMaximaCaractere() const;
+    // The pixel width of the widest text of a column, header included (0 for none), or at least
+    // `limite` once some text reaches it. Measuring (shaping) every text of a million rows takes
+    // seconds, so only the texts whose estimated width could be the widest are measured.
+    int maiorLarguraTexto(int coluna, int limite) const;
 
     // Set by editing commands; cleared when the list is saved or replaced.
     bool editado() const { return m_editado; }
