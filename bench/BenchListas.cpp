@@ -5,7 +5,7 @@
 //                                              writes a one-column exclusion file (every other
 //                                              number of the list, half as many numbers of no
 //                                              one) and the list's key column, for the peer
-// Operations: import (abrirCSV), save (salvarComo), sort (SortStringGrid by column 0),
+// Operations: import (the "Abrir" command on the file: abrirListas), save (salvarComo), sort (SortStringGrid by column 0),
 // dedup ("Eliminar repetidos" by the number column), empties ("Excluir linha quando ... vazio"
 // by the notes column), exclusion <lista> <exclusao> (exclusaoAvancada by the number column),
 // xlsx (exportGridToExcel of the first 100,000 rows).
