@@ -81,6 +81,33 @@ QString decodificar(const QByteArray &bytes)
     return decodificarCp1252(bytes);
 }
 
+QString decodificar(const QByteArray &bytes, const std::function<void()> &pulso)
+{
+    constexpr qsizetype bloco = 8 << 20;
+    if (!pulso || bytes.size() <= bloco || bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE")
+        || bytes.startsWith("\xFE\xFF"))
+        return decodificar(bytes);
+    // A big file without a mark is decoded as UTF-8 a block at a time, each block ending on a
+    // character's first byte (so each is whole UTF-8 on its own), with `pulso` between blocks.
+    QString texto(bytes.size(), Qt::Uninitialized);
+    QChar *fim = texto.data();
+    const auto *b = reinterpret_cast<const unsigned char *>(bytes.constData());
+    qsizetype i = 0;
+    while (i < bytes.size()) {
+        qsizetype ate = std::min(bytes.size(), i + bloco);
+        for (int volta = 0; volta < 3 && ate < bytes.size() && (b[ate] & 0xC0) == 0x80; ++volta)
+            --ate;
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        fim = utf8.appendToBuffer(fim, QByteArrayView(bytes).sliced(i, ate - i));
+        if (utf8.hasError())
+            return decodificarCp1252(bytes);
+        i = ate;
+        pulso();
+    }
+    texto.resize(fim - texto.constData());
+    return texto;
+}
+
 std::optional<QString> ler(const QString &caminho)
 {
     QFile f(caminho);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // Reading and writing the program's small text files the way our users' Windows files are:
@@ -15,6 +16,8 @@ std::optional<QByteArray> codificarCp1252(const QString &texto);
 // A byte-order mark decides (UTF-8, UTF-16 LE/BE); without one, valid UTF-8 is read as UTF-8
 // and anything else as Windows-1252.
 QString decodificar(const QByteArray &bytes);
+// The same, calling `pulso` now and then while a big file is decoded (the window keeps answering).
+QString decodificar(const QByteArray &bytes, const std::function<void()> &pulso);
 
 // No value when the file cannot be read.
 std::optional<QString> ler(const QString &caminho);

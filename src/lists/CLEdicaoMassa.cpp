@@ -212,6 +212,7 @@ QList<bool> CLEdicaoMassa::marcarRepetidos(const TabelaContatos &gGrid, int indi
         },
         pulso);
     QList<bool> remover(n, false);
+    bool *marcas = remover.data();
     const qsizetype partes = std::max(Paralelo::nucleos(), 1);
     Paralelo::paraCada(
         partes,
@@ -225,7 +226,7 @@ QList<bool> CLEdicaoMassa::marcarRepetidos(const TabelaContatos &gGrid, int indi
                     const qsizetype antes = vistos.size();
                     vistos.insert(std::move(chaves[size_t(k)]));
                     if (vistos.size() == antes)
-                        remover[k] = true;
+                        marcas[k] = true;
                 }
             }
         },
@@ -298,11 +299,12 @@ void CLEdicaoMassa::utilDeletarColunaVazia(TabelaContatos &gGrid, int indiceColu
             QStringLiteral("Eliminando linhas quando a coluna ") + nomeDaColuna(gGrid, indiceColuna) + QStringLiteral(" estiver vazia"),
             QStringLiteral("Lista final: 0"));
     QList<bool> remover(std::max(f.fim - f.topo + 1, 0), false);
+    bool *marcas = remover.data();
     Paralelo::paraCada(
         remover.size(),
         [&](qsizetype a, qsizetype b) {
             for (qsizetype k = a; k < b; ++k)
-                remover[k] = gGrid.linhaCompacta(f.topo + int(k)).emBranco(indiceColuna);
+                marcas[k] = gGrid.linhaCompacta(f.topo + int(k)).emBranco(indiceColuna);
         },
         []() { QCoreApplication::processEvents(); }, 16384);
     if (!percorrer(f, remover, false, QStringLiteral("Lista final: ")))

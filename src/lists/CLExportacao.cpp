@@ -183,18 +183,8 @@ void CLExportacao::limparGrid(TabelaContatos &gridDados)
 
 void CLExportacao::AutoSizeGrid(TabelaContatos &Grid)
 {
-    // As in the sender window: a text cannot be wider than its length times the widest
-    // character, so most cells of a big list need no measuring.
-    const qint64 maiorCaractere = std::max(Grid.larguraMaximaCaractere(), 1) * qint64(2);
     for (int c = 0; c < Grid.ColCount(); ++c) {
-        int maior = 0;
-        for (int r = 0; r < Grid.RowCount() && maior < 400; ++r) {
-            const QString texto = Grid.celula(c, r);
-            if (texto.isEmpty() || texto.size() * maiorCaractere <= maior)
-                continue;
-            maior = std::max(maior, Grid.larguraTexto(texto));
-        }
-        Grid.setLarguraColuna(c, std::clamp(maior, 50, 400) + 10);
+        Grid.setLarguraColuna(c, std::clamp(Grid.maiorLarguraTexto(c, 400), 50, 400) + 10);
         // At least one data row always stays, blank or not.
         if (Grid.RowCount() > 2 && Grid.linhaEmBranco(Grid.RowCount() - 1))
             Grid.excluirLinha(Grid.RowCount() - 1);

@@ -95,7 +95,7 @@ CLNegGrid::ResultadoAbrir CLNegGrid::abrirCSV(TabelaContatos &gGrid, const QStri
         return ResultadoAbrir::Falhou;
     }
     arquivo.close();
-    QString texto = ArquivoTexto::decodificar(bytes);
+    QString texto = ArquivoTexto::decodificar(bytes, []() { QCoreApplication::processEvents(); });
     bytes = QByteArray();
 
     // NUL counts as blank: a file of NULs and blanks has no data either.
@@ -607,19 +607,8 @@ void CLNegGrid::selecionarTudo(TabelaContatos &aGrid)
 
 void CLNegGrid::AutoSizeGrid(TabelaContatos &aGrid)
 {
-    // Measuring every cell of a million rows takes seconds. A text is never wider than its length
-    // times the widest character (doubled, for fallback fonts), so only texts that could beat the
-    // widest one so far are measured, and a column stops once it reaches the cap.
-    const qint64 maiorCaractere = std::max(aGrid.larguraMaximaCaractere(), 1) * qint64(2);
     for (int c = 0; c < aGrid.ColCount(); ++c) {
-        int maior = 0;
-        for (int r = 0; r < aGrid.RowCount() && maior < 400; ++r) {
-            const QString texto = aGrid.celula(c, r);
-            if (texto.isEmpty() || texto.size() * maiorCaractere <= maior)
-                continue;
-            maior = std::max(maior, aGrid.larguraTexto(texto));
-        }
-        int largura = std::clamp(maior, 60, 400) + 10;
+        int largura = std::clamp(aGrid.maiorLarguraTexto(c, 400), 60, 400) + 10;
         if ((c == 2 || c == 3) && largura < 100)
             largura = 100;
         aGrid.setLarguraColuna(c, largura);

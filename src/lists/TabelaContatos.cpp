@@ -1,10 +1,16 @@
 #include "lists/TabelaContatos.h"
 
+#include "core/Paralelo.h"
 #include "core/Texto.h"
+
+#include <QCoreApplication>
+#include <QMutex>
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <array>
 #include <limits>
+#include <type_traits>
 
 TabelaContatos::TabelaContatos(QObject *parent)
     : QAbstractTableModel(parent)
@@ -384,6 +390,17 @@ void TabelaContatos::substituirLinhasDados(std::vector<LinhaCompacta> linhas)
     fimReset();
 }
 
+void TabelaContatos::manterLinhasDados(const std::vector<int> &linhas)
+{
+    std::vector<LinhaCompacta> novas;
+    novas.reserve(linhas.size());
+    for (int r : linhas) {
+        if (r >= 1 && r < RowCount())
+            novas.push_back(std::move(m_linhas[size_t(r)]));
+    }
+    substituirLinhasDados(std::move(novas));
+}
+
 void TabelaContatos::excluirLinhasMarcadas(int inicio, const QList<bool> &marcadas)
 {
     inicio = std::max(inicio, 1);
@@ -497,6 +514,79 @@ int TabelaContatos::larguraMaximaCaractere() const
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return QFontMetrics(QGuiApplication::font()).maxWidth();
     return 7;
+}
+
+int TabelaContatos::maiorLarguraTexto(int coluna, int limite) const
+{
+    if (coluna < 0 || coluna >= m_colunas)
+        return 0;
+    // A one-byte text is estimated from its characters' widths, each measured once; the bound
+    // allows half a pixel of rounding per character and kerning's two. Other texts are bounded
+    // by their length times the widest character, doubled for fallback fonts.
+    std::array<int, 256> porCaractere{};
+    for (int c = 0; c < 256; ++c)
+        porCaractere[size_t(c)] = larguraTexto(QString(QChar(c)));
+    const qint64 maiorCaractere = std::max(larguraMaximaCaractere(), 1) * qint64(2);
+    struct Candidato
+    {
+        qint64 limiteSuperior;
+        int linha;
+    };
+    // The widest bounds first; a text whose bound cannot beat the widest measured is not
+    // measured. Past the first few thousand, the estimate stands for the text. The bounds are
+    // worked out on every core, each keeping its widest few thousand.
+    constexpr size_t medidosNoMaximo = 2000;
+    auto maisLargo = [](const Candidato &a, const Candidato &b) {
+        return a.limiteSuperior != b.limiteSuperior ? a.limiteSuperior > b.limiteSuperior : a.linha < b.linha;
+    };
+    auto manterOsMaisLargos = [&](std::vector<Candidato> &v) {
+        if (v.size() > medidosNoMaximo + 1) {
+            std::nth_element(v.begin(), v.begin() + medidosNoMaximo, v.end(), maisLargo);
+            v.resize(medidosNoMaximo + 1);
+        }
+    };
+    std::vector<Candidato> candidatos;
+    QMutex guarda;
+    Paralelo::paraCada(
+        RowCount(),
+        [&](qsizetype a, qsizetype b) {
+            std::vector<Candidato> meus;
+            for (qsizetype r = a; r < b; ++r) {
+                const LinhaCompacta &l = m_linhas[size_t(r)];
+                const qsizetype n = l.comprimento(coluna);
+                if (n == 0)
+                    continue;
+                qint64 teto = n * maiorCaractere;
+                if (l.latin1()) {
+                    l.vista(coluna).visit([&](auto v) {
+                        if constexpr (std::is_same_v<decltype(v), QLatin1StringView>) {
+                            qint64 soma = 0;
+                            for (char ch : v)
+                                soma += porCaractere[static_cast<unsigned char>(ch)];
+                            teto = std::min(teto, soma + n / 2 + 3);
+                        }
+                    });
+                }
+                meus.push_back(Candidato{teto, int(r)});
+            }
+            manterOsMaisLargos(meus);
+            QMutexLocker trava(&guarda);
+            candidatos.insert(candidatos.end(), meus.begin(), meus.end());
+        },
+        []() { QCoreApplication::processEvents(); }, 16384);
+    manterOsMaisLargos(candidatos);
+    std::sort(candidatos.begin(), candidatos.end(), maisLargo);
+    int maior = 0;
+    for (size_t i = 0; i < candidatos.size() && maior < limite; ++i) {
+        if (candidatos[i].limiteSuperior <= maior)
+            break;
+        if (i == medidosNoMaximo) {
+            maior = std::max<qint64>(maior, candidatos[i].limiteSuperior);
+            break;
+        }
+        maior = std::max(maior, larguraTexto(celula(coluna, candidatos[i].linha)));
+    }
+    return maior;
 }
 
 int TabelaContatos::rowCount(const QModelIndex &parent) const

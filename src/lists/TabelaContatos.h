@@ -81,6 +81,9 @@ public:
     // The data rows become `linhas` (the header stays); no rows leaves one blank data row. Like
     // substituirTudo, both leave the selection on the current cell.
     void substituirLinhasDados(std::vector<LinhaCompacta> linhas);
+    // The data rows become the rows `linhas` (indexes of data rows, each at most once) in that
+    // order; the rows are moved, not copied. No rows leaves one blank data row.
+    void manterLinhasDados(const std::vector<int> &linhas);
     // Removes, in one pass, every row inicio + k for which marcadas[k] is true (never the header);
     // the other rows keep their order. A table left without data rows keeps one blank row.
     void excluirLinhasMarcadas(int inicio, const QList<bool> &marcadas);
@@ -109,6 +112,10 @@ public:
     }
     // The widest character of the view's font: texts no longer than w / this need no measuring.
     int larguraMaximaCaractere() const;
+    // The pixel width of the widest text of a column, header included (0 for none), or at least
+    // `limite` once some text reaches it. Measuring (shaping) every text of a million rows takes
+    // seconds, so only the texts whose estimated width could be the widest are measured.
+    int maiorLarguraTexto(int coluna, int limite) const;
 
     // Set by editing commands; cleared when the list is saved or replaced.
     bool editado() const { return m_editado; }
