@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QWebEngineUrlSchemeHandler>
 
@@ -21,4 +22,8 @@ public:
     static void registrarEsquema();
 
     void requestStarted(QWebEngineUrlRequestJob *pedido) override;
+
+    // A slow web client to rehearse against: the send address of each number listed is answered
+    // only that many milliseconds after it was asked for (the previous page stays meanwhile).
+    QHash<QString, int> atrasoRespostaMs;
 };
