@@ -1,5 +1,7 @@
 #pragma once
 
+#include "messaging/ClienteWeb.h"
+
 #include <QString>
 #include <QWebEngineUrlSchemeHandler>
 
@@ -13,7 +15,7 @@ class ClienteTreino : public QWebEngineUrlSchemeHandler
 public:
     static inline const QByteArray esquema = QByteArrayLiteral("pombalestro");
     // The practice client's base address; its send address is this plus "/send?phone=".
-    static inline const QString endereco = QStringLiteral("pombalestro://treino");
+    static inline const QString endereco = ClienteWeb::enderecoTreino;
 
     explicit ClienteTreino(QObject *parent = nullptr);
 
