@@ -6,6 +6,7 @@
 #include "core/Progresso.h"
 #include "core/Seletores.h"
 #include "core/Texto.h"
+#include "lists/EscritaCSV.h"
 #include "lists/LeitorCSV.h"
 #include "lists/OrdenacaoTabela.h"
 #include "lists/TabelaContatos.h"
@@ -30,20 +31,6 @@ public:
     bool cancelou() const override { return false; }
     void setCancelou(bool) override {}
 };
-
-// A text is taken for a list when few of its characters are control characters other than
-// tab, line breaks and NUL; a picture or a workbook is mostly such characters.
-bool pareceTexto(const QString &texto)
-{
-    const qsizetype amostra = std::min<qsizetype>(texto.size(), 65536);
-    qsizetype controles = 0;
-    for (qsizetype i = 0; i < amostra; ++i) {
-        const char16_t c = texto.at(i).unicode();
-        if ((c < 32 && c != u'\t' && c != u'\r' && c != u'\n' && c != 0) || c == 0x7F || (c >= 0x80 && c < 0xA0))
-            ++controles;
-    }
-    return controles * 20 <= amostra;
-}
 
 // Shows the table again on the way out, whatever ends the operation.
 struct VisaoOculta
@@ -95,6 +82,7 @@ CLNegGrid::ResultadoAbrir CLNegGrid::abrirCSV(TabelaContatos &gGrid, const QStri
         return ResultadoAbrir::Falhou;
     }
     arquivo.close();
+    const bool ehTexto = ArquivoTexto::pareceTexto(bytes);
     QString texto = ArquivoTexto::decodificar(bytes);
     bytes = QByteArray();
 
@@ -103,7 +91,7 @@ CLNegGrid::ResultadoAbrir CLNegGrid::abrirCSV(TabelaContatos &gGrid, const QStri
         m_mensagens.mostrarAviso(QStringLiteral("O arquivo %1 está vazio: não há dados para carregar.").arg(filename));
         return ResultadoAbrir::Falhou;
     }
-    if (!pareceTexto(texto)) {
+    if (!ehTexto) {
         m_mensagens.mostrarErro(QStringLiteral("O arquivo %1 não é uma lista de texto (separada por ponto e vírgula, "
                                                "vírgula ou tabulação) e não pode ser aberto.")
                                     .arg(filename));
@@ -202,13 +190,13 @@ bool CLNegGrid::salvarComo(TabelaContatos &ggrid, const QString &arquivo, bool s
             continue;
         linha.resize(0);
         const int colunas = ggrid.ColCount();
+        const QChar sep = separador.isEmpty() ? QChar(u';') : separador.at(0);
         for (int c = 0; c < colunas; ++c) {
             const QString cel = ggrid.celula(c, r);
-            if (!cel.isEmpty()) {
-                linha.append(QLatin1Char('"'));
-                linha.append(cel);
-                linha.append(QLatin1Char('"'));
-            }
+            // A blank name is written as "" all the same: the line of names tells the reader
+            // how many columns the list has, and a separator at its very end would not count.
+            if (!cel.isEmpty() || r == 0)
+                EscritaCSV::acrescentarCelula(linha, cel, sep, true);
             if (c + 1 < colunas)
                 linha.append(separador);
         }

@@ -50,7 +50,9 @@ QString processParam(const CLNegGrid &negGrid, const TabelaContatos &aGrid, cons
         const QString marcador = QLatin1Char('{') + cabecalho + QLatin1Char('}');
         if (!entrada.contains(Texto::minusculas(marcador)))
             continue;
-        saida.replace(marcador, negGrid.colunaByNameGetValue(aGrid, cabecalho, linha), Qt::CaseInsensitive);
+        // A line break of the cell reaches the customer as a line break, never as "[enter]".
+        saida.replace(marcador, Texto::quebrasDaCelula(negGrid.colunaByNameGetValue(aGrid, cabecalho, linha)),
+                      Qt::CaseInsensitive);
     }
     return saida;
 }
