@@ -8,6 +8,7 @@
 #include "core/Texto.h"
 #include "lists/EscritaCSV.h"
 #include "lists/LeitorCSV.h"
+#include "lists/LeitorPlanilha.h"
 #include "lists/OrdenacaoTabela.h"
 #include "lists/TabelaContatos.h"
 #include "lists/TextoColado.h"
@@ -68,39 +69,63 @@ CLNegGrid::CLNegGrid(Mensagens &mensagens, Seletores &seletores, Progresso &prog
 
 CLNegGrid::~CLNegGrid() = default;
 
-CLNegGrid::ResultadoAbrir CLNegGrid::abrirCSV(TabelaContatos &gGrid, const QString &filename, const QString &delimitador)
+std::optional<CLNegGrid::ConteudoLista> CLNegGrid::carregarLista(const QString &filename)
 {
     const QString naoAbriu = QStringLiteral("Não foi possível abrir o arquivo: ") + filename;
     QFile arquivo(filename);
     if (!QFileInfo(filename).isFile() || !arquivo.open(QIODevice::ReadOnly)) {
         m_mensagens.mostrarErro(naoAbriu);
-        return ResultadoAbrir::Falhou;
+        return std::nullopt;
     }
     QByteArray bytes = arquivo.readAll();
     if (arquivo.error() != QFileDevice::NoError) {
         m_mensagens.mostrarErro(naoAbriu);
-        return ResultadoAbrir::Falhou;
+        return std::nullopt;
     }
     arquivo.close();
+
+    if (LeitorPlanilha::formatoDe(bytes) != LeitorPlanilha::Formato::Nenhum) {
+        LeitorPlanilha::Leitura leitura = LeitorPlanilha::ler(bytes);
+        if (!leitura.linhas) {
+            m_mensagens.mostrarErro(QStringLiteral("Não foi possível abrir a planilha %1: %2").arg(filename, leitura.erro));
+            return std::nullopt;
+        }
+        if (leitura.linhas->isEmpty()) {
+            m_mensagens.mostrarAviso(QStringLiteral("A primeira folha da planilha %1 está vazia: não há dados para carregar.").arg(filename));
+            return std::nullopt;
+        }
+        return ConteudoLista{QString(), std::move(leitura.linhas)};
+    }
+
     const bool ehTexto = ArquivoTexto::pareceTexto(bytes);
     QString texto = ArquivoTexto::decodificar(bytes);
     bytes = QByteArray();
-
     // NUL counts as blank: a file of NULs and blanks has no data either.
     if (Texto::emBranco(texto)) {
         m_mensagens.mostrarAviso(QStringLiteral("O arquivo %1 está vazio: não há dados para carregar.").arg(filename));
-        return ResultadoAbrir::Falhou;
+        return std::nullopt;
     }
     if (!ehTexto) {
         m_mensagens.mostrarErro(QStringLiteral("O arquivo %1 não é uma lista de texto (separada por ponto e vírgula, "
-                                               "vírgula ou tabulação) e não pode ser aberto.")
+                                               "vírgula ou tabulação) nem uma planilha .xlsx ou .ods, e não pode ser aberto.")
                                     .arg(filename));
-        return ResultadoAbrir::Falhou;
+        return std::nullopt;
     }
+    return ConteudoLista{std::move(texto), std::nullopt};
+}
 
+CLNegGrid::ResultadoAbrir CLNegGrid::importarLista(TabelaContatos &gGrid, const ConteudoLista &conteudo,
+                                                   const QString &delimitador)
+{
+    const QString &texto = conteudo.texto;
     const QStringView primeira = LeitorCSV::primeiraLinha(texto);
     const QChar delim = delimitador.isEmpty() ? LeitorCSV::detectarDelimitador(primeira) : delimitador.at(0);
-    const int colunas = LeitorCSV::contarColunas(primeira, delim);
+    int colunas = LeitorCSV::contarColunas(primeira, delim);
+    if (conteudo.planilha) {
+        colunas = 1;
+        for (const QStringList &l : *conteudo.planilha)
+            colunas = std::max(colunas, static_cast<int>(l.size()));
+    }
 
     // Rows of a file follow the rows already read: a reset table starts at row 1; a table that
     // holds rows goes on in its blank last row, or after its last row.
@@ -113,6 +138,39 @@ CLNegGrid::ResultadoAbrir CLNegGrid::abrirCSV(TabelaContatos &gGrid, const QStri
     gGrid.setColCount(temDados ? std::max(gGrid.ColCount(), colunas) : colunas);
 
     VisaoOculta oculta(gGrid);
+    if (conteudo.planilha) {
+        // A sheet's rows, trimmed as the text reader trims, then the blank row after them.
+        const QList<QStringList> &origem = *conteudo.planilha;
+        const qsizetype total = origem.size();
+        m_progresso->setProgress(QStringLiteral("Carregando dados..."), total / 100,
+                                 QStringLiteral("Total de linhas: ") + Texto::formatarContador(total),
+                                 QStringLiteral("Processados: 0"));
+        QList<QStringList> linhas;
+        linhas.reserve(total + 1);
+        bool cancelado = false;
+        for (qsizetype r = 0; r < total; ++r) {
+            QStringList l = origem.at(r);
+            for (QString &c : l)
+                c = Texto::aparar(c);
+            linhas.append(std::move(l));
+            if ((r + 1) % 100 == 0) {
+                m_progresso->stepProgress(QString(), QStringLiteral("Processados: ") + Texto::formatarContador(r + 1));
+                if (m_progresso->cancelou()) {
+                    cancelado = true;
+                    break;
+                }
+            }
+        }
+        linhas.append(QStringList());
+        gGrid.setRowCount(std::max(linhaInicial, 1));
+        gGrid.adicionarLinhas(std::move(linhas));
+        m_progresso->ocultar();
+        if (cancelado) {
+            m_mensagens.mostrarInformacao(QStringLiteral("Processamento parado por solicitação"));
+            return ResultadoAbrir::Cancelado;
+        }
+        return ResultadoAbrir::Lido;
+    }
     const qsizetype total = LeitorCSV::tamanhoNormalizado(texto);
     m_progresso->setProgress(QStringLiteral("Carregando dados..."), total / 100,
                              QStringLiteral("Total de caracteres: ") + Texto::formatarContador(total),
@@ -127,15 +185,32 @@ CLNegGrid::ResultadoAbrir CLNegGrid::abrirCSV(TabelaContatos &gGrid, const QStri
     return ResultadoAbrir::Lido;
 }
 
-bool CLNegGrid::abrirListas(TabelaContatos &gGrid, const QStringList &arquivos)
+CLNegGrid::ResultadoAbrir CLNegGrid::abrirCSV(TabelaContatos &gGrid, const QString &filename, const QString &delimitador)
 {
-    zerarGrid(gGrid);
+    const std::optional<ConteudoLista> conteudo = carregarLista(filename);
+    if (!conteudo)
+        return ResultadoAbrir::Falhou;
+    return importarLista(gGrid, *conteudo, delimitador);
+}
+
+CLNegGrid::ResultadoAbrir CLNegGrid::abrirListas(TabelaContatos &gGrid, const QStringList &arquivos)
+{
+    // Every file is read before the list on screen is touched: a file that cannot be opened
+    // leaves the list as it was.
+    QList<ConteudoLista> conteudos;
     for (const QString &arquivo : arquivos) {
-        const ResultadoAbrir r = abrirCSV(gGrid, arquivo, QString());
+        std::optional<ConteudoLista> c = carregarLista(arquivo);
+        if (!c)
+            return ResultadoAbrir::Falhou;
+        conteudos.append(std::move(*c));
+    }
+    zerarGrid(gGrid);
+    for (const ConteudoLista &conteudo : conteudos) {
+        const ResultadoAbrir r = importarLista(gGrid, conteudo, QString());
         QCoreApplication::processEvents();
         if (r == ResultadoAbrir::Cancelado) {
             m_mensagens.mostrarInformacao(QStringLiteral("Processamento cancelado"));
-            return false;
+            return ResultadoAbrir::Cancelado;
         }
     }
     gGrid.setCelulaAtual(0, 1);
@@ -155,7 +230,8 @@ bool CLNegGrid::abrirListas(TabelaContatos &gGrid, const QStringList &arquivos)
     gGrid.setCelulaAtual(0, 1);
     if (m_mensagens.confirmar(QStringLiteral("A primeira linha tem o nome das colunas?")))
         setColunaPrimeiraLinha(gGrid);
-    return true;
+    gGrid.setEditado(false);
+    return ResultadoAbrir::Lido;
 }
 
 bool CLNegGrid::salvarComo(TabelaContatos &ggrid, const QString &arquivo, bool silent, const QString &separador)

@@ -181,7 +181,7 @@ TEST_F(Leitura, variosArquivosSeguemUmAoOutroEPerguntaPeloCabecalho)
     const QString a = gravar(QStringLiteral("a.txt"), "nome;whatsapp\nAna;5511\n");
     const QString b = gravar(QStringLiteral("b.txt"), "Bia;5521;extra\nCaio;5531\n");
     mensagens.respostas.enqueue(ResultadoModal::Sim);
-    EXPECT_TRUE(neg.abrirListas(t, {a, b}));
+    EXPECT_EQ(neg.abrirListas(t, {a, b}), CLNegGrid::ResultadoAbrir::Lido);
     EXPECT_EQ(mensagens.ultimo(), QStringLiteral("A primeira linha tem o nome das colunas?"));
     // The names given to empty headers are replaced by the promoted row, which has none for the third.
     EXPECT_EQ(t.linha(0), (QStringList{"nome", "whatsapp", ""}));
@@ -207,7 +207,7 @@ TEST_F(Leitura, cancelarUmArquivoParaOsSeguintes)
     const QString a = gravar(QStringLiteral("a.txt"), conteudo);
     const QString b = gravar(QStringLiteral("b.txt"), "outro\n");
     progresso.cancelarNoPasso = 3;
-    EXPECT_FALSE(neg.abrirListas(t, {a, b}));
+    EXPECT_EQ(neg.abrirListas(t, {a, b}), CLNegGrid::ResultadoAbrir::Cancelado);
     EXPECT_EQ(mensagens.textos().mid(mensagens.textos().size() - 2),
               (QStringList{"Processamento parado por solicitação", "Processamento cancelado"}));
     EXPECT_FALSE(t.textoLinha(1).isEmpty());

@@ -59,7 +59,7 @@ TEST_F(Salvar, idaEVoltaPelaLeitura)
     ASSERT_TRUE(neg.salvarComo(t, arquivo, false, QStringLiteral(";")));
     TabelaContatos lida;
     mensagens.respostas.enqueue(ResultadoModal::Sim);
-    ASSERT_TRUE(neg.abrirListas(lida, {arquivo}));
+    ASSERT_EQ(neg.abrirListas(lida, {arquivo}), CLNegGrid::ResultadoAbrir::Lido);
     ASSERT_EQ(lida.ColCount(), 3);
     for (int r = 0; r < t.RowCount(); ++r)
         EXPECT_EQ(lida.linha(r), t.linha(r)) << r;
@@ -85,7 +85,7 @@ TEST_F(Salvar, celulasDificeisVoltamIguaisPelasDuasGravacoes)
     for (const QString &gravado : {arquivo, texto}) {
         TabelaContatos lida;
         mensagens.respostas.enqueue(ResultadoModal::Sim);
-        ASSERT_TRUE(neg.abrirListas(lida, {gravado})) << gravado.toStdString();
+        ASSERT_EQ(neg.abrirListas(lida, {gravado}), CLNegGrid::ResultadoAbrir::Lido) << gravado.toStdString();
         ASSERT_EQ(lida.ColCount(), 4) << gravado.toStdString();
         EXPECT_EQ(lida.celula(0, 0), QStringLiteral("whatsapp"));
         EXPECT_EQ(lida.celula(1, 0), QStringLiteral("nome; completo"));
