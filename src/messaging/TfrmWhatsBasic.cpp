@@ -617,6 +617,9 @@ void TfrmWhatsBasic::btnResetarClick()
 {
     if (!gEnvio || gEnvio->emExecucao())
         return;
+    if (!m_mensagens.confirmar(QStringLiteral("As colunas \"status\" e \"envio\" de todas as linhas serão esvaziadas e a "
+                                              "lista inteira será enviada de novo. Deseja continuar?")))
+        return;
     gEnvio->btnResetarClick();
     marcarEditada();
 }
