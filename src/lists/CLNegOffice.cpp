@@ -138,18 +138,18 @@ QString CLNegOffice::exportGridToExcel(TabelaContatos &grid)
         m_mensagens.mostrarErro(naoGravou(pasta, motivo));
         return QString();
     }
-    if (cortadas > 0)
-        m_mensagens.mostrarAviso(QStringLiteral("%1 célula(s) tinham mais de 32.767 caracteres, o máximo que o Excel guarda em uma "
-                                                "célula, e foram cortadas nesse limite.")
-                                     .arg(cortadas));
-    if (grid.RowCount() > limiteLinhas && !cancelado)
-        m_mensagens.mostrarAviso(QStringLiteral("A planilha guarda no máximo 1.048.576 linhas; as linhas seguintes não foram exportadas."));
     const QString gravada = QStringLiteral("Planilha gravada em ") + QDir::toNativeSeparators(arquivo);
     if (!abrir || !abrir(arquivo))
         m_mensagens.mostrarAviso(gravada + QStringLiteral(". Nenhum programa de planilhas deste computador abriu o arquivo: "
                                                           "instale um ou abra-o por outro computador."));
     else
         m_mensagens.mostrarInformacao(gravada, 5);
+    if (cortadas > 0)
+        m_mensagens.mostrarAviso(QStringLiteral("%1 célula(s) tinham mais de 32.767 caracteres, o máximo que o Excel guarda em uma "
+                                                "célula, e foram cortadas nesse limite.")
+                                     .arg(cortadas));
+    if (grid.RowCount() > limiteLinhas && !cancelado)
+        m_mensagens.mostrarAviso(QStringLiteral("A planilha guarda no máximo 1.048.576 linhas; as linhas seguintes não foram exportadas."));
     if (cancelado)
         m_mensagens.mostrarErro(QStringLiteral("O processamento foi interrompido"));
     return arquivo;

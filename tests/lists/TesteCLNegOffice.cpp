@@ -68,7 +68,7 @@ TEST_F(Planilha, valoresBordasCabecalhoEmNegritoSobreCinza)
     ASSERT_FALSE(arquivo.isEmpty());
     EXPECT_TRUE(arquivo.startsWith(pastas.noExecutavel(QStringLiteral("dados/arquivos/"))));
     EXPECT_EQ(abertos, QStringList{arquivo});
-    EXPECT_TRUE(mensagens.caixas.isEmpty());
+    EXPECT_EQ(mensagens.textos(), QStringList{QStringLiteral("Planilha gravada em ") + arquivo});
     EXPECT_FALSE(progresso.visivel);
     const QJsonObject p = lerPlanilha(arquivo);
     EXPECT_EQ(p[QStringLiteral("max_row")].toInt(), 3);
