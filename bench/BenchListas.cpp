@@ -189,7 +189,7 @@ int main(int argc, char **argv)
     if (operacao == QLatin1String("import")) {
         // The "Abrir" command after the file was chosen: read, fit the widths, tidy, and the
         // header question answered "Sim".
-        ok = neg.abrirListas(tabela, {arquivo});
+        ok = neg.abrirListas(tabela, {arquivo}) == CLNegGrid::ResultadoAbrir::Lido;
     } else if (operacao == QLatin1String("cancel")) {
         ok = neg.abrirCSV(tabela, arquivo, QString()) == CLNegGrid::ResultadoAbrir::Cancelado;
     } else if (operacao == QLatin1String("save")) {

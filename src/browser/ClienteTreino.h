@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QHash>
+#include "messaging/ClienteWeb.h"
+
 #include <QString>
 #include <QWebEngineUrlSchemeHandler>
 
@@ -14,7 +16,7 @@ class ClienteTreino : public QWebEngineUrlSchemeHandler
 public:
     static inline const QByteArray esquema = QByteArrayLiteral("pombalestro");
     // The practice client's base address; its send address is this plus "/send?phone=".
-    static inline const QString endereco = QStringLiteral("pombalestro://treino");
+    static inline const QString endereco = ClienteWeb::enderecoTreino;
 
     explicit ClienteTreino(QObject *parent = nullptr);
 

@@ -117,9 +117,10 @@ bool CLListaExclusao::excluirComArquivo(TabelaContatos &gGrid, int coluna, const
                                 + QStringLiteral(". Ele foi ignorado e a lista não foi alterada por ele."));
         return true;
     }
-    const QString texto = ArquivoTexto::decodificar(f.readAll());
+    const QByteArray bytes = f.readAll();
     f.close();
-    if (!Texto::pareceTexto(texto)) {
+    const QString texto = ArquivoTexto::decodificar(bytes);
+    if (!ArquivoTexto::pareceTexto(bytes)) {
         m_progresso.ocultar();
         m_mensagens.mostrarAviso(QStringLiteral("O arquivo de exclusão ") + nome
                                  + QStringLiteral(" não parece ser um arquivo de texto. Ele foi ignorado e a lista não foi alterada por ele."));

@@ -11,7 +11,6 @@ namespace {
 constexpr char16_t CR = u'\r';
 constexpr char16_t LF = u'\n';
 constexpr char16_t ASPAS = u'"';
-const QString marcaEnter = QStringLiteral("[enter]");
 } // namespace
 
 QStringView LeitorCSV::primeiraLinha(const QString &texto)
@@ -26,9 +25,19 @@ QStringView LeitorCSV::primeiraLinha(const QString &texto)
 
 QChar LeitorCSV::detectarDelimitador(QStringView linha)
 {
-    if (linha.contains(u'\t'))
+    bool tab = false, pontoVirgula = false;
+    bool emAspas = false;
+    for (const QChar c : linha) {
+        if (c == ASPAS)
+            emAspas = !emAspas;
+        else if (!emAspas && c == u'\t')
+            tab = true;
+        else if (!emAspas && c == u';')
+            pontoVirgula = true;
+    }
+    if (tab)
         return u'\t';
-    if (linha.contains(u';'))
+    if (pontoVirgula)
         return u';';
     return u',';
 }
@@ -36,8 +45,11 @@ QChar LeitorCSV::detectarDelimitador(QStringView linha)
 int LeitorCSV::contarColunas(QStringView linha, QChar delimitador)
 {
     int pecas = 1;
+    bool emAspas = false;
     for (qsizetype i = 0; i < linha.size(); ++i) {
-        if (linha[i] == delimitador && i + 1 < linha.size())
+        if (linha[i] == ASPAS)
+            emAspas = !emAspas;
+        else if (linha[i] == delimitador && !emAspas && i + 1 < linha.size())
             ++pecas;
     }
     return pecas;
@@ -84,7 +96,7 @@ void LeitorCSV::guardar(const QString &buffer)
     QStringView valor;
     if (buffer.contains(CR)) {
         comEnter = buffer;
-        comEnter.replace(QLatin1String("\r\n"), marcaEnter);
+        comEnter.replace(QLatin1String("\r\n"), Texto::marcaEnter);
         valor = Texto::apararTrecho(comEnter);
     } else {
         valor = Texto::apararTrecho(buffer);
@@ -130,7 +142,6 @@ LeitorCSV::Resultado LeitorCSV::ler(TabelaContatos &tabela, const QString &texto
     QString buffer;
     buffer.reserve(256);
     bool emAspas = false;
-    char16_t anterior = 0;
     bool cancelado = false;
 
     // `pos` is the position, in the text read with CR LF after every line, of the last character
@@ -169,7 +180,6 @@ LeitorCSV::Resultado LeitorCSV::ler(TabelaContatos &tabela, const QString &texto
             novaLinha();
             buffer.resize(0);
         }
-        anterior = CR;
     };
 
     qsizetype i = 0;
@@ -192,7 +202,6 @@ LeitorCSV::Resultado LeitorCSV::ler(TabelaContatos &tabela, const QString &texto
             if (!passarAte(pos + 1))
                 break;
             buffer.append(QChar(LF)); // in quotes part of the field; outside, trimmed away later
-            anterior = LF;
             continue;
         }
         if (c == 0) {
@@ -201,15 +210,22 @@ LeitorCSV::Resultado LeitorCSV::ler(TabelaContatos &tabela, const QString &texto
             if (pos >= proximoPasso)
                 proximoPasso += 100;
             ++i;
-            anterior = 0;
             continue;
         }
         if (c == ASPAS || (c == delim && !emAspas)) {
             if (!passarAte(pos + 1))
                 break;
             if (emAspas) {
+                // RFC 4180: a doubled quote is one quote of the text; a quote before the
+                // delimiter or the line's end closes the field. Any other quote is text, as
+                // lists saved before quotes were doubled wrote them.
                 const char16_t depois = seguinte(i);
-                if (anterior != ASPAS && (depois == delim || depois == CR)) {
+                if (c == ASPAS && depois == ASPAS) {
+                    buffer.append(QChar(ASPAS));
+                    ++i;
+                    if (!passarAte(pos + 1))
+                        break;
+                } else if (c == ASPAS && (depois == delim || depois == CR)) {
                     if (!buffer.isEmpty())
                         guardar(buffer);
                     buffer.resize(0);
@@ -226,7 +242,6 @@ LeitorCSV::Resultado LeitorCSV::ler(TabelaContatos &tabela, const QString &texto
                 buffer.resize(0);
                 ++m_coluna;
             }
-            anterior = c;
             ++i;
             continue;
         }
@@ -240,7 +255,6 @@ LeitorCSV::Resultado LeitorCSV::ler(TabelaContatos &tabela, const QString &texto
             ++j;
         }
         buffer.append(fonte + i, j - i);
-        anterior = fonte[j - 1].unicode();
         const qsizetype ate = pos + (j - i);
         i = j;
         if (!passarAte(ate))

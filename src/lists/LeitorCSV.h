@@ -13,7 +13,8 @@ class Progresso;
 class TabelaContatos;
 
 // The list reader: one walk over a delimited text, character by character, with the rules our
-// users' files rely on (quotes, "[enter]" for line breaks inside quotes, trimming, NUL skipping).
+// users' files rely on (RFC 4180 quotes with doubled quotes, "[enter]" for line breaks inside
+// quotes, trimming, NUL skipping).
 // It reads the text as if every line ended with CR LF, whatever breaks the file used, without
 // building that second copy of a text that may hold a million lines.
 class LeitorCSV

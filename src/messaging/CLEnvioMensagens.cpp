@@ -11,6 +11,7 @@
 #include "lists/CLNegGrid.h"
 #include "lists/TabelaContatos.h"
 #include "messaging/BlocosMensagem.h"
+#include "messaging/ClienteWeb.h"
 #include "messaging/ConfigEnvio.h"
 #include "messaging/DocumentoMensagem.h"
 #include "messaging/LogGeral.h"
@@ -82,10 +83,7 @@ void CLEnvioMensagens::log(const QString &mensagem, int cor)
 
 QString CLEnvioMensagens::enderecoWeb()
 {
-    QString endereco = Texto::aparar(m_registro.getConfig(QStringLiteral("sistema"), QStringLiteral("endereço web")));
-    while (endereco.endsWith(QLatin1Char('/')))
-        endereco.chop(1);
-    return endereco;
+    return ClienteWeb::enderecoDoEnvio(m_registro.getConfig(QStringLiteral("sistema"), QStringLiteral("endereço web")), m_emTreino);
 }
 
 QString CLEnvioMensagens::hostWeb()
@@ -566,10 +564,13 @@ QCoro::Task<bool> CLEnvioMensagens::verificarInicio()
         log(QStringLiteral("Erro fatal: Não há uma coluna chamada \"whatsapp\""), CorLog::Erro);
         co_return false;
     }
-    if (!Texto::minusculas(m_navegador.urlAtual()).contains(hostWeb())) {
+    m_emTreino = ClienteWeb::ehTreino(m_navegador.urlAtual());
+    if (!ClienteWeb::paginaAceita(m_navegador.urlAtual(), hostWeb())) {
         co_await m_mensagens.mostrarErroAssinc(
-            QStringLiteral("Você precisa entrar em uma conta do Whatsapp para poder iniciar o envio das mensagens. Por "
-                           "favor corrija isso e tente novamente."));
+            QStringLiteral("Você precisa entrar em uma conta do Whatsapp para poder iniciar o envio das mensagens. No "
+                           "navegador, leia o código QR do Whatsapp Web com o celular e espere as conversas aparecerem; "
+                           "para ensaiar sem conta, use \"Mais opções\" → \"Abrir cliente de treino\". Depois tente "
+                           "novamente."));
         continuar(vivo, execucao);
         if (janela.abrirWhatsappWeb)
             janela.abrirWhatsappWeb();

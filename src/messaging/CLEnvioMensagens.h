@@ -146,6 +146,8 @@ private:
     QList<BlocosMensagem::Bloco> m_blocos;
     // Which run is going: a wait that resumes into a newer run stops.
     quint64 m_execucao = 0;
+    // The run started on the practice client, so conversations open there.
+    bool m_emTreino = false;
     // Coroutines that outlive this object stop at their next step.
     std::shared_ptr<void> m_vivo;
 };

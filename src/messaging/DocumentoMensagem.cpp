@@ -59,7 +59,9 @@ QString processParam(const CLNegGrid &negGrid, const TabelaContatos &aGrid, cons
 {
     QString saida = valor;
     paraCadaMarcador(aGrid, valor, [&](const QString &cabecalho, const QString &marcador) {
-        saida.replace(marcador, negGrid.colunaByNameGetValue(aGrid, cabecalho, linha), Qt::CaseInsensitive);
+        // A line break of the cell reaches the customer as a line break, never as "[enter]".
+        saida.replace(marcador, Texto::quebrasDaCelula(negGrid.colunaByNameGetValue(aGrid, cabecalho, linha)),
+                      Qt::CaseInsensitive);
     });
     return saida;
 }

@@ -390,14 +390,16 @@ void TfrmWhatsBasic::btnAbrirGridClick()
     const QStringList arquivos = escolha.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (arquivos.isEmpty())
         return;
-    if (arquivos.size() == 1 && QFileInfo::exists(arquivos.first())) {
-        gGridFile = arquivos.first();
-        gridDados->setEditado(false);
-    } else if (arquivos.size() > 1) {
-        gGridFile.clear();
-        gridDados->setEditado(false);
-    }
-    gNegGrid.abrirListas(*gridDados, arquivos);
+    const CLNegGrid::ResultadoAbrir r = gNegGrid.abrirListas(*gridDados, arquivos);
+    if (r == CLNegGrid::ResultadoAbrir::Falhou)
+        return; // the list on screen, its file and its edits stay as they were
+    // "Salvar" proposes the file only when the list is that file whole (a saved workbook
+    // becomes a text list, so it is never proposed for writing over).
+    const bool umTextoInteiro = r == CLNegGrid::ResultadoAbrir::Lido && arquivos.size() == 1
+                             && !QStringList{QStringLiteral("xlsx"), QStringLiteral("ods")}.contains(
+                                 QFileInfo(arquivos.first()).suffix().toLower());
+    gGridFile = umTextoInteiro ? arquivos.first() : QString();
+    gridDados->setEditado(r != CLNegGrid::ResultadoAbrir::Lido);
     atualizarStatusLista();
 }
 
@@ -677,6 +679,9 @@ void TfrmWhatsBasic::btnCancelarEnvioClick()
 void TfrmWhatsBasic::btnResetarClick()
 {
     if (!gEnvio || !listaLivreParaAlterar())
+        return;
+    if (!m_mensagens.confirmar(QStringLiteral("As colunas \"status\" e \"envio\" de todas as linhas serão esvaziadas e a "
+                                              "lista inteira será enviada de novo. Deseja continuar?")))
         return;
     gEnvio->btnResetarClick();
     marcarEditada();

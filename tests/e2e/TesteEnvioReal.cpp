@@ -90,12 +90,12 @@ std::unique_ptr<TfrmNavegador> criarJanela(const QTemporaryDir &pastas, Relogio 
     return janela;
 }
 
-// The shipped settings with the web client pointed at the practice one.
+// The settings as shipped: the web client's address and host stay the real client's, and the
+// practice client counts as the web client while it is the page shown.
 void configurarTreino(RegistroFalso &registro)
 {
     preencherConfigPadrao(registro);
-    registro.definir(QStringLiteral("sistema"), QStringLiteral("endereço web"), ClienteTreino::endereco);
-    registro.definir(QStringLiteral("sistema"), QStringLiteral("host web"), QStringLiteral("treino"));
+    ASSERT_EQ(registro.getConfig(QStringLiteral("sistema"), QStringLiteral("host web")), QStringLiteral("web.whatsapp.com"));
 }
 
 // Loads `endereco` and waits until the practice client's script runs.
@@ -122,7 +122,7 @@ TEST(EnvioReal, listaDeContatosEnviadaAoClienteDeTreino)
     auto janela = criarJanela(pastas, relogio, mensagens, area);
 
     RegistroFalso registro;
-    configurarTreino(registro);
+    ASSERT_NO_FATAL_FAILURE(configurarTreino(registro));
 
     const QString inicio = ClienteTreino::endereco + QStringLiteral("/");
     ASSERT_NO_FATAL_FAILURE(abrirPagina(*janela, inicio));
@@ -308,7 +308,7 @@ TEST(EnvioReal, processoDaPaginaMorreNoMeioDoEnvio)
     AreaTransferenciaQt area;
     auto janela = criarJanela(pastas, relogio, mensagens, area);
     RegistroFalso registro;
-    configurarTreino(registro);
+    ASSERT_NO_FATAL_FAILURE(configurarTreino(registro));
     ASSERT_NO_FATAL_FAILURE(abrirPagina(*janela, ClienteTreino::endereco + QStringLiteral("/")));
     janela->activateWindow();
 

@@ -100,9 +100,9 @@ TEST(DocumentoMensagem, processParam)
     SeletoresFalsos seletores;
     CLNegGrid neg(mensagens, seletores);
     TabelaContatos t;
-    t.substituirTudo(4, {{"Nome", "whatsapp", "cidade x", "x"},
-                         {"Ana", "5511", "Sampa", "{nome}"},
-                         {"Maria", "5521", "{x}", "Rio"}});
+    t.substituirTudo(5, {{"Nome", "whatsapp", "cidade x", "x", "obs"},
+                         {"Ana", "5511", "Sampa", "{nome}", "Cecília[enter]Brandão"},
+                         {"Maria", "5521", "{x}", "Rio", ""}});
     const struct
     {
         int linha;
@@ -120,6 +120,9 @@ TEST(DocumentoMensagem, processParam)
         {2, "{cidade x}", "{x}"},
         {1, "{x}", "{nome}"},
         {1, "sem marcadores", "sem marcadores"},
+        // A line break of the cell is sent as a line break.
+        {1, "Olá {obs}", "Olá Cecília\r\nBrandão"},
+        {1, "texto [enter] do documento", "texto [enter] do documento"},
     };
     for (const auto &c : casos) {
         // The row selected on screen is another one: only the row given counts.

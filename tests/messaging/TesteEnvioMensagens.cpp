@@ -285,8 +285,10 @@ TEST_F(EnvioTeste, condicoesDeInicioTerminamSemEscreverNaLista)
          QStringLiteral("Erro fatal: Não há uma coluna chamada \"whatsapp\"")},
         {"outro endereço",
          [this]() { nav.url = QStringLiteral("https://exemplo.com.br/"); },
-         QStringLiteral("Você precisa entrar em uma conta do Whatsapp para poder iniciar o envio das mensagens. Por favor "
-                        "corrija isso e tente novamente."),
+         QStringLiteral("Você precisa entrar em uma conta do Whatsapp para poder iniciar o envio das mensagens. No "
+                        "navegador, leia o código QR do Whatsapp Web com o celular e espere as conversas aparecerem; "
+                        "para ensaiar sem conta, use \"Mais opções\" → \"Abrir cliente de treino\". Depois tente "
+                        "novamente."),
          QStringLiteral("Erro fatal: O Whatsapp Web precisa estar conectado. Corrija e tente novamente")},
         {"cliente não carregado",
          [this]() { nav.carregado = false; },

@@ -96,8 +96,13 @@ TEST_F(FaixaEnvioTeste, validacaoMostraAFaixaECancelarParaAntesDaProximaLinha)
     EXPECT_TRUE(janela.pnProgresso->isHidden());
     EXPECT_TRUE(navegadorHabilitado);
 
-    // "Resetar envio" sits right after the delete button and empties the outcomes.
+    // "Resetar envio" sits right after the delete button and, once the user agrees, empties the outcomes.
     EXPECT_EQ(janela.btnResetar->parentWidget(), janela.tsLista);
+    mensagens.respostas.enqueue(ResultadoModal::Nao);
+    janela.btnResetar->click();
+    EXPECT_EQ(status(1), QStringLiteral("número válido"));
+    EXPECT_TRUE(mensagens.ultimo().startsWith(QStringLiteral("As colunas \"status\" e \"envio\"")));
+    mensagens.respostas.enqueue(ResultadoModal::Sim);
     janela.btnResetar->click();
     EXPECT_EQ(status(1), QString());
     EXPECT_TRUE(janela.gridDados->editado());
