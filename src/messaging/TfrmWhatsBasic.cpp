@@ -630,6 +630,15 @@ QCoro::Task<> TfrmWhatsBasic::executar(bool validacao)
     if (!gEnvio || gEnvio->emExecucao())
         co_return;
     QPointer<TfrmWhatsBasic> eu(this);
+    // A long command still working on the list (an import, a sort, a mass edit) ends first: the run
+    // must not take a list that is half rewritten.
+    while (!listaLivre()) {
+        co_await m_relogio.esperar(250);
+        if (!eu)
+            co_return;
+    }
+    if (gEnvio->emExecucao())
+        co_return;
     gEnvio->gCancelou = false;
     gEnvio->gModoValidacao = validacao;
     if (validacao)

@@ -4,6 +4,7 @@
 #include "lists/TabelaContatos.h"
 #include "lists/GestosTabelaContatos.h"
 #include "messaging/CLEnvioMensagens.h"
+#include "messaging/PaginaOcupada.h"
 #include "messaging/TfrmConfigEnvio.h"
 #include "messaging/TfrmWhatsBasic.h"
 #include "support/ImpressaoQt.h"
@@ -227,4 +228,19 @@ TEST_F(FaixaEnvioTeste, duranteUmEnvioNenhumComandoMudaALista)
     EXPECT_EQ(status(1), QStringLiteral("Processado"));
     EXPECT_EQ(status(2), QStringLiteral("Processado"));
     EXPECT_TRUE(janela.lbStatusLista->text().contains(QStringLiteral("Editou: Sim")));
+}
+
+TEST_F(FaixaEnvioTeste, umEnvioQueChegaDuranteUmComandoLongoNaListaEsperaOComandoAcabar)
+{
+    janela.mmoMensagem->setPlainText(QStringLiteral("#mensagem\nOi"));
+    auto ocupada = std::make_unique<PaginaOcupada>(janela.tsLista);
+    QCoro::Task<> corrida = janela.iniciarEnvioMensagens();
+    relogio.avancar(10000);
+    EXPECT_FALSE(janela.gridDados->travada());
+    EXPECT_EQ(nav.contar(QStringLiteral("navegar")), 0) << "nothing starts while the list is being rewritten";
+    ocupada.reset();
+    relogio.avancarAteOcioso();
+    ASSERT_TRUE(corrida.isReady());
+    EXPECT_EQ(status(1), QStringLiteral("Processado"));
+    EXPECT_EQ(status(2), QStringLiteral("Processado"));
 }
