@@ -32,6 +32,13 @@ struct Interrompido
 {
 };
 
+// The journal refused a record: nothing more is sent, since a crash could no longer tell who was
+// served.
+struct DiarioFalhou
+{
+    QString motivo;
+};
+
 const QStringList &telasIniciais()
 {
     static const QStringList textos{QStringLiteral("Envie e receba mensagens sem precisar"),
@@ -142,12 +149,16 @@ QCoro::Task<> CLEnvioMensagens::testarWhatsappDesconectado()
     int esperas = 0;
     while (co_await temTextoConfig(QStringLiteral("texto desconectado"), false, false)) {
         verificarCancelamento();
-        if (esperas == maximoEsperasDesconectado) {
-            log(QStringLiteral("Erro fatal: O Whatsapp Web continua desconectado depois de 5 minutos. O envio foi interrompido"),
+        const int minutos = configDaExecucao().esperaReconexaoMinutos();
+        if (esperas == minutos * 10) {
+            log(QStringLiteral("Erro fatal: O Whatsapp Web continua desconectado depois de %1 minutos. O envio foi interrompido")
+                    .arg(minutos),
                 CorLog::Erro);
+            // Closes by itself: an unattended run must not leave a box waiting for nobody.
             co_await m_mensagens.mostrarErroAssinc(
                 QStringLiteral("O Whatsapp web continua desconectado. O envio foi interrompido; os contatos que faltam "
-                               "continuam com o status vazio e serão enviados quando você iniciar o envio de novo."));
+                               "continuam com o status vazio e serão enviados quando você iniciar o envio de novo."),
+                60);
             continuar(vivo, execucao);
             abortarSilenciosamente();
         }
@@ -475,6 +486,24 @@ void CLEnvioMensagens::gravarResultado(int linha, const QString &status, bool co
     m_negGrid.colunaSetValue(m_grid, linha, QStringLiteral("status"), status);
     // However the run ends later, the outcomes already written must not be lost unsaved.
     m_grid.setEditado(true);
+    registrarNoDiario(DiarioEnvio::Registro::Tipo::Resultado, linha, status,
+                      m_negGrid.colunaByNameGetValue(m_grid, QStringLiteral("envio"), linha));
+}
+
+void CLEnvioMensagens::registrarNoDiario(DiarioEnvio::Registro::Tipo tipo, int linha, const QString &status,
+                                         const QString &envio)
+{
+    if (!diario)
+        return;
+    DiarioEnvio::Registro r;
+    r.tipo = tipo;
+    if (linha > 0)
+        r.linha = DiarioEnvio::identidadeDe(m_negGrid, m_grid, linha);
+    r.status = status;
+    r.envio = envio;
+    r.quando = m_relogio.agora().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    if (!diario->registrar(r))
+        throw DiarioFalhou{diario->falha()};
 }
 
 void CLEnvioMensagens::btnResetarClick()
@@ -813,6 +842,8 @@ QCoro::Task<> CLEnvioMensagens::processarLinhas()
             if (porNumero)
                 co_await esperar(1);
             log(QStringLiteral("Contato encontrado! Enviando mensagem(ns)..."), CorLog::Progresso);
+            // On the disk before the first block: after a crash this contact is known to have begun.
+            registrarNoDiario(DiarioEnvio::Registro::Tipo::InicioEnvio, linha);
             const BlocosMensagem::ProblemaArquivo problema = co_await enviarBlocos(linha);
             if (problema) {
                 const QString falha = BlocosMensagem::statusDoProblema(problema, linha);
@@ -894,11 +925,15 @@ QCoro::Task<> CLEnvioMensagens::iniciarEnvioMensagens()
     m_blocos = gModoValidacao ? QList<BlocosMensagem::Bloco>() : BlocosMensagem::ler(documento ? documento() : QString());
 
     bool interrompido = false;
+    QString falhaDiario;
     std::exception_ptr falha;
     try {
+        registrarNoDiario(DiarioEnvio::Registro::Tipo::InicioExecucao);
         co_await processarLinhas();
     } catch (const Interrompido &) {
         interrompido = true;
+    } catch (const DiarioFalhou &f) {
+        falhaDiario = f.motivo;
     } catch (...) {
         falha = std::current_exception();
     }
@@ -909,12 +944,26 @@ QCoro::Task<> CLEnvioMensagens::iniciarEnvioMensagens()
             std::rethrow_exception(falha);
         co_return;
     }
+    if (falhaDiario.isEmpty() && !falha) {
+        try {
+            registrarNoDiario(DiarioEnvio::Registro::Tipo::FimExecucao);
+        } catch (const DiarioFalhou &f) {
+            falhaDiario = f.motivo;
+        }
+    }
     trava.liberar();
     m_configExecucao.reset();
     m_blocos.clear();
     m_emExecucao = false;
     if (habilitarNavegador)
         habilitarNavegador(true);
+    if (!falhaDiario.isEmpty()) {
+        const QString texto = QStringLiteral("Não foi possível gravar o registro do envio (%1). O envio foi interrompido "
+                                             "para que ninguém receba a mensagem duas vezes.")
+                                  .arg(falhaDiario);
+        log(QStringLiteral("Erro fatal: ") + texto, CorLog::Erro);
+        co_await m_mensagens.mostrarErroAssinc(texto);
+    }
     if (interrompido) {
         gCancelou = false;
         if (janela.esconderBarraCancelando)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "messaging/BlocosMensagem.h"
+#include "messaging/DiarioEnvio.h"
 
 #include <QImage>
 #include <QString>
@@ -45,7 +46,7 @@ public:
 
     // Bounds of the waits that would otherwise last until the page changes (a cancel request
     // ends them at once).
-    static constexpr int maximoEsperasDesconectado = 50;  // 6 s each: five minutes
+    // A disconnected client is waited for as long as the settings say (6-s rounds).
     static constexpr int maximoEsperasCarregando = 30;    // 2 s each: one minute
     // Reads, 0.5 s apart, for the page to change after a click on a search result.
     static constexpr int maximoLeiturasAposClique = 10;
@@ -62,6 +63,9 @@ public:
     std::function<QString()> documento;
     // Whether a file exists (the disk unless a test says otherwise).
     std::function<bool(const QString &)> existeArquivo;
+    // The list's journal: every outcome and the start of every send are on the disk before the
+    // run goes on. None (tests, a list nobody saved) writes nothing.
+    DiarioEnvio *diario = nullptr;
 
     // The web client's base address and host (registry, category "sistema").
     QString enderecoWeb();
@@ -127,6 +131,9 @@ private:
     QString celulaCondicao(int linha) const;
     void log(const QString &mensagem, int cor);
     void gravarResultado(int linha, const QString &status, bool comData);
+    // One record in the journal; a record that cannot be written stops the run.
+    void registrarNoDiario(DiarioEnvio::Registro::Tipo tipo, int linha = 0, const QString &status = QString(),
+                           const QString &envio = QString());
     void continuar(const std::weak_ptr<void> &vivo, quint64 execucao) const;
     void verificarCancelamento();
 

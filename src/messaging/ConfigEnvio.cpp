@@ -4,6 +4,7 @@
 #include "core/Texto.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <QHash>
 #include <QRegularExpression>
 
@@ -97,6 +98,15 @@ bool ConfigEnvio::deveEnviar(const QString &status, const QString &celulaCondica
     return status.isEmpty() || forcarCondicao;
 }
 
+int ConfigEnvio::esperaReconexaoMinutos() const
+{
+    bool ok = false;
+    const int minutos = Texto::aparar(minutosReconexao).toInt(&ok);
+    if (!ok)
+        return 30;
+    return std::clamp(minutos, 1, 24 * 60);
+}
+
 QString ConfigEnvio::textoArquivo() const
 {
     QStringList l;
@@ -106,6 +116,7 @@ QString ConfigEnvio::textoArquivo() const
         l << QStringLiteral("tipo_envio=") + QString::number(tipoEnvio);
     l << QStringLiteral("pausa=") + pausa;
     l << QStringLiteral("pausa_sistema=") + pausaSistema;
+    l << QStringLiteral("minutos_reconexao=") + minutosReconexao;
     return l.join(QLatin1String("\r\n")) + QLatin1String("\r\n");
 }
 
@@ -149,6 +160,8 @@ void ConfigEnvio::aplicarArquivo(const QString &texto)
     }
     pausa = valores.value(QStringLiteral("pausa"));
     pausaSistema = valores.value(QStringLiteral("pausa_sistema"));
+    // Files written before the setting existed keep the default.
+    minutosReconexao = valores.value(QStringLiteral("minutos_reconexao"), QStringLiteral("30"));
     Q_EMIT mudou();
 }
 

@@ -24,6 +24,8 @@ struct DadosConfigEnvio
     int tipoEnvio = Forcar;
     QString pausa = QStringLiteral("1");
     QString pausaSistema = QStringLiteral("2");
+    // How long a run waits for a disconnected web client before it ends, in minutes.
+    QString minutosReconexao = QStringLiteral("30");
 
     bool condicionar = false;
     // Index into the table's columns, -1 while none is chosen; the name is for the notice.
@@ -68,6 +70,8 @@ public:
     std::optional<int> pausaEntreEnvios() const;
     // Seconds before critical steps; "0,4" and "0.4" both read as 0.4. No value when not a number.
     std::optional<double> pausaOperacional() const;
+    // Whole minutes of the reconnection wait, at least 1; the default 30 when not a whole number.
+    int esperaReconexaoMinutos() const;
     // What leaving the operational pause field does to it.
     static QString normalizarPausaSistema(const QString &texto);
 

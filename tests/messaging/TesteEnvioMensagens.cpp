@@ -482,10 +482,12 @@ TEST_F(EnvioTeste, desconexaoQueNaoVoltaTerminaOEnvio)
     rodar();
     EXPECT_EQ(erro, QStringLiteral("aborto silencioso"));
     EXPECT_EQ(status(1), QString());
-    EXPECT_TRUE(temLog(QStringLiteral("Erro fatal: O Whatsapp Web continua desconectado depois de 5 minutos. O envio foi "
+    EXPECT_TRUE(temLog(QStringLiteral("Erro fatal: O Whatsapp Web continua desconectado depois de 30 minutos. O envio foi "
                                       "interrompido"),
                        CorLog::Erro));
-    EXPECT_LT(relogio.msDecorridos(), 6 * 60 * 1000);
+    EXPECT_GE(relogio.msDecorridos(), 30 * 60 * 1000);
+    EXPECT_LT(relogio.msDecorridos(), 31 * 60 * 1000);
+    EXPECT_EQ(mensagens.caixas.last().tempoSeg, 60) << "the error box closes by itself";
     EXPECT_TRUE(navegadorHabilitado);
     EXPECT_FALSE(envio.emExecucao());
 }

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+class CLNegGrid;
+class TabelaContatos;
+
+// The run journal of one list file: every outcome a run writes into a row, and the start of every
+// send, appended as one line and forced to disk before the run goes on, so that a crash or a kill
+// never loses who was already served. One journal per list file, under "dados/envios", the user's
+// alone. Lines are JSON objects; a line cut by a crash or damaged otherwise is skipped on reading.
+class DiarioEnvio
+{
+public:
+    // What identifies a row again after the list was sorted, filtered or edited: the contact's
+    // value and the row's other cells by column name ("status" and "envio" left out).
+    struct Identidade
+    {
+        QString contato;
+        QList<QPair<QString, QString>> celulas;
+    };
+    static Identidade identidadeDe(const CLNegGrid &negGrid, const TabelaContatos &grid, int linha);
+
+    struct Registro
+    {
+        enum class Tipo { InicioExecucao, FimExecucao, InicioEnvio, Resultado, Reset };
+        Tipo tipo = Tipo::Resultado;
+        Identidade linha;
+        QString status;
+        QString envio;
+        QString quando; // dd/MM/yyyy HH:mm:ss
+    };
+
+    // The journal of the list kept in `arquivoLista` (any path; only its absolute form counts).
+    static QString caminhoPara(const QString &pastaEnvios, const QString &arquivoLista);
+
+    explicit DiarioEnvio(QString caminho);
+    const QString &caminho() const { return m_caminho; }
+
+    // Appends one record and waits until it is on the disk. False (with falha() saying why) when
+    // it could not be written: the run must not go on without its record.
+    bool registrar(const Registro &registro);
+    const QString &falha() const { return m_falha; }
+
+    struct Leitura
+    {
+        QList<Registro> registros;
+        int ignoradas = 0; // lines that could not be read (cut or damaged)
+    };
+    static Leitura ler(const QString &caminho);
+
+private:
+    QString m_caminho;
+    QString m_falha;
+};
