@@ -401,7 +401,12 @@ QCoro::Task<> TForm1::operacoesIniciais()
         };
         escala->open();
         co_await qCoro(escala, &QDialog::finished);
+        if (!eu)
+            co_return;
     }
+    // A run the last session did not finish (a crash, a kill): its list's outcomes can come back.
+    if (m_frmWhatsBasic)
+        m_frmWhatsBasic->verificarEnvioInterrompido();
 }
 
 QMdiSubWindow *TForm1::subjanelaDo(QWidget *janela)
@@ -536,6 +541,16 @@ void TForm1::SpeedButton3Click()
 
 void TForm1::closeEvent(QCloseEvent *evento)
 {
+    // An edited list is offered to be saved, unless the session is ending (a logout cannot wait
+    // for an answer; the run journal keeps the outcomes for the next start).
+    if (m_frmWhatsBasic && !m_encerrandoPorSinal) {
+        if (!m_frmWhatsBasic->salvarAlteracoesSeNecessario()) {
+            evento->ignore();
+            return;
+        }
+    }
+    if (m_frmWhatsBasic)
+        m_frmWhatsBasic->dispensarPerguntaAoFechar();
     TfrmNavegador *navegador = m_app.frmNavegador;
     if (m_subNavegador)
         m_subNavegador->hide();
@@ -556,11 +571,18 @@ void TForm1::closeEvent(QCloseEvent *evento)
     evento->accept();
 }
 
+void TForm1::encerrarPorSinal()
+{
+    m_encerrandoPorSinal = true;
+    encerrarPrograma();
+}
+
 void TForm1::encerrarPrograma()
 {
-    // Through the main window's close, so the browser gets its close handshake.
-    close();
-    QCoreApplication::quit();
+    // Through the main window's close, so the browser gets its close handshake; "Cancelar" to the
+    // save question keeps the program open.
+    if (close())
+        QCoreApplication::quit();
 }
 
 bool TForm1::ehNumero(const QString &valor)

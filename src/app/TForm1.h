@@ -62,6 +62,8 @@ public:
     void fecharMenuLateral();
     // Ends the program the way closing the main window does.
     void encerrarPrograma();
+    // SIGTERM, SIGHUP, SIGINT: the program ends without asking anything.
+    void encerrarPorSinal();
 
     // The pause helper every wait of the program uses.
     QCoro::Task<> pausarSegundos(double segundos);
@@ -129,6 +131,7 @@ private:
     QPointer<QMdiSubWindow> m_subEnvio;
     QPointer<QMdiSubWindow> m_subNavegador;
     bool m_navegadorFechado = false;
+    bool m_encerrandoPorSinal = false;
     QPointer<QWidget> m_notas;
     QObject *m_bloqueioNavegador = nullptr;
     int m_menuAlvo = 0;

@@ -74,7 +74,7 @@ int main(int argc, char **argv)
     programa.criarJanelas();
 
     EncerramentoPorSinal sinais;
-    QObject::connect(&sinais, &EncerramentoPorSinal::encerrar, programa.form1, &TForm1::encerrarPrograma);
+    QObject::connect(&sinais, &EncerramentoPorSinal::encerrar, programa.form1, &TForm1::encerrarPorSinal);
 
     // Without a window manager (a bare X server) "maximised" means nothing: take the screen.
     if (QScreen *tela = QGuiApplication::primaryScreen())

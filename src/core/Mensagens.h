@@ -20,6 +20,8 @@ constexpr int Aviso = 3;
 constexpr int Pergunta = 4;
 constexpr int Dica = 5;
 constexpr int Ajuda = 6;
+// A question with "Sim", "Não" and "Cancelar" (ResultadoModal::Cancelar).
+constexpr int PerguntaCancelavel = 7;
 } // namespace TipoMensagem
 
 // Every message reaches the user through here. The window implementation drives the one shared
@@ -46,6 +48,8 @@ public:
     void mostrarAviso(const QString &texto, int tempoSeg = 0) { exibir(texto, TipoMensagem::Aviso, tempoSeg, 0); }
     int perguntar(const QString &texto, int tempoSeg = 0) { return exibir(texto, TipoMensagem::Pergunta, tempoSeg, 0); }
     void mostrarAjuda(const QString &texto, int tempoSeg = 0, int altura = 0) { exibir(texto, TipoMensagem::Ajuda, tempoSeg, altura); }
+    // Sim, Não or Cancelar (also Escape and the close box).
+    int perguntarCancelavel(const QString &texto) { return exibir(texto, TipoMensagem::PerguntaCancelavel, 0, 0); }
     // Callers continue only on "Sim".
     bool confirmar(const QString &texto, int tempoSeg = 0) { return perguntar(texto, tempoSeg) == ResultadoModal::Sim; }
 

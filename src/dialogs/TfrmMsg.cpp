@@ -74,9 +74,11 @@ TfrmMsg::TfrmMsg(Relogio &relogio, QString caminhoDicas, std::shared_ptr<FilaMen
 
     btnOk = new QPushButton(QStringLiteral("&Ok"), this);
     btnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    btnDesistir = new QPushButton(QStringLiteral("&Cancelar"), this);
+    btnDesistir->hide();
     ckbNaoExibir = new QCheckBox(QStringLiteral("Não exibir mais essa mensagem"), this);
     ckbNaoExibir->hide();
-    for (QPushButton *b : {btnOk, btnCancelar}) {
+    for (QPushButton *b : {btnOk, btnCancelar, btnDesistir}) {
         b->setAutoDefault(false);
         b->setDefault(false);
         b->setMinimumWidth(110);
@@ -91,12 +93,14 @@ TfrmMsg::TfrmMsg(Relogio &relogio, QString caminhoDicas, std::shared_ptr<FilaMen
     barra->addWidget(ckbNaoExibir);
     barra->addStretch(1);
     barra->addWidget(btnCancelar);
+    barra->addWidget(btnDesistir);
     auto *tudo = new QVBoxLayout(this);
     tudo->addLayout(corpo, 1);
     tudo->addLayout(barra);
 
     connect(btnOk, &QPushButton::clicked, this, [this]() { done(ResultadoModal::Sim); });
     connect(btnCancelar, &QPushButton::clicked, this, [this]() { done(ResultadoModal::Nao); });
+    connect(btnDesistir, &QPushButton::clicked, this, [this]() { done(ResultadoModal::Cancelar); });
     connect(ckbNaoExibir, &QCheckBox::clicked, this, [this](bool marcado) { updateTip(gTipID, !marcado); });
 
     // Once, a second after creation: to the front. The window is in the topmost band from the
@@ -123,7 +127,8 @@ QString TfrmMsg::legendaDoTipo(int tipoMSG)
     case TipoMensagem::Informacao: return QStringLiteral("Informação");
     case TipoMensagem::Erro: return QStringLiteral("Erro");
     case TipoMensagem::Aviso: return QStringLiteral("Aviso");
-    case TipoMensagem::Pergunta: return QStringLiteral("Pergunta");
+    case TipoMensagem::Pergunta:
+    case TipoMensagem::PerguntaCancelavel: return QStringLiteral("Pergunta");
     case TipoMensagem::Dica: return QStringLiteral("Dica");
     case TipoMensagem::Ajuda: return QStringLiteral("Ajuda");
     default: return QString();
@@ -136,6 +141,10 @@ void TfrmMsg::exibirMensagem(const QString &texto, int tipoMSG, int tempoSeg)
     ckbNaoExibir->hide();
     // The tick of the previous tip does not carry over to the next one.
     ckbNaoExibir->setChecked(false);
+    const bool cancelavel = tipoMSG == TipoMensagem::PerguntaCancelavel;
+    if (cancelavel)
+        tipoMSG = TipoMensagem::Pergunta;
+    btnDesistir->setVisible(cancelavel);
     const bool tipoConhecido = tipoMSG >= TipoMensagem::Informacao && tipoMSG <= TipoMensagem::Ajuda;
     if (tipoConhecido)
         setWindowTitle(legendaDoTipo(tipoMSG));

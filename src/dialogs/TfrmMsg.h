@@ -53,6 +53,8 @@ public:
     QLabel *imgTipo = nullptr;
     QPushButton *btnOk = nullptr;
     QPushButton *btnCancelar = nullptr;
+    // "Cancelar" of a question that also offers it.
+    QPushButton *btnDesistir = nullptr;
     QCheckBox *ckbNaoExibir = nullptr;
     QScrollArea *scrMensagem = nullptr;
 

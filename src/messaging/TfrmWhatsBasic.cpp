@@ -1,6 +1,7 @@
 #include "messaging/TfrmWhatsBasic.h"
 
 #include "core/AbortoSilencioso.h"
+#include "core/ArquivosPrivados.h"
 #include "core/Mensagens.h"
 #include "core/Seletores.h"
 #include "lists/GestosTabelaContatos.h"
@@ -19,10 +20,14 @@
 #include "messaging/PaginaMensagem.h"
 #include "messaging/PaginaOcupada.h"
 #include "messaging/PaineisStatus.h"
+#include "messaging/RestauracaoEnvio.h"
 #include "messaging/TfrmConfigEnvio.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -147,14 +152,89 @@ void TfrmWhatsBasic::aplicarTravaLista(bool travada)
 
 void TfrmWhatsBasic::btnNovaListaClick()
 {
-    if (!listaLivreParaAlterar())
-        return;
-    if (gridDados->editado()
-        && !m_mensagens.confirmar(QStringLiteral("As alterações feitas na lista serão perdidas. Deseja continuar?")))
+    if (!listaLivreParaAlterar() || !salvarAlteracoesSeNecessario())
         return;
     gNegGrid.zerarGrid(*gridDados);
     gGridFile.clear();
+    m_arquivoOrigem.clear();
+    m_caminhoDiarioSemArquivo.clear();
     atualizarStatusLista();
+}
+
+bool TfrmWhatsBasic::salvarAlteracoesSeNecessario()
+{
+    if (!gridDados->editado())
+        return true;
+    const int resposta = m_mensagens.perguntarCancelavel(QStringLiteral("Salvar as alterações da lista?"));
+    if (resposta == ResultadoModal::Nao)
+        return true;
+    if (resposta != ResultadoModal::Sim)
+        return false;
+    btnSalvarGridClick();
+    // A save cancelled or refused by the disk keeps the list where it is.
+    return !gridDados->editado();
+}
+
+QString TfrmWhatsBasic::caminhoDiario() const
+{
+    const QString origem = !m_arquivoOrigem.isEmpty() ? m_arquivoOrigem : gGridFile;
+    if (origem.isEmpty())
+        return m_caminhoDiarioSemArquivo;
+    return DiarioEnvio::caminhoPara(m_pastas.envios(), origem);
+}
+
+QString TfrmWhatsBasic::marcadorEnvioEmCurso() const
+{
+    return QDir(m_pastas.envios()).filePath(QStringLiteral("envio-em-andamento.txt"));
+}
+
+void TfrmWhatsBasic::oferecerRestauracao()
+{
+    const QString caminho = caminhoDiario();
+    if (caminho.isEmpty() || !QFileInfo::exists(caminho))
+        return;
+    const DiarioEnvio::Leitura leitura = DiarioEnvio::ler(caminho);
+    const RestauracaoEnvio::Plano plano = RestauracaoEnvio::planejar(leitura, gNegGrid, *gridDados);
+    if (plano.ignoradas > 0)
+        setLogGeral(QStringLiteral("%1 linha(s) danificada(s) do registro de envios desta lista foram ignoradas")
+                        .arg(plano.ignoradas),
+                    CorLog::Desconectado);
+    if (plano.itens.isEmpty())
+        return;
+    if (!m_mensagens.confirmar(QStringLiteral("Foram encontrados %1 resultados de envio que não estão salvos nesta lista. "
+                                              "Restaurar?")
+                                   .arg(plano.itens.size())))
+        return;
+    RestauracaoEnvio::aplicar(plano, gNegGrid, *gridDados);
+    for (const RestauracaoEnvio::Item &item : plano.itens) {
+        if (item.interrompido)
+            setLogGeral(QStringLiteral("Linha %1: o envio a %2 começou e foi interrompido; confira a conversa antes de "
+                                       "enviar de novo (status \"%3\")")
+                            .arg(item.linha)
+                            .arg(gNegGrid.colunaByNameGetValue(*gridDados, QStringLiteral("whatsapp"), item.linha),
+                                 RestauracaoEnvio::statusInterrompido()),
+                        CorLog::Desconectado);
+    }
+    setLogGeral(QStringLiteral("%1 resultado(s) de envio restaurado(s) do registro da lista").arg(plano.itens.size()),
+                CorLog::Sucesso);
+    atualizarStatusLista();
+}
+
+void TfrmWhatsBasic::verificarEnvioInterrompido()
+{
+    QFile marcador(marcadorEnvioEmCurso());
+    if (!marcador.open(QIODevice::ReadOnly))
+        return;
+    const QString lista = QString::fromUtf8(marcador.readAll()).trimmed();
+    marcador.close();
+    QFile::remove(marcadorEnvioEmCurso());
+    if (lista.isEmpty() || !QFileInfo(lista).isFile())
+        return;
+    if (!m_mensagens.confirmar(QStringLiteral("O último envio não terminou normalmente (lista %1). Abrir essa lista para "
+                                              "recuperar os resultados já enviados?")
+                                   .arg(lista)))
+        return;
+    abrirListas({lista});
 }
 
 void TfrmWhatsBasic::atualizarStatusLista()
@@ -187,7 +267,8 @@ void TfrmWhatsBasic::criarPaginaLista()
     btnEditar->setCheckable(true);
     btnNovaLista = botaoBarra(QStringLiteral("Nova"), QStringLiteral("Começar uma lista nova, vazia"));
     btnAbrirGrid = botaoBarra(QStringLiteral("Abrir"), QStringLiteral("Abrir uma lista de contatos"));
-    btnSalvarGrid = botaoBarra(QStringLiteral("Salvar"), QStringLiteral("Salvar a lista de contatos"));
+    btnSalvarGrid = botaoBarra(QStringLiteral("Salvar"), QStringLiteral("Salvar a lista de contatos no arquivo de onde ela veio"));
+    btnSalvarComo = botaoBarra(QStringLiteral("Salvar como"), QStringLiteral("Salvar a lista de contatos com outro nome"));
     btnCopiar = botaoBarra(QStringLiteral("Copiar"), QStringLiteral("Copiar o conteúdo selecionado"));
     btnColar = botaoBarra(QStringLiteral("Colar"), QStringLiteral("Colar no fim da lista"));
     btnExcluir = botaoBarra(QStringLiteral("Excluir"), QStringLiteral("Exclui os registros selecionados"));
@@ -195,6 +276,7 @@ void TfrmWhatsBasic::criarPaginaLista()
     connect(btnNovaLista, &QToolButton::clicked, this, &TfrmWhatsBasic::btnNovaListaClick);
     connect(btnAbrirGrid, &QToolButton::clicked, this, &TfrmWhatsBasic::btnAbrirGridClick);
     connect(btnSalvarGrid, &QToolButton::clicked, this, &TfrmWhatsBasic::btnSalvarGridClick);
+    connect(btnSalvarComo, &QToolButton::clicked, this, &TfrmWhatsBasic::btnSalvarComoClick);
     connect(btnCopiar, &QToolButton::clicked, this, [this]() { gNegGrid.copiarSelecionados(*gridDados, false); });
     connect(btnColar, &QToolButton::clicked, this, [this]() {
         if (!listaLivreParaAlterar())
@@ -207,7 +289,8 @@ void TfrmWhatsBasic::criarPaginaLista()
     btnExportar = botaoBarra(QStringLiteral("Exportar"), QStringLiteral("Exportar a lista ou as células selecionadas"));
     connect(btnExportar, &QToolButton::clicked, this, &TfrmWhatsBasic::btnExportarClick);
     auto *barraLista = new QHBoxLayout;
-    for (QToolButton *b : {btnEditar, btnNovaLista, btnAbrirGrid, btnSalvarGrid, btnCopiar, btnColar, btnExcluir, btnExportar})
+    for (QToolButton *b : {btnEditar, btnNovaLista, btnAbrirGrid, btnSalvarGrid, btnSalvarComo, btnCopiar, btnColar,
+                           btnExcluir, btnExportar})
         barraLista->addWidget(b);
     barraLista->addStretch(1);
 
@@ -378,18 +461,19 @@ void TfrmWhatsBasic::btnExcluirClick()
 
 void TfrmWhatsBasic::btnAbrirGridClick()
 {
-    if (!listaLivreParaAlterar())
+    if (!listaLivreParaAlterar() || !salvarAlteracoesSeNecessario())
         return;
-    if (gridDados->editado()
-        && !m_mensagens.confirmar(
-            QStringLiteral("Se abrir uma lista sem salvar a atual, as alterações serão perdidas. Deseja continuar?")))
-        return;
-    PaginaOcupada ocupada(tsLista);
     const QString escolha = m_seletores.getFileSelect(m_pastas.listas(),
                                                       QStringLiteral("*.*"), QString(), true, true);
     const QStringList arquivos = escolha.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (arquivos.isEmpty())
         return;
+    abrirListas(arquivos);
+}
+
+void TfrmWhatsBasic::abrirListas(const QStringList &arquivos)
+{
+    PaginaOcupada ocupada(tsLista);
     const CLNegGrid::ResultadoAbrir r = gNegGrid.abrirListas(*gridDados, arquivos);
     if (r == CLNegGrid::ResultadoAbrir::Falhou)
         return; // the list on screen, its file and its edits stay as they were
@@ -399,8 +483,12 @@ void TfrmWhatsBasic::btnAbrirGridClick()
                              && !QStringList{QStringLiteral("xlsx"), QStringLiteral("ods")}.contains(
                                  QFileInfo(arquivos.first()).suffix().toLower());
     gGridFile = umTextoInteiro ? arquivos.first() : QString();
+    m_arquivoOrigem = r == CLNegGrid::ResultadoAbrir::Lido && arquivos.size() == 1 ? arquivos.first() : QString();
+    m_caminhoDiarioSemArquivo.clear();
     gridDados->setEditado(r != CLNegGrid::ResultadoAbrir::Lido);
     atualizarStatusLista();
+    if (r == CLNegGrid::ResultadoAbrir::Lido)
+        oferecerRestauracao();
 }
 
 void TfrmWhatsBasic::abrirArquivoSolto(const QString &arquivo)
@@ -409,20 +497,48 @@ void TfrmWhatsBasic::abrirArquivoSolto(const QString &arquivo)
         return;
     PaginaOcupada ocupada(tsLista);
     gNegGrid.zerarGrid(*gridDados);
-    gNegGrid.abrirCSV(*gridDados, arquivo, QString());
+    const bool lido = gNegGrid.abrirCSV(*gridDados, arquivo, QString()) == CLNegGrid::ResultadoAbrir::Lido;
+    m_arquivoOrigem = lido ? arquivo : QString();
+    m_caminhoDiarioSemArquivo.clear();
     atualizarStatusLista();
+    if (lido)
+        oferecerRestauracao();
 }
 
 void TfrmWhatsBasic::btnSalvarGridClick()
 {
-    const QString pasta = gGridFile.isEmpty() ? m_pastas.listas()
-                                              : QFileInfo(gGridFile).absolutePath();
+    // A list that came from a text file goes back into that file, with its own name and extension.
+    if (gGridFile.isEmpty())
+        btnSalvarComoClick();
+    else
+        salvarEm(gGridFile);
+}
+
+void TfrmWhatsBasic::btnSalvarComoClick()
+{
+    const QString pasta = gGridFile.isEmpty() ? m_pastas.listas() : QFileInfo(gGridFile).absolutePath();
+    QString caminho;
+    {
+        PaginaOcupada ocupada(tsLista);
+        caminho = m_seletores.getFileSave(pasta, gGridFile, QStringLiteral(".txt"));
+    }
+    if (!caminho.isEmpty())
+        salvarEm(caminho);
+}
+
+void TfrmWhatsBasic::salvarEm(const QString &caminho)
+{
     PaginaOcupada ocupada(tsLista);
-    const QString caminho = m_seletores.getFileSave(pasta, gGridFile, QStringLiteral(".txt"));
-    if (caminho.isEmpty())
-        return;
     if (gNegGrid.salvarComo(*gridDados, caminho, false, QStringLiteral(";"))) {
+        // The journal follows the list to its new file, so its next opening finds its outcomes.
+        const QString diarioAntes = caminhoDiario();
+        const QString diarioNovo = DiarioEnvio::caminhoPara(m_pastas.envios(), caminho);
+        if (!diarioAntes.isEmpty() && diarioAntes != diarioNovo && QFileInfo::exists(diarioAntes)
+            && !QFileInfo::exists(diarioNovo))
+            QFile::rename(diarioAntes, diarioNovo);
         gGridFile = caminho;
+        m_arquivoOrigem = caminho;
+        m_caminhoDiarioSemArquivo.clear();
         gridDados->setEditado(false);
         atualizarStatusLista();
         return;
@@ -647,13 +763,37 @@ QCoro::Task<> TfrmWhatsBasic::executar(bool validacao)
     if (m_configEnvio)
         m_configEnvio->setEnvioEmCurso(true);
     atualizarBarraCondicao();
+    // Every outcome goes to the list's journal as it is written. A list with no file of its own
+    // gets a journal of its own, which follows the list when it is saved.
+    if (caminhoDiario().isEmpty()) {
+        m_caminhoDiarioSemArquivo = QDir(m_pastas.envios())
+                                        .filePath(QStringLiteral("lista-sem-arquivo-%1.diario")
+                                                      .arg(m_relogio.agora().toString(QStringLiteral("yyyyMMdd-HHmmss"))));
+        setLogGeral(QStringLiteral("A lista ainda não foi salva em um arquivo: salve-a para que os resultados deste envio "
+                                   "possam ser recuperados se o programa fechar no meio dele"),
+                    CorLog::Desconectado);
+    }
+    m_diario = std::make_unique<DiarioEnvio>(caminhoDiario());
+    gEnvio->diario = m_diario.get();
+    const QString marcador = marcadorEnvioEmCurso();
+    const QString origem = !m_arquivoOrigem.isEmpty() ? m_arquivoOrigem : gGridFile;
+    if (!origem.isEmpty() && ArquivosPrivados::criarPasta(m_pastas.envios())) {
+        QSaveFile f(marcador);
+        if (f.open(QIODevice::WriteOnly)) {
+            f.write(QFileInfo(origem).absoluteFilePath().toUtf8());
+            f.commit();
+        }
+    }
     std::exception_ptr falha;
     try {
         co_await gEnvio->iniciarEnvioMensagens();
     } catch (...) {
         falha = std::current_exception();
     }
+    // The run ended (whichever way): nothing is left to recover at the next start.
+    QFile::remove(marcador);
     if (eu) {
+        gEnvio->diario = nullptr;
         if (m_configEnvio)
             m_configEnvio->setEnvioEmCurso(false);
         mostrarFaixaExecucao(false, QString());
@@ -693,7 +833,23 @@ void TfrmWhatsBasic::btnResetarClick()
                                               "lista inteira será enviada de novo. Deseja continuar?")))
         return;
     gEnvio->btnResetarClick();
+    // A reset is on purpose: the journal's earlier outcomes are not offered back.
+    if (const QString caminho = caminhoDiario(); !caminho.isEmpty() && QFileInfo::exists(caminho)) {
+        DiarioEnvio::Registro reset;
+        reset.tipo = DiarioEnvio::Registro::Tipo::Reset;
+        reset.quando = m_relogio.agora().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        DiarioEnvio(caminho).registrar(reset);
+    }
     marcarEditada();
+}
+
+void TfrmWhatsBasic::closeEvent(QCloseEvent *evento)
+{
+    if (!m_fecharSemPerguntar && !salvarAlteracoesSeNecessario()) {
+        evento->ignore();
+        return;
+    }
+    QWidget::closeEvent(evento);
 }
 
 void TfrmWhatsBasic::showEvent(QShowEvent *evento)

@@ -11,6 +11,7 @@
 
 class AreaTransferencia;
 class CLEnvioMensagens;
+class DiarioEnvio;
 class LogGeral;
 class Navegador;
 class QLabel;
@@ -57,8 +58,22 @@ public:
     // A list file dropped on the main window while the list page is shown: reset and read it,
     // without the header question (the table's pop-up menu promotes the first row).
     void abrirArquivoSolto(const QString &arquivo);
-    // "Salvar": save the list under a chosen name (";" between cells).
+    // "Salvar": the list back into the file it came from (";" between cells); a list without a
+    // text file of its own is saved as with "Salvar como".
     void btnSalvarGridClick();
+    // "Salvar como": the list under a name the user chooses.
+    void btnSalvarComoClick();
+    // "Salvar as alterações da lista?" when the list was edited: false when the user cancels or the
+    // save did not happen, so the caller must not go on.
+    bool salvarAlteracoesSeNecessario();
+    // Outcomes the list's journal holds and the list lacks are offered back.
+    void oferecerRestauracao();
+    // At start: when the last run did not end cleanly, offers to open its list and restore.
+    void verificarEnvioInterrompido();
+    // The program is leaving and has already asked (or must not ask: a logout): closing asks nothing.
+    void dispensarPerguntaAoFechar() { m_fecharSemPerguntar = true; }
+    // Opening chosen files, as "Abrir" does after the chooser.
+    void abrirListas(const QStringList &arquivos);
     // "Editar": shows or hides the editing panel.
     void btnEditarClick();
     // The toolbar's delete button.
@@ -103,6 +118,7 @@ public:
     PaginaLog *pgLog = nullptr;
     QToolButton *btnAbrirGrid = nullptr;
     QToolButton *btnSalvarGrid = nullptr;
+    QToolButton *btnSalvarComo = nullptr;
     QToolButton *btnCopiar = nullptr;
     QToolButton *btnColar = nullptr;
     QToolButton *btnExcluir = nullptr;
@@ -176,6 +192,8 @@ public:
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
     void showEvent(QShowEvent *evento) override;
+    // Closing asks to save an edited list first ("Cancelar" keeps the window).
+    void closeEvent(QCloseEvent *evento) override;
 
 private:
     void criarFaixaEnvio();
@@ -195,5 +213,14 @@ private:
     std::unique_ptr<CLEnvioMensagens> gEnvio;
     TfrmConfigEnvio *m_configEnvio = nullptr;
     QPointer<QWidget> m_moldura;
+    // The file the list was read from (any format): its journal.
+    QString m_arquivoOrigem;
+    // The journal of a list that had no file when it was sent.
+    QString m_caminhoDiarioSemArquivo;
+    bool m_fecharSemPerguntar = false;
+    std::unique_ptr<DiarioEnvio> m_diario;
+    void salvarEm(const QString &caminho);
+    QString caminhoDiario() const;
+    QString marcadorEnvioEmCurso() const;
     QList<QPointer<QWidget>> m_comandosQueAlteram;
 };

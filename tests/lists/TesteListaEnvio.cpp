@@ -21,6 +21,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,26 +56,73 @@ TEST_F(ListaEnvio, abrirEditarSalvarEReabrir)
 
     t.setData(t.index(1, 0), QStringLiteral("Beatriz"));
     EXPECT_TRUE(janela.lbStatusLista->text().contains(QStringLiteral("Editou: Sim")));
+    // "Salvar" writes back into the file the list came from, with its own extension, once the
+    // user agrees to replace it.
+    mensagens.respostas.enqueue(ResultadoModal::Sim);
+    janela.btnSalvarGridClick();
+    EXPECT_EQ(mensagens.ultimo(), QStringLiteral("O arquivo já existe. Deseja sobrepor?"));
+    EXPECT_EQ(janela.gGridFile, arquivo);
+    EXPECT_FALSE(QFileInfo::exists(arquivo + QStringLiteral(".txt")));
+    EXPECT_FALSE(t.editado());
+    const QByteArray esperado("\xEF\xBB\xBF\"nome\";\"whatsapp\"\r\n\"Ana\";\"5511\"\r\n\"Beatriz\";\"5521\"\r\n");
+    EXPECT_EQ(lerArquivo(arquivo), esperado);
+
+    // "Salvar como" asks for a name, in the list's folder.
     const QString novo = pastas.noAtual(QStringLiteral("dados/listas/clientes2.txt"));
     seletores.nomesSalvar.enqueue(novo);
-    janela.btnSalvarGridClick();
+    janela.btnSalvarComoClick();
     EXPECT_EQ(seletores.ultimaPastaSalvar, QFileInfo(arquivo).absolutePath());
     EXPECT_EQ(seletores.ultimoArquivoProposto, arquivo);
     EXPECT_EQ(seletores.ultimaExtensao, QStringLiteral(".txt"));
     EXPECT_EQ(janela.gGridFile, novo);
-    EXPECT_FALSE(t.editado());
-    EXPECT_EQ(lerArquivo(novo), QByteArray("\xEF\xBB\xBF\"nome\";\"whatsapp\"\r\n\"Ana\";\"5511\"\r\n\"Beatriz\";\"5521\"\r\n"));
+    EXPECT_EQ(lerArquivo(novo), esperado);
 }
 
-TEST_F(ListaEnvio, abrirComListaEditadaPerguntaAntes)
+TEST_F(ListaEnvio, abrirOuNovaComListaEditadaPerguntamSeSalva)
 {
+    const struct
+    {
+        const char *nome;
+        std::function<void()> comando;
+    } comandos[] = {{"Abrir", [this]() { janela.btnAbrirGridClick(); }}, {"Nova", [this]() { janela.btnNovaListaClick(); }}};
+    for (const auto &c : comandos) {
+        SCOPED_TRACE(c.nome);
+        seletores.ultimaPastaSelecionar.clear();
+        janela.tabela().substituirTudo(1, {{"whatsapp"}, {"5511911112222"}});
+        janela.tabela().setEditado(true);
+        // "Cancelar": nothing happens.
+        mensagens.caixas.clear();
+        mensagens.respostas.enqueue(ResultadoModal::Cancelar);
+        c.comando();
+        EXPECT_EQ(mensagens.ultimo(), QStringLiteral("Salvar as alterações da lista?"));
+        EXPECT_EQ(mensagens.caixas.last().tipo, TipoMensagem::PerguntaCancelavel);
+        EXPECT_TRUE(seletores.ultimaPastaSelecionar.isEmpty());
+        EXPECT_EQ(janela.tabela().celula(0, 1), QStringLiteral("5511911112222"));
+        // "Sim" with the save-name window cancelled: nothing happens either.
+        mensagens.respostas.enqueue(ResultadoModal::Sim);
+        c.comando();
+        EXPECT_EQ(janela.tabela().celula(0, 1), QStringLiteral("5511911112222"));
+        EXPECT_TRUE(janela.tabela().editado());
+        // "Não": the command goes on (to the file chooser, or to an empty list).
+        mensagens.respostas.enqueue(ResultadoModal::Nao);
+        seletores.ultimaPastaSelecionar.clear();
+        c.comando();
+        if (QString::fromUtf8(c.nome) == QStringLiteral("Abrir"))
+            EXPECT_FALSE(seletores.ultimaPastaSelecionar.isEmpty());
+        else
+            EXPECT_EQ(janela.tabela().celula(0, 1), QString());
+    }
+}
+
+TEST_F(ListaEnvio, fecharAJanelaComListaEditadaPerguntaSeSalva)
+{
+    janela.show();
     janela.tabela().setEditado(true);
+    mensagens.respostas.enqueue(ResultadoModal::Cancelar);
+    EXPECT_FALSE(janela.close());
+    EXPECT_EQ(mensagens.ultimo(), QStringLiteral("Salvar as alterações da lista?"));
     mensagens.respostas.enqueue(ResultadoModal::Nao);
-    janela.btnAbrirGridClick();
-    EXPECT_EQ(mensagens.ultimo(),
-              QStringLiteral("Se abrir uma lista sem salvar a atual, as alterações serão perdidas. Deseja continuar?"));
-    EXPECT_TRUE(seletores.ultimaPastaSelecionar.isEmpty());
-    EXPECT_TRUE(janela.tabela().editado());
+    EXPECT_TRUE(janela.close());
 }
 
 TEST_F(ListaEnvio, salvarQueODiscoRecusaAvisaEContinuaEditada)

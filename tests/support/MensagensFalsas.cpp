@@ -3,7 +3,7 @@
 int MensagensFalsas::exibir(const QString &texto, int tipoMSG, int tempoSeg, int altura)
 {
     caixas.append({texto, tipoMSG, tempoSeg, altura});
-    if (tipoMSG != TipoMensagem::Pergunta)
+    if (tipoMSG != TipoMensagem::Pergunta && tipoMSG != TipoMensagem::PerguntaCancelavel)
         return ResultadoModal::Sim;
     return respostas.isEmpty() ? respostaPadrao : respostas.dequeue();
 }
