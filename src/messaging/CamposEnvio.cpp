@@ -68,6 +68,10 @@ Conferencia conferir(Campo campo, const QString &texto)
     case Campo::Intervalo:
         return inteiroEntre(t, 0, 999999999,
                             QStringLiteral("O intervalo entre as repetições precisa ser um número inteiro de minutos"));
+    case Campo::Reconexao:
+        return inteiroEntre(t, 1, 24 * 60,
+                            QStringLiteral("O tempo de espera pela reconexão precisa ser um número inteiro de minutos, "
+                                           "de 1 a 1440"));
     }
     return recusado(QString());
 }

@@ -14,6 +14,7 @@ enum class Campo {
     Minutos,      // minutes of the delayed start, 0 to 59
     Repeticoes,   // how many times the run is repeated
     Intervalo,    // whole minutes between repetitions
+    Reconexao,    // whole minutes a disconnected client is waited for, 1 to a day
 };
 
 // The largest pauses a field takes: a day between contacts, a minute before each step.

@@ -202,6 +202,18 @@ QWidget *TfrmConfigEnvio::montarPrincipal()
     linhaPausaSistema->addWidget(ajuda(ajudaPausaSistema));
     linhaPausaSistema->addStretch(1);
 
+    edtMinutosReconexao = campoCurto(p, 50);
+    edtMinutosReconexao->setObjectName(QStringLiteral("edtMinutosReconexao"));
+    edtMinutosReconexao->setToolTip(QStringLiteral("Se o Whatsapp Web ficar desconectado, o envio espera a conexão voltar "
+                                                   "até esse tempo; depois para, e os contatos que faltam ficam para o "
+                                                   "próximo envio"));
+    connect(edtMinutosReconexao, &QLineEdit::textChanged, this, [this](const QString &t) { gConfig.minutosReconexao = t; });
+    auto *linhaReconexao = new QHBoxLayout;
+    linhaReconexao->addWidget(new QLabel(QStringLiteral("Aguardar reconexão por até"), p));
+    linhaReconexao->addWidget(edtMinutosReconexao);
+    linhaReconexao->addWidget(new QLabel(QStringLiteral("minutos"), p));
+    linhaReconexao->addStretch(1);
+
     lbModoFantasma = new QLabel(QStringLiteral("Envio em modo FANTASMA habilitado!!"), p);
     lbModoFantasma->setStyleSheet(QStringLiteral("color: green; font-weight: bold;"));
     lbSemModoFantasma = new QLabel(QStringLiteral("Não enviará no modo FANTASMA"), p);
@@ -254,6 +266,7 @@ QWidget *TfrmConfigEnvio::montarPrincipal()
     l->addSpacing(6);
     l->addLayout(linhaPausa);
     l->addLayout(linhaPausaSistema);
+    l->addLayout(linhaReconexao);
     l->addSpacing(6);
     l->addLayout(linhaFantasma);
     l->addLayout(linhaPaginas);
@@ -394,7 +407,8 @@ QList<TfrmConfigEnvio::CampoNumero> TfrmConfigEnvio::camposNumero() const
             {edtHora, Campo::Hora, &ConfigEnvio::horaAgendada},
             {edtMinutos, Campo::Minutos, &ConfigEnvio::minutosAgendados},
             {edtRepeticoes, Campo::Repeticoes, &ConfigEnvio::repeticoes},
-            {edtTempoMinutos, Campo::Intervalo, &ConfigEnvio::intervaloMinutos}};
+            {edtTempoMinutos, Campo::Intervalo, &ConfigEnvio::intervaloMinutos},
+            {edtMinutosReconexao, Campo::Reconexao, &ConfigEnvio::minutosReconexao}};
 }
 
 void TfrmConfigEnvio::conferirCampo(const CampoNumero &campo)
@@ -443,6 +457,7 @@ void TfrmConfigEnvio::paraControles()
     }
     setTextoSeMudou(edtPausa, gConfig.pausa);
     setTextoSeMudou(edtPausaSistema, gConfig.pausaSistema);
+    setTextoSeMudou(edtMinutosReconexao, gConfig.minutosReconexao);
     togleHora->setChecked(gConfig.agendar);
     togleRepetir->setChecked(gConfig.repetir);
     setTextoSeMudou(edtRepeticoes, gConfig.repeticoes);

@@ -71,6 +71,7 @@ public:
     QRadioButton *rdbTentarLocalizar = nullptr;
     QLineEdit *edtPausa = nullptr;
     QLineEdit *edtPausaSistema = nullptr;
+    QLineEdit *edtMinutosReconexao = nullptr;
     QLabel *lbModoFantasma = nullptr;
     QLabel *lbSemModoFantasma = nullptr;
     QPushButton *btnFiltros = nullptr;

@@ -57,6 +57,11 @@ TEST(CamposEnvio, oQueCadaCampoAceita)
         {Campo::Intervalo, "10", "10"},
         {Campo::Intervalo, "1,5", nullptr},
         {Campo::Intervalo, "", nullptr},
+        {Campo::Reconexao, "30", "30"},
+        {Campo::Reconexao, "1440", "1440"},
+        {Campo::Reconexao, "0", nullptr},
+        {Campo::Reconexao, "1441", nullptr},
+        {Campo::Reconexao, "30 min", nullptr},
     };
     for (const auto &c : casos) {
         const CamposEnvio::Conferencia r = CamposEnvio::conferir(c.campo, QString::fromUtf8(c.texto));
@@ -85,6 +90,7 @@ TEST(CamposEnvio, mensagensDizemOQueOCampoEspera)
         {Campo::Minutos, "Os minutos do agendamento precisam ser um número de 0 a 59"},
         {Campo::Repeticoes, "O número de repetições precisa ser um número inteiro"},
         {Campo::Intervalo, "O intervalo entre as repetições precisa ser um número inteiro de minutos"},
+        {Campo::Reconexao, "O tempo de espera pela reconexão precisa ser um número inteiro de minutos, de 1 a 1440"},
     };
     for (const auto &c : casos)
         EXPECT_EQ(CamposEnvio::conferir(c.campo, QStringLiteral("x")).erro, QString::fromUtf8(c.erro));
