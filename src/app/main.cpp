@@ -11,7 +11,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLocale>
+#include <QLoggingCategory>
 #include <QScreen>
 #include <unistd.h>
 #include <vector>
@@ -53,11 +55,18 @@ int main(int argc, char **argv)
     argvMotor.push_back(nullptr);
     int argcMotor = static_cast<int>(textos.size());
 
+    // A start says nothing unless something is wrong: the browser engine's account of its own
+    // settings and the web pages' console messages are not for the user (QT_LOGGING_RULES
+    // still turns them on).
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false\njs=false"));
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QCoreApplication::setOrganizationName(QStringLiteral("Pombalestro"));
     QCoreApplication::setApplicationName(QStringLiteral("Pombalestro"));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     AplicacaoPombalestro aplicacao(argcMotor, argvMotor.data());
+    // The menu entry and the icon the desktop shows for the windows.
+    QGuiApplication::setDesktopFileName(QStringLiteral("br.com.pombalestro.Pombalestro"));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icone/pombalestro.svg")));
     if (!Estilos::aplicar(aplicacao, QStringLiteral("Windows10")))
         qWarning("O estilo visual \"Windows10\" não pôde ser aplicado");
 
