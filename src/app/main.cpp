@@ -11,7 +11,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QIcon>
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QScreen>
@@ -64,9 +63,6 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("Pombalestro"));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     AplicacaoPombalestro aplicacao(argcMotor, argvMotor.data());
-    // The menu entry and the icon the desktop shows for the windows.
-    QGuiApplication::setDesktopFileName(QStringLiteral("br.com.pombalestro.Pombalestro"));
-    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icone/pombalestro.svg")));
     if (!Estilos::aplicar(aplicacao, QStringLiteral("Windows10")))
         qWarning("O estilo visual \"Windows10\" não pôde ser aplicado");
 
