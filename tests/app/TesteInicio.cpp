@@ -226,11 +226,6 @@ TEST(Splash, sobreFicaAteFecharOuEscape)
 }
 
 namespace {
-unsigned modo(const QString &caminho)
-{
-    struct stat info;
-    return ::stat(QFile::encodeName(caminho).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
-}
 
 // The real program, started as a user would: `executavel` in `atual`, with `casa` as the home
 // folder when given. Started means: marker written, working folders made, browser profile made.
@@ -282,16 +277,16 @@ public:
     void verificarModos()
     {
         for (const QString &arquivo : {m_pastas.banco(), m_pastas.noExecutavel(QStringLiteral("97.txt"))})
-            EXPECT_EQ(modo(arquivo), 0600u) << arquivo.toStdString();
+            EXPECT_EQ(modoDe(arquivo), 0600u) << arquivo.toStdString();
         for (const QString &pasta : {m_pastas.perfilNavegador(), m_pastas.noAtual(QStringLiteral("dados")), m_pastas.listas(),
                                      m_pastas.mensagens()})
-            EXPECT_EQ(modo(pasta), 0700u) << pasta.toStdString();
+            EXPECT_EQ(modoDe(pasta), 0700u) << pasta.toStdString();
         QDirIterator perfil(m_pastas.perfilNavegador(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                             QDirIterator::Subdirectories);
         while (perfil.hasNext()) {
             const QString c = perfil.next();
             if (!QFileInfo(c).isSymLink()) {
-                EXPECT_EQ(modo(c) & 077, 0u) << c.toStdString();
+                EXPECT_EQ(modoDe(c) & 077, 0u) << c.toStdString();
             }
         }
     }
@@ -355,8 +350,8 @@ TEST(ProgramaReal, instaladoIniciadoPeloMenu)
     ProgramaIniciado programa(executavel, casa, esperadas, casa);
     ASSERT_TRUE(programa.pronto()) << programa.saida().toStdString();
     EXPECT_TRUE(QFileInfo::exists(esperadas.snapshotConfig()));
-    EXPECT_EQ(modo(esperadas.snapshotConfig()), 0600u);
-    EXPECT_EQ(modo(esperadas.executavel), 0700u);
+    EXPECT_EQ(modoDe(esperadas.snapshotConfig()), 0600u);
+    EXPECT_EQ(modoDe(esperadas.executavel), 0700u);
     EXPECT_EQ(QDir(bin).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("pombalestro")});
     EXPECT_FALSE(QFileInfo::exists(QDir(casa).filePath(QStringLiteral("dados"))));
     programa.verificarModos();
