@@ -226,7 +226,6 @@ TEST(Splash, sobreFicaAteFecharOuEscape)
 }
 
 namespace {
-
 // The real program, started as a user would: `executavel` in `atual`, with `casa` as the home
 // folder when given. Started means: marker written, working folders made, browser profile made.
 class ProgramaIniciado
