@@ -75,6 +75,7 @@ public:
     QCoro::Task<QString> getFonte(int alcance, int pausaExtra) override { return m.getFonte(alcance, pausaExtra); }
     QString urlAtual() const override { return m.urlAtual(); }
     bool carregando() const override { return m.carregando(); }
+    bool paginaNovaConfirmada() const override { return m.paginaNovaConfirmada(); }
     QObject *getNavegadorHandle2() const override { return m.getNavegadorHandle2(); }
     QObject *handleNavegador() const override { return m.handleNavegador(); }
     void setHandleNavegador(QObject *handle) override { m.setHandleNavegador(handle); }

@@ -5,7 +5,7 @@
 //                                              writes a one-column exclusion file (every other
 //                                              number of the list, half as many numbers of no
 //                                              one) and the list's key column, for the peer
-// Operations: import (abrirCSV), save (salvarComo), sort (SortStringGrid by column 0),
+// Operations: import (the "Abrir" command on the file: abrirListas), save (salvarComo), sort (SortStringGrid by column 0),
 // dedup ("Eliminar repetidos" by the number column), empties ("Excluir linha quando ... vazio"
 // by the notes column), exclusion <lista> <exclusao> (exclusaoAvancada by the number column),
 // xlsx (exportGridToExcel of the first 100,000 rows).
@@ -23,6 +23,7 @@
 #include "lists/CLNegGrid.h"
 #include "lists/CLNegOffice.h"
 #include "lists/TabelaContatos.h"
+#include "lists/TabelaContatosView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -115,6 +116,15 @@ int main(int argc, char **argv)
     CLNegGrid neg(mensagens, seletores, progresso, area, Pastas{pasta.path(), pasta.path()});
     TabelaContatos tabela;
     neg.zerarGrid(tabela);
+    // The table's real view, shown as the sender window shows it: what it does on every change
+    // (resets, header sizing, selection) is part of what keeps the window from answering.
+    QWidget janela;
+    janela.resize(1280, 800);
+    TabelaContatosView visao(&janela);
+    visao.resize(janela.size());
+    visao.setTabela(&tabela);
+    janela.show();
+    QCoreApplication::processEvents();
 
     // A timer that should fire every 10 ms: the longest gap between its firings is how long
     // the window went without handling events.
@@ -176,9 +186,12 @@ int main(int argc, char **argv)
     sonda.start();
     tempo.start();
     bool ok = true;
-    if (operacao == QLatin1String("import") || operacao == QLatin1String("cancel")) {
-        const CLNegGrid::ResultadoAbrir r = neg.abrirCSV(tabela, arquivo, QString());
-        ok = operacao == QLatin1String("import") ? r == CLNegGrid::ResultadoAbrir::Lido : r == CLNegGrid::ResultadoAbrir::Cancelado;
+    if (operacao == QLatin1String("import")) {
+        // The "Abrir" command after the file was chosen: read, fit the widths, tidy, and the
+        // header question answered "Sim".
+        ok = neg.abrirListas(tabela, {arquivo}) == CLNegGrid::ResultadoAbrir::Lido;
+    } else if (operacao == QLatin1String("cancel")) {
+        ok = neg.abrirCSV(tabela, arquivo, QString()) == CLNegGrid::ResultadoAbrir::Cancelado;
     } else if (operacao == QLatin1String("save")) {
         ok = neg.salvarComo(tabela, pasta.filePath(QStringLiteral("salva.txt")), true, QStringLiteral(";"));
     } else if (operacao == QLatin1String("sort")) {
@@ -204,12 +217,17 @@ int main(int argc, char **argv)
         return 2;
     }
     const double segundos = tempo.nsecsElapsed() / 1e9;
+    // What the window does once the operation has returned (the view's refresh) counts too.
+    QElapsedTimer depois;
+    depois.start();
+    while (depois.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     sonda.stop();
     if (!ok) {
         std::fprintf(stderr, "%s falhou\n", qPrintable(operacao));
         return 1;
     }
-    std::printf("ours=%.3f peak_mib=%.0f\n", segundos, picoMiB());
+    std::printf("ours=%.3f peak_mib=%.0f max_gap_ms=%lld\n", segundos, picoMiB(), static_cast<long long>(maiorIntervalo));
     std::fprintf(stderr, "# %s: linhas_antes=%d linhas=%d pinturas=%lld maior_intervalo_sem_eventos_ms=%lld%s\n", qPrintable(operacao),
                  linhasAntes, tabela.RowCount() - 1, static_cast<long long>(progresso.atualizacoes() - pinturasAntes),
                  static_cast<long long>(maiorIntervalo),

@@ -72,8 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
 
     // What the file names, worked out here on its own: its lines, and the smallest non-blank one
     // telling whether values are quoted and whether the file has several columns.
-    const QString texto = ArquivoTexto::decodificar(QByteArray(reinterpret_cast<const char *>(arquivo), qsizetype(tamArquivo)));
-    if (!Texto::pareceTexto(texto)) {
+    const QByteArray bytes(reinterpret_cast<const char *>(arquivo), qsizetype(tamArquivo));
+    const QString texto = ArquivoTexto::decodificar(bytes);
+    if (!ArquivoTexto::pareceTexto(bytes)) {
         FUZZ_EXIGIR(tabela.RowCount() == original.size(), mostrar(original));
         for (int r = 0; r < original.size(); ++r)
             FUZZ_EXIGIR(tabela.linha(r) == original.at(r), mostrar(original));

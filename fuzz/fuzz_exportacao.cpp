@@ -18,11 +18,17 @@ QString lerArquivo(const QString &caminho)
     return ArquivoTexto::decodificar(f.readAll());
 }
 
-QString semQuebras(QString c)
+// A cell as a spreadsheet program expects it in a ";" file (RFC 4180): quoted, with its quotes
+// doubled, when it holds ";", a quote or a line break ("[enter]" being one); a blank name quoted.
+QString celulaDoArquivo(QString c, bool nome)
 {
-    c.remove(QLatin1Char('\r'));
-    c.remove(QLatin1Char('\n'));
-    return c;
+    c.replace(QLatin1String("[enter]"), QLatin1String("\r\n"));
+    const bool aspas = c.contains(QLatin1Char(';')) || c.contains(QLatin1Char('"')) || c.contains(QLatin1Char('\r'))
+                    || c.contains(QLatin1Char('\n')) || (nome && c.isEmpty());
+    if (!aspas)
+        return c;
+    c.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + c + QLatin1Char('"');
 }
 
 // The text of one cell of the page back as it was; a '<', a '>' or a stray '&' is a fault.
@@ -85,17 +91,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
     FUZZ_EXIGIR(exportacao.gArquivo == arquivoTexto, exportacao.gArquivo);
     const QString texto = lerArquivo(arquivoTexto);
     FUZZ_EXIGIR(texto.endsWith(QLatin1String("\r\n")), texto);
-    QStringList linhasTexto = texto.split(QLatin1String("\r\n"));
-    linhasTexto.removeLast();
-    FUZZ_EXIGIR(linhasTexto.size() == total, texto);
+    QString esperado;
     for (int r = 0; r < total; ++r) {
-        const QString &l = linhasTexto.at(r);
-        FUZZ_EXIGIR(!l.contains(QLatin1Char('\r')) && !l.contains(QLatin1Char('\n')), texto);
         QStringList esperadas;
-        for (const QString &c : tabela.linha(r))
-            esperadas.append(semQuebras(c));
-        FUZZ_EXIGIR(l == esperadas.join(QLatin1Char(';')), l);
+        const QStringList cels = tabela.linha(r);
+        for (int c = 0; c < tabela.ColCount(); ++c)
+            esperadas.append(celulaDoArquivo(cels.value(c), r == 0));
+        esperado += esperadas.join(QLatin1Char(';')) + QLatin1String("\r\n");
     }
+    FUZZ_EXIGIR(texto == esperado, texto);
 
     const QString arquivoHtml = ApoioFuzz::pasta() + QStringLiteral("/exportado.html");
     FUZZ_EXIGIR(exportacao.saveToHtml(tabela, arquivoHtml, true), arquivoHtml);

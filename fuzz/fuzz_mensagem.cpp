@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
         const bool lido = leitor.msgReadNext(tipo, texto, arquivo);
         if (lido) {
             FUZZ_EXIGIR(tipo.startsWith(QLatin1Char('#')), tipo);
-            const QString pronto = DocumentoMensagem::processParam(neg, tabela, texto);
+            const QString pronto = DocumentoMensagem::processParam(neg, tabela, texto, tabela.Row());
             // A text without braces has no placeholder to fill.
             if (!texto.contains(QLatin1Char('{')))
                 FUZZ_EXIGIR(pronto == texto, texto);

@@ -18,7 +18,9 @@ PlanoSoltura planejar(const QStringList &caminhos, const std::function<bool(cons
         const QString caminho = Texto::aparar(bruto);
         if (caminho.isEmpty() || !existe(caminho))
             continue;
-        if (caminho.contains(QLatin1String(".xls"))) {
+        // Workbooks of the old binary kinds cannot be read; .xlsx and .ods go to the import.
+        const QString tipo = QFileInfo(caminho).suffix().toLower();
+        if (tipo == QLatin1String("xls") || tipo == QLatin1String("xlsb")) {
             plano.planilhaEncontrada = true;
             break;
         }

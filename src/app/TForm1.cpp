@@ -317,7 +317,7 @@ void TForm1::Drag_Drop_File(const QStringList &caminhos)
     // work, hundreds of times over when a whole folder is dropped.
     // Only the list page takes dropped lists, and not while a command works on the list.
     if (!plano.importar.isEmpty() && m_frmWhatsBasic && m_frmWhatsBasic->mostraListaDeEnvio()
-        && m_frmWhatsBasic->listaLivre()) {
+        && m_frmWhatsBasic->listaLivre() && m_frmWhatsBasic->listaLivreParaAlterar()) {
         m_frmWhatsBasic->gNegGrid.zerarGrid(m_frmWhatsBasic->tabela());
         if (importarLista)
             importarLista(plano.arquivoFinal());
@@ -576,6 +576,9 @@ QCoro::Task<> TForm1::extracaoBrutaTelefones()
     if (!eu || !m_frmWhatsBasic)
         co_return;
     QPointer<TfrmWhatsBasic> envio(m_frmWhatsBasic);
+    // Numbers are added to the list: not while a run holds it.
+    if (!envio->listaLivreParaAlterar())
+        co_return;
     const QDate hoje = m_app.relogio->agora().date();
     PaginaOcupada ocupada(envio->tsLista);
     co_await m_app.dtmExtrator->extracaoBrutaTelefones(m_app.frmNavegador->navegador(), &envio->tabela(),

@@ -12,8 +12,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QLibraryInfo>
 #include <QLoggingCategory>
 #include <QScreen>
+#include <QTranslator>
 #include <unistd.h>
 #include <vector>
 
@@ -63,6 +65,13 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("Pombalestro"));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     AplicacaoPombalestro aplicacao(argcMotor, argvMotor.data());
+    // Qt's own dialogs and buttons ("Cancel", "Save As", "Look in") in Portuguese.
+    QTranslator traducaoQt;
+    if (traducaoQt.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        aplicacao.installTranslator(&traducaoQt);
+    else
+        qWarning("As traduções do Qt para português (qtbase_pt_BR) não foram encontradas");
     if (!Estilos::aplicar(aplicacao, QStringLiteral("Windows10")))
         qWarning("O estilo visual \"Windows10\" não pôde ser aplicado");
 

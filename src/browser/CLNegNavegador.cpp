@@ -48,6 +48,7 @@ QCoro::Task<> CLNegNavegador::navegar(QString url, bool calibrar)
         co_await m_relogio.esperar(passoLeituraMs);
         continuarVivo(vivo);
     }
+    m_paginasAntesDoPedido = m_motor.gPaginasConfirmadas;
     if (m_motor.enderecoQuadroPrincipal() == url) {
         m_motor.carregar(url);
         co_return;
@@ -143,6 +144,11 @@ QString CLNegNavegador::urlAtual() const
 bool CLNegNavegador::carregando() const
 {
     return m_motor.gLoading;
+}
+
+bool CLNegNavegador::paginaNovaConfirmada() const
+{
+    return m_motor.gPaginasConfirmadas != m_paginasAntesDoPedido;
 }
 
 QObject *CLNegNavegador::getNavegadorHandle2() const

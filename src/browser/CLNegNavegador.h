@@ -29,6 +29,7 @@ public:
 
     QString urlAtual() const override;
     bool carregando() const override;
+    bool paginaNovaConfirmada() const override;
 
     QObject *getNavegadorHandle2() const override;
     QObject *handleNavegador() const override;
@@ -67,4 +68,6 @@ private:
     AreaTransferencia &m_areaTransferencia;
     // Coroutines that outlive the window (the program closing mid-run) stop at their next step.
     std::shared_ptr<void> m_vivo;
+    // The engine's count of committed pages when the last navegar asked for its address.
+    quint64 m_paginasAntesDoPedido = 0;
 };

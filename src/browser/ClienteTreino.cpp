@@ -2,7 +2,10 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QPointer>
+#include <QTimer>
 #include <QUrl>
+#include <QUrlQuery>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
@@ -51,5 +54,17 @@ void ClienteTreino::requestStarted(QWebEngineUrlRequestJob *pedido)
     auto *corpo = new QBuffer(pedido);
     corpo->setData(pagina.readAll());
     corpo->open(QIODevice::ReadOnly);
-    pedido->reply(QByteArrayLiteral("text/html"), corpo);
+    const int atraso = url.path() == QLatin1String("/send")
+                         ? atrasoRespostaMs.value(QUrlQuery(url).queryItemValue(QStringLiteral("phone")), 0)
+                         : 0;
+    if (atraso <= 0) {
+        pedido->reply(QByteArrayLiteral("text/html"), corpo);
+        return;
+    }
+    // The engine drops the request when the page goes elsewhere first.
+    QPointer<QWebEngineUrlRequestJob> pendente(pedido);
+    QTimer::singleShot(atraso, this, [pendente, corpo]() {
+        if (pendente)
+            pendente->reply(QByteArrayLiteral("text/html"), corpo);
+    });
 }

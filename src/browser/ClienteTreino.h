@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QHash>
+#include "messaging/ClienteWeb.h"
+
 #include <QString>
 #include <QWebEngineUrlSchemeHandler>
 
@@ -13,7 +16,7 @@ class ClienteTreino : public QWebEngineUrlSchemeHandler
 public:
     static inline const QByteArray esquema = QByteArrayLiteral("pombalestro");
     // The practice client's base address; its send address is this plus "/send?phone=".
-    static inline const QString endereco = QStringLiteral("pombalestro://treino");
+    static inline const QString endereco = ClienteWeb::enderecoTreino;
 
     explicit ClienteTreino(QObject *parent = nullptr);
 
@@ -21,4 +24,8 @@ public:
     static void registrarEsquema();
 
     void requestStarted(QWebEngineUrlRequestJob *pedido) override;
+
+    // A slow web client to rehearse against: the send address of each number listed is answered
+    // only that many milliseconds after it was asked for (the previous page stays meanwhile).
+    QHash<QString, int> atrasoRespostaMs;
 };

@@ -23,6 +23,9 @@ public:
     std::atomic_bool gForcarSaidaJavaScript{false};
     // The last address the engine reported.
     QString gCurrentUrl;
+    // Pages that replaced the one shown: counted when the shown address changes (a new page's
+    // load has committed) and when a load ends well (a page reloaded at the same address).
+    std::atomic<quint64> gPaginasConfirmadas{0};
     // The render widget that receives clicks; becomes null by itself when the engine replaces it.
     QPointer<QObject> gHandleNavegador;
     // Automatic scroll steps done.

@@ -222,6 +222,8 @@ bool TfrmNavegador::criarNavegador()
     connect(m_pagina, &QWebEnginePage::loadStarted, this, [this]() { gLoading = true; });
     connect(m_pagina, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         gLoading = false;
+        if (ok)
+            ++gPaginasConfirmadas;
         // With no window manager nothing gives the window the keyboard focus; the first page does.
         if (ok && !m_carregouUmaVez && isVisible()) {
             m_carregouUmaVez = true;
@@ -229,6 +231,8 @@ bool TfrmNavegador::criarNavegador()
         }
     });
     connect(m_pagina, &QWebEnginePage::urlChanged, this, [this](const QUrl &url) {
+        // The engine reports a new address once the new page has replaced the old one.
+        ++gPaginasConfirmadas;
         gCurrentUrl = url.toString();
         edtUrl->setText(gCurrentUrl);
     });

@@ -79,6 +79,8 @@ public:
     QWebEngineView *view() const { return CEFWindowParent1; }
     QWebEngineProfile *perfil() const { return m_perfil; }
     PaginaNavegador *pagina() const { return m_pagina; }
+    // The practice web client the window serves (its rehearsal settings).
+    ClienteTreino *clienteTreino() const { return m_treino; }
     int alturaBarraEndereco() const;
 
     // MotorNavegador

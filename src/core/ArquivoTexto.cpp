@@ -81,12 +81,81 @@ QString decodificar(const QByteArray &bytes)
     return decodificarCp1252(bytes);
 }
 
+QString decodificar(const QByteArray &bytes, const std::function<void()> &pulso)
+{
+    constexpr qsizetype bloco = 8 << 20;
+    if (!pulso || bytes.size() <= bloco || bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE")
+        || bytes.startsWith("\xFE\xFF"))
+        return decodificar(bytes);
+    // A big file without a mark is decoded as UTF-8 a block at a time, each block ending on a
+    // character's first byte (so each is whole UTF-8 on its own), with `pulso` between blocks.
+    QString texto(bytes.size(), Qt::Uninitialized);
+    QChar *fim = texto.data();
+    const auto *b = reinterpret_cast<const unsigned char *>(bytes.constData());
+    qsizetype i = 0;
+    while (i < bytes.size()) {
+        qsizetype ate = std::min(bytes.size(), i + bloco);
+        for (int volta = 0; volta < 3 && ate < bytes.size() && (b[ate] & 0xC0) == 0x80; ++volta)
+            --ate;
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        fim = utf8.appendToBuffer(fim, QByteArrayView(bytes).sliced(i, ate - i));
+        if (utf8.hasError())
+            return decodificarCp1252(bytes);
+        i = ate;
+        pulso();
+    }
+    texto.resize(fim - texto.constData());
+    return texto;
+}
+
+bool pareceTexto(const QByteArray &bytes)
+{
+    const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    if (utf16)
+        return true; // NUL bytes are half of such a text; the decoder reads it
+    // Files that may hold no NUL in their first block.
+    static const char *const assinaturas[] = {
+        "PK\x03\x04",     // zip: workbooks (.xlsx, .ods), documents, archives
+        "\xD0\xCF\x11\xE0", // old Office files (.xls, .doc)
+        "%PDF-", "\x89PNG", "\xFF\xD8\xFF", "GIF87a", "GIF89a", "\x7F" "ELF", "Rar!", "7z\xBC\xAF", "\x1F\x8B",
+    };
+    for (const char *assinatura : assinaturas) {
+        if (bytes.startsWith(assinatura))
+            return false;
+    }
+    constexpr qsizetype bloco = 4096;
+    if (bytes.left(bloco).contains('\0'))
+        return false;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return true;
+    // A short list with a stray control character or two is still a list.
+    constexpr qsizetype amostraMinima = 4096;
+    const qsizetype amostra = std::min<qsizetype>(bytes.size(), 65536);
+    if (amostra < amostraMinima)
+        return true;
+    qsizetype controles = 0;
+    for (qsizetype i = 0; i < amostra; ++i) {
+        const auto b = static_cast<unsigned char>(bytes.at(i));
+        if ((b < 32 && b != '\t' && b != '\r' && b != '\n') || b == 0x7F)
+            ++controles;
+    }
+    return controles * 10 <= amostra;
+}
+
 std::optional<QString> ler(const QString &caminho)
+{
+    const std::optional<QByteArray> bytes = lerBytes(caminho);
+    if (!bytes)
+        return std::nullopt;
+    return decodificar(*bytes);
+}
+
+std::optional<QByteArray> lerBytes(const QString &caminho)
 {
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return decodificar(f.readAll());
+    return f.readAll();
 }
 
 bool gravarBytes(const QString &caminho, const QByteArray &bytes)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // Reading and writing the program's small text files the way our users' Windows files are:
@@ -15,9 +16,20 @@ std::optional<QByteArray> codificarCp1252(const QString &texto);
 // A byte-order mark decides (UTF-8, UTF-16 LE/BE); without one, valid UTF-8 is read as UTF-8
 // and anything else as Windows-1252.
 QString decodificar(const QByteArray &bytes);
+// The same, calling `pulso` now and then while a big file is decoded (the window keeps answering).
+QString decodificar(const QByteArray &bytes, const std::function<void()> &pulso);
+
+// A file of text, not a picture, a workbook or a program. Refused are only files that are
+// plainly something else: a NUL byte or a known binary signature in the first block, or, over a
+// sample large enough to judge, more than one byte in ten a control byte other than tab and line
+// breaks. A text declared by a byte-order mark (every list the program writes has one) is
+// judged by the first block only.
+bool pareceTexto(const QByteArray &bytes);
 
 // No value when the file cannot be read.
 std::optional<QString> ler(const QString &caminho);
+// The file's bytes; no value when it cannot be read.
+std::optional<QByteArray> lerBytes(const QString &caminho);
 
 // Windows-1252 when every character fits and the bytes read back as the same text, otherwise
 // UTF-8 with a byte-order mark, so nothing is lost. The previous file stays whole if the write fails. Returns false on failure.

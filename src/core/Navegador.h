@@ -24,6 +24,10 @@ public:
     // The address the engine last reported, and whether a page is still loading.
     virtual QString urlAtual() const = 0;
     virtual bool carregando() const = 0;
+    // Whether the page the last navegar asked for has replaced the one shown before (its load
+    // committed). Until then the page text is still the previous page's, and means nothing about
+    // the address asked for.
+    virtual bool paginaNovaConfirmada() const = 0;
 
     // The widget that receives clicks: a fresh discovery (no side effect), and the stored one
     // (null while none is known).

@@ -15,6 +15,9 @@ public:
     // "Cancelar" can arrive here.
     virtual void stepProgress(const QString &aLegenda1 = QString(), const QString &aLegenda2 = QString(),
                               const QString &aLegenda3 = QString()) = 0;
+    // Whether the next step would show its legends. A loop that steps a million times may pass
+    // empty legends (no text to build) when it would not: what the window shows is the same.
+    virtual bool mostraLegendasAgora() const { return true; }
     virtual void setConcluido(const QString &legendaPrincipal) = 0;
     virtual void zerarLegendas() = 0;
     virtual void ocultar() = 0;

@@ -19,6 +19,9 @@ public:
     virtual QDateTime agora() const = 0;
     // Monotonic milliseconds since the clock started; what time-outs are measured with.
     virtual qint64 msDecorridos() const = 0;
+    // The same milliseconds from a cheaper reading that may lag a few of them: enough to decide
+    // whether to repaint, which a loop of a million steps asks a million times.
+    virtual qint64 msDecorridosAproximados() const { return msDecorridos(); }
     // Runs `acao` once after `ms` milliseconds, on the user-interface thread.
     virtual Id agendar(qint64 ms, std::function<void()> acao) = 0;
     virtual void cancelar(Id id) = 0;

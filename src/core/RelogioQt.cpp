@@ -1,11 +1,23 @@
 #include "core/RelogioQt.h"
 
 #include <QTimer>
+#include <time.h>
+
+namespace {
+qint64 msGrossos()
+{
+    // The coarse clock is read without asking the hardware (a few nanoseconds), to the tick.
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+} // namespace
 
 RelogioQt::RelogioQt(QObject *parent)
     : QObject(parent)
 {
     m_inicio.start();
+    m_inicioGrosso = msGrossos();
 }
 
 QDateTime RelogioQt::agora() const
@@ -16,6 +28,11 @@ QDateTime RelogioQt::agora() const
 qint64 RelogioQt::msDecorridos() const
 {
     return m_inicio.elapsed();
+}
+
+qint64 RelogioQt::msDecorridosAproximados() const
+{
+    return msGrossos() - m_inicioGrosso;
 }
 
 Relogio::Id RelogioQt::agendar(qint64 ms, std::function<void()> acao)

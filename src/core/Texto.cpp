@@ -27,17 +27,10 @@ QString minusculas(const QString &texto)
     return texto.toLower();
 }
 
-bool pareceTexto(const QString &texto)
+QString quebrasDaCelula(QString celula)
 {
-    qsizetype controles = 0;
-    for (const QChar c : texto) {
-        const char16_t u = c.unicode();
-        if (u == 0)
-            return false;
-        if (u < 32 && u != u'\t' && u != u'\n' && u != u'\r')
-            ++controles;
-    }
-    return controles * 100 <= texto.size();
+    celula.replace(marcaEnter, QLatin1String("\r\n"));
+    return celula;
 }
 
 bool mesmoNome(const QString &a, const QString &b)

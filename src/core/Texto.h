@@ -22,9 +22,11 @@ QString formatarContador(qint64 valor);
 // Messages carry paragraph breaks as the two characters "\n" (or "\N"); this makes them CR LF.
 QString converterQuebras(QString texto);
 
-// A file of text, not a picture, a workbook or a program: no NUL and at most one character in
-// a hundred a control character other than tab and line breaks.
-bool pareceTexto(const QString &texto);
+// A line break inside a list's cell is kept as this token, so every row of a list stays one line
+// in its file; it turns back into a line break where the cell leaves the program.
+inline const QString marcaEnter = QStringLiteral("[enter]");
+// The cell with each "[enter]" made CR LF.
+QString quebrasDaCelula(QString celula);
 
 // True when the text is empty or made only of characters up to code 32.
 bool emBranco(const QString &texto);

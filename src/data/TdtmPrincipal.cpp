@@ -100,8 +100,8 @@ void TdtmPrincipal::abrirBD()
         // Only a file without contents can still take the text encoding.
         if (novo && !q.exec(QStringLiteral("PRAGMA encoding = 'UTF-16'")))
             throw falhar(textoDoErro(q.lastError()));
-        if (!q.exec(QStringLiteral("VACUUM;")))
-            throw falhar(textoDoErro(q.lastError()));
+        // No VACUUM here: it rewrites the whole file into a copy, which on a full disk fails and
+        // would keep the program from starting; the registry's table is small and rewritten whole.
     }
     if (!qryGeral().exec(sqlCriarTabela))
         throw falhar(textoDoErro(qryGeral().lastError()));

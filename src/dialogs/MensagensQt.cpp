@@ -12,42 +12,18 @@ MensagensQt::MensagensQt(TfrmMsg &janela, Relogio &relogio)
 
 int MensagensQt::exibir(const QString &texto, int tipoMSG, int tempoSeg, int altura)
 {
-    if (altura != 0)
-        m_janela.gAltura = altura;
-    try {
-        m_janela.exibirMensagem(texto, tipoMSG, tempoSeg);
-        return m_janela.mostrarModal();
-    } catch (...) {
-        m_janela.hide();
-        throw;
-    }
+    return m_janela.exibirNaVez({texto, tipoMSG, tempoSeg, altura, QString()});
 }
 
 QCoro::Task<int> MensagensQt::exibirAssinc(QString texto, int tipoMSG, int tempoSeg, int altura)
 {
-    if (altura != 0)
-        m_janela.gAltura = altura;
-    try {
-        m_janela.exibirMensagem(texto, tipoMSG, tempoSeg);
-    } catch (...) {
-        m_janela.hide();
-        throw;
-    }
-    co_return co_await m_janela.mostrarModalAssinc();
+    PedidoCaixa pedido{std::move(texto), tipoMSG, tempoSeg, altura, QString()};
+    co_return co_await m_janela.exibirNaVezAssinc(std::move(pedido));
 }
 
 void MensagensQt::mostrarDica(const QString &id, const QString &texto, int altura)
 {
-    try {
-        if (m_janela.showTip(id, texto, 5)) {
-            m_janela.gAltura = altura;
-            m_janela.mostrarModal();
-        }
-    } catch (...) {
-        m_janela.hide();
-        throw;
-    }
-    m_janela.hide();
+    m_janela.exibirNaVez({texto, TipoMensagem::Dica, 0, altura, id});
 }
 
 QString MensagensQt::pedirValor(const QString &titulo, const QString &valorInicial)

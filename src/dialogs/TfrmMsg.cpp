@@ -1,12 +1,12 @@
 #include "dialogs/TfrmMsg.h"
 
-#include "core/AbortoSilencioso.h"
 #include "core/Mensagens.h"
 #include "core/Texto.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,8 +27,15 @@ QPixmap imagemDoTipo(QStyle::StandardPixmap icone)
 } // namespace
 
 TfrmMsg::TfrmMsg(Relogio &relogio, QString caminhoDicas, QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint),
-      m_relogio(relogio), m_dicas(std::move(caminhoDicas))
+    : TfrmMsg(relogio, std::move(caminhoDicas), std::make_shared<FilaMensagens>())
+{
+    if (parent)
+        setParent(parent, windowFlags());
+}
+
+TfrmMsg::TfrmMsg(Relogio &relogio, QString caminhoDicas, std::shared_ptr<FilaMensagens> fila)
+    : QDialog(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint),
+      m_relogio(relogio), m_dicas(std::move(caminhoDicas)), m_fila(std::move(fila))
 {
     setObjectName(QStringLiteral("frmMsg"));
     setModal(true);
@@ -170,31 +177,69 @@ void TfrmMsg::updateTip(const QString &id, bool naoexibir)
     m_dicas.updateTip(id, naoexibir);
 }
 
-void TfrmMsg::antesDeMostrar()
+bool TfrmMsg::preparar(const PedidoCaixa &pedido)
 {
-    if (isVisible())
-        throw Falha(QStringLiteral("Já existe uma mensagem aberta. Feche-a antes de continuar."));
+    m_fila->abrir();
+    try {
+        if (pedido.idDica.isEmpty()) {
+            if (pedido.altura != 0)
+                gAltura = pedido.altura;
+            exibirMensagem(pedido.texto, pedido.tipoMSG, pedido.tempoSeg);
+        } else if (showTip(pedido.idDica, pedido.texto, pedido.tipoMSG)) {
+            gAltura = pedido.altura;
+        } else {
+            m_fila->fechar();
+            return false;
+        }
+    } catch (...) {
+        pararAutoFechamento();
+        m_fila->fechar();
+        throw;
+    }
     m_alturaDestaCaixa = gAltura;
     // A forced height is for the box it was given for only.
     gAltura = 0;
+    m_caixaAberta = true;
+    return true;
 }
 
-int TfrmMsg::mostrarModal()
+int TfrmMsg::exibirNaVez(const PedidoCaixa &pedido)
 {
-    antesDeMostrar();
-    const int resultado = exec();
-    hide();
-    pararAutoFechamento();
+    if (m_caixaAberta) {
+        // The caller waits inside its own modal loop, so its box cannot wait for the open one: it
+        // opens over it, and the open box keeps its text and its own closing time.
+        TfrmMsg sobre(m_relogio, m_dicas.caminho(), m_fila);
+        return sobre.exibirNaVez(pedido);
+    }
+    if (!preparar(pedido))
+        return 0;
+    // A local loop rather than exec(): a box that ends while a box over it is still open returns
+    // only after that one, and exec() on a window whose earlier exec() has not returned refuses.
+    int resultado = ResultadoModal::Cancelar;
+    bool terminou = false;
+    QEventLoop espera;
+    const QMetaObject::Connection ligacao = connect(this, &QDialog::finished, &espera, [&](int r) {
+        if (terminou)
+            return;
+        terminou = true;
+        resultado = r;
+        espera.quit();
+    });
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    if (!terminou)
+        espera.exec();
+    disconnect(ligacao);
     return resultado;
 }
 
-QCoro::Task<int> TfrmMsg::mostrarModalAssinc()
+QCoro::Task<int> TfrmMsg::exibirNaVezAssinc(PedidoCaixa pedido)
 {
-    antesDeMostrar();
+    co_await m_fila->aguardarVez();
+    if (!preparar(pedido))
+        co_return 0;
     open();
     const int resultado = co_await qCoro(this, &QDialog::finished);
-    hide();
-    pararAutoFechamento();
     co_return resultado;
 }
 
@@ -245,7 +290,12 @@ void TfrmMsg::reject()
 void TfrmMsg::done(int resultado)
 {
     pararAutoFechamento();
+    const bool eraCaixa = m_caixaAberta;
+    m_caixaAberta = false;
     QDialog::done(resultado);
+    // The box has ended and the window is hidden: the next box may come.
+    if (eraCaixa)
+        m_fila->fechar();
 }
 
 bool TfrmMsg::eventFilter(QObject *alvo, QEvent *evento)

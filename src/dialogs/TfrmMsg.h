@@ -2,15 +2,28 @@
 
 #include "core/Relogio.h"
 #include "dialogs/ArquivoDicas.h"
+#include "dialogs/FilaMensagens.h"
 
 #include <QDialog>
 #include <QPixmap>
+#include <memory>
 #include <qcoro/qcorotask.h>
 
 class QCheckBox;
 class QLabel;
 class QPushButton;
 class QScrollArea;
+
+// One box: its text, kind, seconds before it closes by itself (0 never), forced height (0 keeps
+// the window's own) and, for a tip, its identifier.
+struct PedidoCaixa
+{
+    QString texto;
+    int tipoMSG = 0;
+    int tempoSeg = 0;
+    int altura = 0;
+    QString idDica;
+};
 
 // The one message window every message of the program goes through. Prepared per message by
 // exibirMensagem (or showTip), then shown modally; closing only hides it.
@@ -22,13 +35,16 @@ public:
     TfrmMsg(Relogio &relogio, QString caminhoDicas, QWidget *parent = nullptr);
     ~TfrmMsg() override;
 
+    // Shows one box and returns how it ended; 0 when it is a tip the user asked not to see again.
+    // Boxes never collide (FilaMensagens): a run's box waits for the open one to end; a box of plain
+    // code opens at once, in a second window over the open box when this one is taken.
+    int exibirNaVez(const PedidoCaixa &pedido);
+    QCoro::Task<int> exibirNaVezAssinc(PedidoCaixa pedido);
+    const FilaMensagens &fila() const { return *m_fila; }
+
     void exibirMensagem(const QString &texto, int tipoMSG, int tempoSeg);
     bool showTip(const QString &id, const QString &texto, int tipoMSG);
     void updateTip(const QString &id, bool naoexibir);
-
-    // Shows the prepared box and returns how it ended. A box already showing is an error.
-    int mostrarModal();
-    QCoro::Task<int> mostrarModalAssinc();
 
     QString gTipID;
     int gAltura = 0;
@@ -53,8 +69,11 @@ public:
     void reject() override;
 
 private:
+    TfrmMsg(Relogio &relogio, QString caminhoDicas, std::shared_ptr<FilaMensagens> fila);
     void pararAutoFechamento();
-    void antesDeMostrar();
+    // Prepares the box, which then holds the window until it ends; false (window left free) for a
+    // tip not to be shown.
+    bool preparar(const PedidoCaixa &pedido);
 
     Relogio &m_relogio;
     ArquivoDicas m_dicas;
@@ -63,4 +82,7 @@ private:
     Relogio::Id m_tmElevar = 0;
     int m_alturaPadrao = 249;
     int m_alturaDestaCaixa = 0;
+    std::shared_ptr<FilaMensagens> m_fila;
+    // From preparing a box until it ends.
+    bool m_caixaAberta = false;
 };

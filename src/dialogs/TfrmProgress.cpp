@@ -100,9 +100,14 @@ void TfrmProgress::stepProgress(const QString &aLegenda1, const QString &aLegend
     atualizar(false);
 }
 
+bool TfrmProgress::mostraLegendasAgora() const
+{
+    return m_ultimaPintura < 0 || m_relogio.msDecorridosAproximados() - m_ultimaPintura >= intervaloPinturaMs;
+}
+
 void TfrmProgress::atualizar(bool forcar)
 {
-    const qint64 agora = m_relogio.msDecorridos();
+    const qint64 agora = m_relogio.msDecorridosAproximados();
     if (!forcar && m_ultimaPintura >= 0 && agora - m_ultimaPintura < intervaloPinturaMs)
         return;
     m_ultimaPintura = agora;

@@ -29,6 +29,7 @@ public:
     void zerarLegendas() override;
     void ocultar() override;
     bool cancelou() const override { return gCancelou; }
+    bool mostraLegendasAgora() const override;
     void setCancelou(bool valor) override { gCancelou = valor; }
 
     bool gCancelou = false;

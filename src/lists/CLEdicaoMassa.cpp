@@ -3,7 +3,10 @@
 #include "core/Mensagens.h"
 #include "core/Progresso.h"
 #include "core/Texto.h"
+#include "core/Paralelo.h"
 #include "lists/TabelaContatos.h"
+
+#include <QCoreApplication>
 
 #include <QLocale>
 #include <QSet>
@@ -185,6 +188,78 @@ void CLEdicaoMassa::utilPrimeiroNome(TabelaContatos &gGrid, int indiceColuna)
     m_progresso.ocultar();
 }
 
+QString CLEdicaoMassa::chaveRepetido(const TabelaContatos &gGrid, int indiceColuna, int linha)
+{
+    return Texto::minusculas(Texto::aparar(gGrid.celula(indiceColuna, linha)));
+}
+
+QList<bool> CLEdicaoMassa::marcarRepetidos(const TabelaContatos &gGrid, int indiceColuna, const Faixa &f)
+{
+    const qsizetype n = std::max(f.fim - f.topo + 1, 0);
+    // Keys and their hashes on every core; then each core takes the keys whose hash falls in its
+    // share and keeps the first row of each key among them, in row order. A key lives in one share
+    // only, so "first in its share" is "first in the range".
+    std::vector<QString> chaves(static_cast<size_t>(n));
+    std::vector<size_t> hashes(static_cast<size_t>(n));
+    const auto pulso = []() { QCoreApplication::processEvents(); };
+    Paralelo::paraCada(
+        n,
+        [&](qsizetype a, qsizetype b) {
+            for (qsizetype k = a; k < b; ++k) {
+                chaves[size_t(k)] = chaveRepetido(gGrid, indiceColuna, f.topo + int(k));
+                hashes[size_t(k)] = qHash(chaves[size_t(k)]);
+            }
+        },
+        pulso);
+    QList<bool> remover(n, false);
+    bool *marcas = remover.data();
+    const qsizetype partes = std::max(Paralelo::nucleos(), 1);
+    Paralelo::paraCada(
+        partes,
+        [&](qsizetype a, qsizetype b) {
+            for (qsizetype p = a; p < b; ++p) {
+                QSet<QString> vistos;
+                vistos.reserve(n / partes + 16);
+                for (qsizetype k = 0; k < n; ++k) {
+                    if (hashes[size_t(k)] % size_t(partes) != size_t(p))
+                        continue;
+                    const qsizetype antes = vistos.size();
+                    vistos.insert(std::move(chaves[size_t(k)]));
+                    if (vistos.size() == antes)
+                        marcas[k] = true;
+                }
+            }
+        },
+        pulso, 1);
+    // The keys go on every core as well; they are as many as the rows.
+    Paralelo::paraCada(
+        n,
+        [&](qsizetype a, qsizetype b) {
+            for (qsizetype k = a; k < b; ++k)
+                chaves[size_t(k)] = QString();
+        },
+        pulso, 16384);
+    return remover;
+}
+
+bool CLEdicaoMassa::percorrer(const Faixa &f, const QList<bool> &remover, bool contarRemovidas, const QString &prefixo3)
+{
+    qint64 contadas = 0;
+    for (int r = f.topo; r <= f.fim; ++r) {
+        if (remover.at(r - f.topo) == contarRemovidas)
+            ++contadas;
+        if (m_progresso.mostraLegendasAgora())
+            m_progresso.stepProgress(QString(), processadas(r), prefixo3 + Texto::formatarContador(contadas));
+        else
+            m_progresso.stepProgress();
+        if (m_progresso.cancelou()) {
+            m_progresso.ocultar();
+            return false;
+        }
+    }
+    return true;
+}
+
 void CLEdicaoMassa::reescrever(TabelaContatos &gGrid, const Faixa &f, const QList<bool> &remover, const QString &legenda3)
 {
     // Deciding is over; from here the rows are only moved, so the rewrite always runs to the end
@@ -193,18 +268,9 @@ void CLEdicaoMassa::reescrever(TabelaContatos &gGrid, const Faixa &f, const QLis
     const int restantes = gGrid.RowCount() - 1 - static_cast<int>(removidas);
     m_progresso.setProgress(QStringLiteral("Atualizando tabela de dados.."), restantes,
                             QStringLiteral("Total de linhas: ") + Texto::formatarContador(gGrid.RowCount() - 1), QString(), legenda3);
-    QList<QStringList> nova;
-    nova.reserve(restantes + 2);
-    for (int r = 0; r < gGrid.RowCount(); ++r) {
-        if (r >= f.topo && r <= f.fim && remover.at(r - f.topo))
-            continue;
-        nova.append(gGrid.linha(r));
-        if (r > 0)
-            m_progresso.stepProgress();
-    }
-    if (nova.size() < 2)
-        nova.append(QStringList());
-    gGrid.substituirTudo(gGrid.ColCount(), std::move(nova));
+    for (int r = 0; r < restantes; ++r)
+        m_progresso.stepProgress();
+    gGrid.excluirLinhasMarcadas(f.topo, remover);
     m_progresso.setCancelou(false);
 }
 
@@ -216,25 +282,10 @@ void CLEdicaoMassa::utilDeletarColunaRepetida(TabelaContatos &gGrid, int indiceC
     VisaoOculta oculta(gGrid);
     iniciar(gGrid, QStringLiteral("Eliminando repetidos pela coluna ") + nomeDaColuna(gGrid, indiceColuna),
             QStringLiteral("Repetidos: 0"));
-    QSet<QString> vistos;
-    vistos.reserve(std::max(f.fim - f.topo + 1, 0));
-    QList<bool> remover(std::max(f.fim - f.topo + 1, 0), false);
-    qint64 repetidos = 0;
-    for (int r = f.topo; r <= f.fim; ++r) {
-        const QString chave = Texto::minusculas(Texto::aparar(gGrid.celula(indiceColuna, r)));
-        if (vistos.contains(chave)) {
-            remover[r - f.topo] = true;
-            ++repetidos;
-        } else {
-            vistos.insert(chave);
-        }
-        m_progresso.stepProgress(QString(), processadas(r), QStringLiteral("Repetidos: ") + Texto::formatarContador(repetidos));
-        if (m_progresso.cancelou()) {
-            m_progresso.ocultar();
-            return;
-        }
-    }
-    reescrever(gGrid, f, remover, QStringLiteral("Repetidos: ") + Texto::formatarContador(repetidos));
+    const QList<bool> remover = marcarRepetidos(gGrid, indiceColuna, f);
+    if (!percorrer(f, remover, true, QStringLiteral("Repetidos: ")))
+        return;
+    reescrever(gGrid, f, remover, QStringLiteral("Repetidos: ") + Texto::formatarContador(remover.count(true)));
     m_progresso.setConcluido(QStringLiteral("Fim da operação"));
 }
 
@@ -248,19 +299,17 @@ void CLEdicaoMassa::utilDeletarColunaVazia(TabelaContatos &gGrid, int indiceColu
             QStringLiteral("Eliminando linhas quando a coluna ") + nomeDaColuna(gGrid, indiceColuna) + QStringLiteral(" estiver vazia"),
             QStringLiteral("Lista final: 0"));
     QList<bool> remover(std::max(f.fim - f.topo + 1, 0), false);
-    qint64 mantidas = 0;
-    for (int r = f.topo; r <= f.fim; ++r) {
-        if (Texto::aparar(gGrid.celula(indiceColuna, r)).isEmpty())
-            remover[r - f.topo] = true;
-        else
-            ++mantidas;
-        m_progresso.stepProgress(QString(), processadas(r), QStringLiteral("Lista final: ") + Texto::formatarContador(mantidas));
-        if (m_progresso.cancelou()) {
-            m_progresso.ocultar();
-            return;
-        }
-    }
-    reescrever(gGrid, f, remover, QStringLiteral("Lista final: ") + Texto::formatarContador(mantidas));
+    bool *marcas = remover.data();
+    Paralelo::paraCada(
+        remover.size(),
+        [&](qsizetype a, qsizetype b) {
+            for (qsizetype k = a; k < b; ++k)
+                marcas[k] = gGrid.linhaCompacta(f.topo + int(k)).emBranco(indiceColuna);
+        },
+        []() { QCoreApplication::processEvents(); }, 16384);
+    if (!percorrer(f, remover, false, QStringLiteral("Lista final: ")))
+        return;
+    reescrever(gGrid, f, remover, QStringLiteral("Lista final: ") + Texto::formatarContador(remover.count(false)));
     m_progresso.setConcluido(QStringLiteral("Fim da operação"));
 }
 

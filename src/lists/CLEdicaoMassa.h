@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class Mensagens;
@@ -36,6 +37,10 @@ public:
     // "Executar ação" of the merge; true when it ran to the end.
     bool fundirColunas(TabelaContatos &gGrid, int origem, int destino, Fusao modo, bool apagarOrigem);
 
+    // What makes two rows repeats of each other in "Eliminar repetidos": the base cell, trimmed
+    // and lower-cased. Called for many rows at once from several threads: it may only read.
+    static QString chaveRepetido(const TabelaContatos &gGrid, int indiceColuna, int linha);
+
     // The rules on one value (already trimmed), for the tests and the benchmark.
     static QString nomeProprio(const QString &valor);
     static QString primeiroNome(const QString &valor);
@@ -49,6 +54,11 @@ private:
     // The scope and the base-column check of every utility; no value after the error.
     bool faixa(TabelaContatos &gGrid, int indiceColuna, Faixa &saida);
     void iniciar(TabelaContatos &gGrid, const QString &legenda, const QString &legenda3 = QString());
+    // Which rows of the range repeat an earlier row's key.
+    static QList<bool> marcarRepetidos(const TabelaContatos &gGrid, int indiceColuna, const Faixa &f);
+    // The first stage's steps of the removing utilities, one per row of the range, counting the
+    // rows marked (or not marked) so far in the third legend; false on a cancel (nothing changed).
+    bool percorrer(const Faixa &f, const QList<bool> &remover, bool contarRemovidas, const QString &prefixo3);
     // The second stage of the removing utilities.
     void reescrever(TabelaContatos &gGrid, const Faixa &f, const QList<bool> &remover, const QString &legenda3);
     template<typename Regra>

@@ -5,6 +5,7 @@
 #include "core/Progresso.h"
 #include "core/Texto.h"
 #include "lists/CLEdicaoMassa.h"
+#include "lists/EscritaCSV.h"
 #include "lists/OrdenacaoTabela.h"
 #include "lists/TabelaContatos.h"
 
@@ -112,12 +113,12 @@ void CLExportacao::loadDados(TabelaContatos &gridDados, const QStringList &dados
 
 bool CLExportacao::abrirTexto(TabelaContatos &gridDados, const QString &arquivo)
 {
-    const std::optional<QString> texto = ArquivoTexto::ler(arquivo);
-    if (!texto) {
+    const std::optional<QByteArray> bytes = ArquivoTexto::lerBytes(arquivo);
+    if (!bytes) {
         m_mensagens.mostrarErro(QStringLiteral("Não foi possível ler o arquivo ") + QFileInfo(arquivo).fileName());
         return false;
     }
-    if (!Texto::pareceTexto(*texto)) {
+    if (!ArquivoTexto::pareceTexto(*bytes)) {
         // Workbooks are not read: their cells come in by copy and paste.
         m_mensagens.mostrarErro(QStringLiteral("O arquivo ") + QFileInfo(arquivo).fileName()
                                 + QStringLiteral(" não é um arquivo de texto. Para trazer os dados de uma planilha, copie as células "
@@ -125,7 +126,7 @@ bool CLExportacao::abrirTexto(TabelaContatos &gridDados, const QString &arquivo)
         return false;
     }
     limparGrid(gridDados);
-    QStringList linhas = texto->split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    QStringList linhas = ArquivoTexto::decodificar(*bytes).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
     if (!linhas.isEmpty() && linhas.last().isEmpty())
         linhas.removeLast();
     if (linhas.isEmpty())
@@ -183,18 +184,8 @@ void CLExportacao::limparGrid(TabelaContatos &gridDados)
 
 void CLExportacao::AutoSizeGrid(TabelaContatos &Grid)
 {
-    // As in the sender window: a text cannot be wider than its length times the widest
-    // character, so most cells of a big list need no measuring.
-    const qint64 maiorCaractere = std::max(Grid.larguraMaximaCaractere(), 1) * qint64(2);
     for (int c = 0; c < Grid.ColCount(); ++c) {
-        int maior = 0;
-        for (int r = 0; r < Grid.RowCount() && maior < 400; ++r) {
-            const QString texto = Grid.celula(c, r);
-            if (texto.isEmpty() || texto.size() * maiorCaractere <= maior)
-                continue;
-            maior = std::max(maior, Grid.larguraTexto(texto));
-        }
-        Grid.setLarguraColuna(c, std::clamp(maior, 50, 400) + 10);
+        Grid.setLarguraColuna(c, std::clamp(Grid.maiorLarguraTexto(c, 400), 50, 400) + 10);
         // At least one data row always stays, blank or not.
         if (Grid.RowCount() > 2 && Grid.linhaEmBranco(Grid.RowCount() - 1))
             Grid.excluirLinha(Grid.RowCount() - 1);
@@ -244,15 +235,17 @@ bool CLExportacao::aplicarUtilidade(TabelaContatos &gridDados, Utilidade utilida
 
 QString CLExportacao::linhaTexto(const TabelaContatos &t, int linha)
 {
-    QStringList cels = t.linha(linha);
-    cels.resize(t.ColCount());
-    for (QString &c : cels) {
-        // A line break inside a cell would split the row in the file.
-        c.remove(QLatin1String("\r\n"));
-        c.remove(QLatin1Char('\r'));
-        c.remove(QLatin1Char('\n'));
+    QString saida;
+    for (int c = 0; c < t.ColCount(); ++c) {
+        if (c > 0)
+            saida.append(QLatin1Char(';'));
+        // The list's "[enter]" leaves as the line break it stands for, inside the cell's quotes.
+        const QString cel = t.celula(c, linha);
+        // A blank name still counts as a column when the file is read back (a separator at the
+        // very end of the names would not).
+        EscritaCSV::acrescentarCelula(saida, Texto::quebrasDaCelula(cel), QLatin1Char(';'), linha == 0 && cel.isEmpty());
     }
-    return cels.join(QLatin1Char(';'));
+    return saida;
 }
 
 QString CLExportacao::linhaHtml(const TabelaContatos &t, int linha)

@@ -2,20 +2,22 @@
 
 #include "core/ArquivoTexto.h"
 #include "core/Mensagens.h"
+#include "core/Paralelo.h"
 #include "core/Progresso.h"
 #include "core/Seletores.h"
 #include "core/Texto.h"
+#include "lists/BuscaSubstrings.h"
+#include "lists/ChavesOrdenacao.h"
 #include "lists/CLNegGrid.h"
 #include "lists/TabelaContatos.h"
 
-#include <QCollator>
-#include <QCollatorSortKey>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QSet>
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace {
 struct VisaoOculta
@@ -26,59 +28,40 @@ struct VisaoOculta
     bool estava;
 };
 
-// A stable sort of a million items in slices, merged pairwise, with `pulso` between the steps,
-// so the window keeps handling events (and repainting) during the sort.
-template<typename T, typename Menor>
-void ordenarEmEtapas(std::vector<T> &itens, Menor menor, const std::function<void()> &pulso)
+void pulsar()
 {
-    constexpr size_t fatia = 32768;
-    const size_t n = itens.size();
-    for (size_t i = 0; i < n; i += fatia) {
-        std::stable_sort(itens.begin() + i, itens.begin() + std::min(n, i + fatia), menor);
-        pulso();
-    }
-    for (size_t largura = fatia; largura < n; largura *= 2) {
-        for (size_t i = 0; i + largura < n; i += 2 * largura) {
-            std::inplace_merge(itens.begin() + i, itens.begin() + i + largura, itens.begin() + std::min(n, i + 2 * largura), menor);
-            pulso();
-        }
-    }
+    QCoreApplication::processEvents();
 }
 } // namespace
 
-CLListaExclusao::Linhas::Linhas(const QString &texto, const std::function<void()> &pulso) : m_texto(texto)
+CLListaExclusao::Linhas::Linhas(const QString &texto) : m_texto(texto), m_minusculo(Texto::minusculas(texto))
 {
+    // Lower-casing maps each character on its own, so the lines of the lower-cased text are the
+    // lower-cased lines.
+    const QStringView todo(m_minusculo);
+    const qsizetype n = todo.size();
+    m_linhas.reserve(std::count(todo.begin(), todo.end(), QLatin1Char('\n')) + 1);
+    std::optional<QStringView> menor;
     qsizetype inicio = 0;
-    const qsizetype n = texto.size();
     while (inicio < n) {
         qsizetype fim = inicio;
-        while (fim < n && texto.at(fim) != QLatin1Char('\n') && texto.at(fim) != QLatin1Char('\r'))
+        while (fim < n && todo[fim] != QLatin1Char('\n') && todo[fim] != QLatin1Char('\r'))
             ++fim;
-        m_ordenadas.push_back(Texto::minusculas(texto.mid(inicio, fim - inicio)));
-        if (m_ordenadas.size() % 65536 == 0)
-            pulso();
-        if (fim < n && texto.at(fim) == QLatin1Char('\r') && fim + 1 < n && texto.at(fim + 1) == QLatin1Char('\n'))
+        const QStringView linha = todo.sliced(inicio, fim - inicio);
+        m_linhas.insert(linha);
+        if ((!menor || linha < *menor) && !Texto::apararTrecho(linha).isEmpty())
+            menor = linha;
+        if (fim < n && todo[fim] == QLatin1Char('\r') && fim + 1 < n && todo[fim + 1] == QLatin1Char('\n'))
             ++fim;
         inicio = fim + 1;
     }
-    ordenarEmEtapas(m_ordenadas, std::less<QString>(), pulso);
-    m_ordenadas.erase(std::unique(m_ordenadas.begin(), m_ordenadas.end()), m_ordenadas.end());
-    for (const QString &l : m_ordenadas) {
-        if (!Texto::aparar(l).isEmpty()) {
-            m_primeira = l;
-            break;
-        }
-    }
+    if (menor)
+        m_primeira = menor->toString();
 }
 
 bool CLListaExclusao::Linhas::contemLinha(const QString &valor) const
 {
-    return std::binary_search(m_ordenadas.begin(), m_ordenadas.end(), Texto::minusculas(valor));
-}
-
-bool CLListaExclusao::Linhas::textoContem(const QString &valor) const
-{
-    return !valor.isEmpty() && m_texto.contains(valor);
+    return m_linhas.contains(QStringView(Texto::minusculas(valor)));
 }
 
 CLListaExclusao::CLListaExclusao(Mensagens &mensagens, Seletores &seletores, Progresso &progresso, CLNegGrid &negGrid,
@@ -134,15 +117,16 @@ bool CLListaExclusao::excluirComArquivo(TabelaContatos &gGrid, int coluna, const
                                 + QStringLiteral(". Ele foi ignorado e a lista não foi alterada por ele."));
         return true;
     }
-    const QString texto = ArquivoTexto::decodificar(f.readAll());
+    const QByteArray bytes = f.readAll();
     f.close();
-    if (!Texto::pareceTexto(texto)) {
+    const QString texto = ArquivoTexto::decodificar(bytes);
+    if (!ArquivoTexto::pareceTexto(bytes)) {
         m_progresso.ocultar();
         m_mensagens.mostrarAviso(QStringLiteral("O arquivo de exclusão ") + nome
                                  + QStringLiteral(" não parece ser um arquivo de texto. Ele foi ignorado e a lista não foi alterada por ele."));
         return true;
     }
-    const Linhas linhas(texto, [this]() { m_progresso.stepProgress(); });
+    const Linhas linhas(texto);
     const QString primeira = linhas.primeira();
     const bool aspas = primeira.contains(QLatin1Char('"'));
     const bool lento = primeira.contains(QLatin1Char('\t')) || primeira.contains(QLatin1Char(';')) || primeira.contains(QLatin1Char(','));
@@ -160,20 +144,21 @@ bool CLListaExclusao::excluirComArquivo(TabelaContatos &gGrid, int coluna, const
                             QStringLiteral("Total de arquivos: ") + QString::number(numero) + QStringLiteral(" / ")
                                 + Texto::formatarContador(total) + QStringLiteral(" -> ") + nome,
                             QStringLiteral("Processando: 0"), QStringLiteral("Identificados: ") + QString::number(m_identificados));
-    QList<QStringList> mantidas;
-    mantidas.reserve(gGrid.RowCount());
-    qint64 eliminadas = 0;
+    const std::vector<bool> eliminar = eliminadas(gGrid, coluna, linhas, aspas, lento);
+    std::vector<int> mantidas;
+    mantidas.reserve(size_t(gGrid.RowCount()));
+    qint64 eliminadasAte = 0;
     for (int r = 1; r < gGrid.RowCount(); ++r) {
-        const QString valor = Texto::aparar(gGrid.celula(coluna, r));
-        const QString chave = aspas ? QLatin1Char('"') + valor + QLatin1Char('"') : valor;
-        const bool eliminar = lento ? !valor.isEmpty() && linhas.textoContem(chave) : linhas.contemLinha(chave);
-        if (eliminar)
-            ++eliminadas;
+        if (eliminar[size_t(r)])
+            ++eliminadasAte;
         else
-            mantidas.append(gGrid.linha(r));
+            mantidas.push_back(r);
         if (r % 10 == 0) {
-            m_progresso.stepProgress(QString(), QStringLiteral("Processando: ") + Texto::formatarContador(r + 1),
-                                     QStringLiteral("Identificados: ") + Texto::formatarContador(m_identificados + eliminadas));
+            if (m_progresso.mostraLegendasAgora())
+                m_progresso.stepProgress(QString(), QStringLiteral("Processando: ") + Texto::formatarContador(r + 1),
+                                         QStringLiteral("Identificados: ") + Texto::formatarContador(m_identificados + eliminadasAte));
+            else
+                m_progresso.stepProgress();
             // Nothing has been changed yet: a cancel here leaves the table as this file found it.
             if (m_progresso.cancelou()) {
                 m_progresso.ocultar();
@@ -181,67 +166,108 @@ bool CLListaExclusao::excluirComArquivo(TabelaContatos &gGrid, int coluna, const
             }
         }
     }
-    m_identificados += eliminadas;
+    m_identificados += eliminadasAte;
     reconstruir(gGrid, std::move(mantidas));
     return true;
 }
 
-void CLListaExclusao::reconstruir(TabelaContatos &gGrid, QList<QStringList> mantidas)
+std::vector<bool> CLListaExclusao::eliminadas(const TabelaContatos &gGrid, int coluna, const Linhas &linhas, bool aspas, bool lento)
 {
-    const qsizetype total = mantidas.size();
+    const int n = gGrid.RowCount();
+    auto chaveDe = [&gGrid, coluna, aspas](int r) {
+        const QString valor = Texto::aparar(gGrid.celula(coluna, r));
+        return aspas && !valor.isEmpty() ? QLatin1Char('"') + valor + QLatin1Char('"') : valor;
+    };
+    std::vector<bool> saida(size_t(std::max(n, 1)), false);
+    if (!lento) {
+        // Each row looks its key up on its own: every core takes a share of the rows.
+        std::vector<char> achou(size_t(std::max(n, 1)), 0);
+        Paralelo::paraCada(
+            n - 1,
+            [&](qsizetype a, qsizetype b) {
+                for (qsizetype k = a; k < b; ++k) {
+                    const int r = int(k) + 1;
+                    const QString valor = Texto::aparar(gGrid.celula(coluna, r));
+                    // An empty value wrapped in quotes is two quotes, which a quoted file may hold.
+                    const QString chave = aspas ? QLatin1Char('"') + valor + QLatin1Char('"') : valor;
+                    achou[size_t(r)] = linhas.contemLinha(chave) ? 1 : 0;
+                }
+            },
+            pulsar);
+        for (int r = 1; r < n; ++r)
+            saida[size_t(r)] = achou[size_t(r)] != 0;
+        return saida;
+    }
+    // The slow comparison looks for every key anywhere in the file's text: all the keys are
+    // searched for at once, in one walk over the text, instead of one walk per row.
+    std::vector<QString> chaves(size_t(std::max(n - 1, 0)));
+    for (int r = 1; r < n; ++r)
+        chaves[size_t(r - 1)] = chaveDe(r);
+    const std::vector<bool> achados = BuscaSubstrings(chaves).ocorrencias(linhas.texto());
+    for (int r = 1; r < n; ++r)
+        saida[size_t(r)] = achados[size_t(r - 1)];
+    return saida;
+}
+
+void CLListaExclusao::reconstruir(TabelaContatos &gGrid, std::vector<int> mantidas)
+{
+    const qsizetype total = qsizetype(mantidas.size());
     m_progresso.setProgress(QStringLiteral("Carregando dados..."), total / 10,
                             QStringLiteral("Total de registros: ") + Texto::formatarContador(total));
     // The kept rows come back in ascending order of their row text, rows equal in every cell
     // (ignoring case) once. The rows themselves are moved, never re-split, so a cell holding a
     // tab stays whole; the refill is not cancelled, so no kept row can be lost.
-    QCollator collator(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    struct Chave
-    {
-        QCollatorSortKey chave;
-        int indice;
-    };
-    std::vector<Chave> chaves;
-    chaves.reserve(static_cast<size_t>(total));
-    for (qsizetype i = 0; i < total; ++i) {
-        chaves.push_back(Chave{collator.sortKey(mantidas.at(i).join(QLatin1Char('\t'))), static_cast<int>(i)});
-        if (i % 10 == 0)
-            m_progresso.stepProgress(QString(), QStringLiteral("Processados: ") + Texto::formatarContador(i));
-    }
-    ordenarEmEtapas(chaves, [](const Chave &a, const Chave &b) { return a.chave.compare(b.chave) < 0; },
-                    [this]() { m_progresso.stepProgress(); });
+    const int colunas = gGrid.ColCount();
+    qsizetype passados = 0;
+    ChavesOrdenacao chaves(
+        total,
+        [&gGrid, &mantidas, colunas](qsizetype i, QString &texto) {
+            const LinhaCompacta &l = gGrid.linhaCompacta(mantidas[size_t(i)]);
+            for (int c = 0; c < colunas; ++c) {
+                if (c > 0)
+                    texto.append(QLatin1Char('\t'));
+                l.anexar(c, texto);
+            }
+        },
+        pulsar,
+        [&](qsizetype fim) {
+            for (; passados < fim; ++passados) {
+                if (passados % 10 == 0 && m_progresso.mostraLegendasAgora())
+                    m_progresso.stepProgress(QString(), QStringLiteral("Processados: ") + Texto::formatarContador(passados));
+                else if (passados % 10 == 0)
+                    m_progresso.stepProgress();
+            }
+        });
+    const std::vector<int> ordem = chaves.ordemCrescente();
     // Equal sort keys only bring candidates together: the joined text cannot tell "a<tab>b" | "c"
     // from "a" | "b<tab>c". Within each run of equal keys a row goes only when its cells,
     // lower-cased one by one, equal a kept row's.
-    QList<QStringList> nova;
-    nova.reserve(total + 2);
-    nova.append(gGrid.linha(0));
-    QSet<QStringList> grupo;
-    auto minusculas = [](const QStringList &celulas) {
-        QStringList saida;
-        saida.reserve(celulas.size());
-        for (const QString &c : celulas)
-            saida.append(Texto::minusculas(c));
+    auto minusculas = [&gGrid](int linha) {
+        QStringList saida = gGrid.linha(linha);
+        for (QString &c : saida)
+            c = Texto::minusculas(c);
         return saida;
     };
-    for (size_t i = 0; i < chaves.size(); ++i) {
-        if (i == 0 || chaves[i].chave.compare(chaves[i - 1].chave) != 0)
+    std::vector<int> linhas;
+    linhas.reserve(size_t(total));
+    QSet<QStringList> grupo;
+    for (size_t i = 0; i < ordem.size(); ++i) {
+        if (i == 0 || !chaves.iguais(ordem[i], ordem[i - 1]))
             grupo.clear();
-        QStringList &linha = mantidas[chaves[i].indice];
-        const bool sozinha = grupo.isEmpty() && (i + 1 == chaves.size() || chaves[i + 1].chave.compare(chaves[i].chave) != 0);
+        const int linha = mantidas[size_t(ordem[i])];
+        const bool sozinha = grupo.isEmpty() && (i + 1 == ordem.size() || !chaves.iguais(ordem[i + 1], ordem[i]));
         if (!sozinha) {
             QStringList chave = minusculas(linha);
             if (grupo.contains(chave))
                 continue;
             grupo.insert(std::move(chave));
         }
-        nova.append(std::move(linha));
+        linhas.push_back(linha);
         if (i % 65536 == 0)
             m_progresso.stepProgress();
     }
-    if (nova.size() < 2)
-        nova.append(QStringList());
-    gGrid.substituirTudo(gGrid.ColCount(), std::move(nova));
+    chaves.liberar();
+    gGrid.manterLinhasDados(linhas);
     m_progresso.setCancelou(false);
     m_progresso.ocultar();
     m_negGrid.eliminarColunasEmBranco(gGrid);

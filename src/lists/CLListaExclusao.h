@@ -3,6 +3,7 @@
 #include "core/Pastas.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -27,29 +28,33 @@ public:
     int arquivosConsultados() const { return m_arquivos; }
     qint64 identificados() const { return m_identificados; }
 
-    // One exclusion file's lines as the comparison sees them: sorted, case-insensitive repeats
-    // counted once. Lines are not trimmed.
+    // One exclusion file's lines as the comparison sees them: lower-cased, in a hash set, so a
+    // line is found at once whatever the file's size. Lines are not trimmed.
     class Linhas
     {
     public:
-        // `pulso` is called now and then while a big file is sorted.
-        explicit Linhas(const QString &texto, const std::function<void()> &pulso = [] {});
-        bool vazia() const { return m_ordenadas.empty(); }
-        // The smallest non-blank line, which tells how the file was written.
+        explicit Linhas(const QString &texto);
+        bool vazia() const { return m_linhas.isEmpty(); }
+        // The smallest non-blank line (lower-cased), which tells how the file was written.
         QString primeira() const { return m_primeira; }
+        // Whole-line, case-insensitive; safe to ask from several threads at once.
         bool contemLinha(const QString &valor) const;
-        bool textoContem(const QString &valor) const;
+        // The file's text as read, for the slow comparison.
+        const QString &texto() const { return m_texto; }
 
     private:
-        std::vector<QString> m_ordenadas; // lower-cased, for the search by halving
-        QString m_texto;                  // every line, for the slow comparison
+        QString m_texto;
+        QString m_minusculo; // the lines point into it
+        QSet<QStringView> m_linhas;
         QString m_primeira;
     };
 
 private:
     // Compares the table with one file; false when the user cancelled (the table is then as it was).
     bool excluirComArquivo(TabelaContatos &gGrid, int coluna, const QString &arquivo, int numero, int total);
-    void reconstruir(TabelaContatos &gGrid, QList<QStringList> mantidas);
+    // Which rows of the table (1..RowCount-1) the file eliminates.
+    std::vector<bool> eliminadas(const TabelaContatos &gGrid, int coluna, const Linhas &linhas, bool aspas, bool lento);
+    void reconstruir(TabelaContatos &gGrid, std::vector<int> mantidas);
 
     Mensagens &m_mensagens;
     Seletores &m_seletores;

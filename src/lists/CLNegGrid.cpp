@@ -6,7 +6,9 @@
 #include "core/Progresso.h"
 #include "core/Seletores.h"
 #include "core/Texto.h"
+#include "lists/EscritaCSV.h"
 #include "lists/LeitorCSV.h"
+#include "lists/LeitorPlanilha.h"
 #include "lists/OrdenacaoTabela.h"
 #include "lists/TabelaContatos.h"
 #include "lists/TextoColado.h"
@@ -30,20 +32,6 @@ public:
     bool cancelou() const override { return false; }
     void setCancelou(bool) override {}
 };
-
-// A text is taken for a list when few of its characters are control characters other than
-// tab, line breaks and NUL; a picture or a workbook is mostly such characters.
-bool pareceTexto(const QString &texto)
-{
-    const qsizetype amostra = std::min<qsizetype>(texto.size(), 65536);
-    qsizetype controles = 0;
-    for (qsizetype i = 0; i < amostra; ++i) {
-        const char16_t c = texto.at(i).unicode();
-        if ((c < 32 && c != u'\t' && c != u'\r' && c != u'\n' && c != 0) || c == 0x7F || (c >= 0x80 && c < 0xA0))
-            ++controles;
-    }
-    return controles * 20 <= amostra;
-}
 
 // Shows the table again on the way out, whatever ends the operation.
 struct VisaoOculta
@@ -81,38 +69,63 @@ CLNegGrid::CLNegGrid(Mensagens &mensagens, Seletores &seletores, Progresso &prog
 
 CLNegGrid::~CLNegGrid() = default;
 
-CLNegGrid::ResultadoAbrir CLNegGrid::abrirCSV(TabelaContatos &gGrid, const QString &filename, const QString &delimitador)
+std::optional<CLNegGrid::ConteudoLista> CLNegGrid::carregarLista(const QString &filename)
 {
     const QString naoAbriu = QStringLiteral("Não foi possível abrir o arquivo: ") + filename;
     QFile arquivo(filename);
     if (!QFileInfo(filename).isFile() || !arquivo.open(QIODevice::ReadOnly)) {
         m_mensagens.mostrarErro(naoAbriu);
-        return ResultadoAbrir::Falhou;
+        return std::nullopt;
     }
     QByteArray bytes = arquivo.readAll();
     if (arquivo.error() != QFileDevice::NoError) {
         m_mensagens.mostrarErro(naoAbriu);
-        return ResultadoAbrir::Falhou;
+        return std::nullopt;
     }
     arquivo.close();
-    QString texto = ArquivoTexto::decodificar(bytes);
-    bytes = QByteArray();
 
+    if (LeitorPlanilha::formatoDe(bytes) != LeitorPlanilha::Formato::Nenhum) {
+        LeitorPlanilha::Leitura leitura = LeitorPlanilha::ler(bytes);
+        if (!leitura.linhas) {
+            m_mensagens.mostrarErro(QStringLiteral("Não foi possível abrir a planilha %1: %2").arg(filename, leitura.erro));
+            return std::nullopt;
+        }
+        if (leitura.linhas->isEmpty()) {
+            m_mensagens.mostrarAviso(QStringLiteral("A primeira folha da planilha %1 está vazia: não há dados para carregar.").arg(filename));
+            return std::nullopt;
+        }
+        return ConteudoLista{QString(), std::move(leitura.linhas)};
+    }
+
+    const bool ehTexto = ArquivoTexto::pareceTexto(bytes);
+    QString texto = ArquivoTexto::decodificar(bytes, []() { QCoreApplication::processEvents(); });
+    bytes = QByteArray();
     // NUL counts as blank: a file of NULs and blanks has no data either.
     if (Texto::emBranco(texto)) {
         m_mensagens.mostrarAviso(QStringLiteral("O arquivo %1 está vazio: não há dados para carregar.").arg(filename));
-        return ResultadoAbrir::Falhou;
+        return std::nullopt;
     }
-    if (!pareceTexto(texto)) {
+    if (!ehTexto) {
         m_mensagens.mostrarErro(QStringLiteral("O arquivo %1 não é uma lista de texto (separada por ponto e vírgula, "
-                                               "vírgula ou tabulação) e não pode ser aberto.")
+                                               "vírgula ou tabulação) nem uma planilha .xlsx ou .ods, e não pode ser aberto.")
                                     .arg(filename));
-        return ResultadoAbrir::Falhou;
+        return std::nullopt;
     }
+    return ConteudoLista{std::move(texto), std::nullopt};
+}
 
+CLNegGrid::ResultadoAbrir CLNegGrid::importarLista(TabelaContatos &gGrid, const ConteudoLista &conteudo,
+                                                   const QString &delimitador)
+{
+    const QString &texto = conteudo.texto;
     const QStringView primeira = LeitorCSV::primeiraLinha(texto);
     const QChar delim = delimitador.isEmpty() ? LeitorCSV::detectarDelimitador(primeira) : delimitador.at(0);
-    const int colunas = LeitorCSV::contarColunas(primeira, delim);
+    int colunas = LeitorCSV::contarColunas(primeira, delim);
+    if (conteudo.planilha) {
+        colunas = 1;
+        for (const QStringList &l : *conteudo.planilha)
+            colunas = std::max(colunas, static_cast<int>(l.size()));
+    }
 
     // Rows of a file follow the rows already read: a reset table starts at row 1; a table that
     // holds rows goes on in its blank last row, or after its last row.
@@ -125,6 +138,39 @@ CLNegGrid::ResultadoAbrir CLNegGrid::abrirCSV(TabelaContatos &gGrid, const QStri
     gGrid.setColCount(temDados ? std::max(gGrid.ColCount(), colunas) : colunas);
 
     VisaoOculta oculta(gGrid);
+    if (conteudo.planilha) {
+        // A sheet's rows, trimmed as the text reader trims, then the blank row after them.
+        const QList<QStringList> &origem = *conteudo.planilha;
+        const qsizetype total = origem.size();
+        m_progresso->setProgress(QStringLiteral("Carregando dados..."), total / 100,
+                                 QStringLiteral("Total de linhas: ") + Texto::formatarContador(total),
+                                 QStringLiteral("Processados: 0"));
+        QList<QStringList> linhas;
+        linhas.reserve(total + 1);
+        bool cancelado = false;
+        for (qsizetype r = 0; r < total; ++r) {
+            QStringList l = origem.at(r);
+            for (QString &c : l)
+                c = Texto::aparar(c);
+            linhas.append(std::move(l));
+            if ((r + 1) % 100 == 0) {
+                m_progresso->stepProgress(QString(), QStringLiteral("Processados: ") + Texto::formatarContador(r + 1));
+                if (m_progresso->cancelou()) {
+                    cancelado = true;
+                    break;
+                }
+            }
+        }
+        linhas.append(QStringList());
+        gGrid.setRowCount(std::max(linhaInicial, 1));
+        gGrid.adicionarLinhas(std::move(linhas));
+        m_progresso->ocultar();
+        if (cancelado) {
+            m_mensagens.mostrarInformacao(QStringLiteral("Processamento parado por solicitação"));
+            return ResultadoAbrir::Cancelado;
+        }
+        return ResultadoAbrir::Lido;
+    }
     const qsizetype total = LeitorCSV::tamanhoNormalizado(texto);
     m_progresso->setProgress(QStringLiteral("Carregando dados..."), total / 100,
                              QStringLiteral("Total de caracteres: ") + Texto::formatarContador(total),
@@ -139,15 +185,45 @@ CLNegGrid::ResultadoAbrir CLNegGrid::abrirCSV(TabelaContatos &gGrid, const QStri
     return ResultadoAbrir::Lido;
 }
 
-bool CLNegGrid::abrirListas(TabelaContatos &gGrid, const QStringList &arquivos)
+QString CLNegGrid::avisoListaTravada()
 {
-    zerarGrid(gGrid);
+    return QStringLiteral("Aguarde o fim do envio para alterar a lista.");
+}
+
+bool CLNegGrid::listaLivre(const TabelaContatos &aGrid)
+{
+    if (!aGrid.travada())
+        return true;
+    m_mensagens.mostrarAviso(avisoListaTravada(), 3);
+    return false;
+}
+
+CLNegGrid::ResultadoAbrir CLNegGrid::abrirCSV(TabelaContatos &gGrid, const QString &filename, const QString &delimitador)
+{
+    const std::optional<ConteudoLista> conteudo = carregarLista(filename);
+    if (!conteudo)
+        return ResultadoAbrir::Falhou;
+    return importarLista(gGrid, *conteudo, delimitador);
+}
+
+CLNegGrid::ResultadoAbrir CLNegGrid::abrirListas(TabelaContatos &gGrid, const QStringList &arquivos)
+{
+    // Every file is read before the list on screen is touched: a file that cannot be opened
+    // leaves the list as it was.
+    QList<ConteudoLista> conteudos;
     for (const QString &arquivo : arquivos) {
-        const ResultadoAbrir r = abrirCSV(gGrid, arquivo, QString());
+        std::optional<ConteudoLista> c = carregarLista(arquivo);
+        if (!c)
+            return ResultadoAbrir::Falhou;
+        conteudos.append(std::move(*c));
+    }
+    zerarGrid(gGrid);
+    for (const ConteudoLista &conteudo : conteudos) {
+        const ResultadoAbrir r = importarLista(gGrid, conteudo, QString());
         QCoreApplication::processEvents();
         if (r == ResultadoAbrir::Cancelado) {
             m_mensagens.mostrarInformacao(QStringLiteral("Processamento cancelado"));
-            return false;
+            return ResultadoAbrir::Cancelado;
         }
     }
     gGrid.setCelulaAtual(0, 1);
@@ -167,7 +243,8 @@ bool CLNegGrid::abrirListas(TabelaContatos &gGrid, const QStringList &arquivos)
     gGrid.setCelulaAtual(0, 1);
     if (m_mensagens.confirmar(QStringLiteral("A primeira linha tem o nome das colunas?")))
         setColunaPrimeiraLinha(gGrid);
-    return true;
+    gGrid.setEditado(false);
+    return ResultadoAbrir::Lido;
 }
 
 bool CLNegGrid::salvarComo(TabelaContatos &ggrid, const QString &arquivo, bool silent, const QString &separador)
@@ -202,13 +279,13 @@ bool CLNegGrid::salvarComo(TabelaContatos &ggrid, const QString &arquivo, bool s
             continue;
         linha.resize(0);
         const int colunas = ggrid.ColCount();
+        const QChar sep = separador.isEmpty() ? QChar(u';') : separador.at(0);
         for (int c = 0; c < colunas; ++c) {
             const QString cel = ggrid.celula(c, r);
-            if (!cel.isEmpty()) {
-                linha.append(QLatin1Char('"'));
-                linha.append(cel);
-                linha.append(QLatin1Char('"'));
-            }
+            // A blank name is written as "" all the same: the line of names tells the reader
+            // how many columns the list has, and a separator at its very end would not count.
+            if (!cel.isEmpty() || r == 0)
+                EscritaCSV::acrescentarCelula(linha, cel, sep, true);
             if (c + 1 < colunas)
                 linha.append(separador);
         }
@@ -594,19 +671,8 @@ void CLNegGrid::selecionarTudo(TabelaContatos &aGrid)
 
 void CLNegGrid::AutoSizeGrid(TabelaContatos &aGrid)
 {
-    // Measuring every cell of a million rows takes seconds. A text is never wider than its length
-    // times the widest character (doubled, for fallback fonts), so only texts that could beat the
-    // widest one so far are measured, and a column stops once it reaches the cap.
-    const qint64 maiorCaractere = std::max(aGrid.larguraMaximaCaractere(), 1) * qint64(2);
     for (int c = 0; c < aGrid.ColCount(); ++c) {
-        int maior = 0;
-        for (int r = 0; r < aGrid.RowCount() && maior < 400; ++r) {
-            const QString texto = aGrid.celula(c, r);
-            if (texto.isEmpty() || texto.size() * maiorCaractere <= maior)
-                continue;
-            maior = std::max(maior, aGrid.larguraTexto(texto));
-        }
-        int largura = std::clamp(maior, 60, 400) + 10;
+        int largura = std::clamp(aGrid.maiorLarguraTexto(c, 400), 60, 400) + 10;
         if ((c == 2 || c == 3) && largura < 100)
             largura = 100;
         aGrid.setLarguraColuna(c, largura);

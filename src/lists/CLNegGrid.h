@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class AreaTransferencia;
 class TabelaContatos;
@@ -29,13 +30,20 @@ public:
     CLNegGrid(const CLNegGrid &) = delete;
     CLNegGrid &operator=(const CLNegGrid &) = delete;
 
+    // Asked by every command that would add, remove, move or edit rows or columns, sort, or load
+    // or replace the list: false (after telling the user) while a run holds the table.
+    bool listaLivre(const TabelaContatos &aGrid);
+    static QString avisoListaTravada();
+
     enum class ResultadoAbrir { Lido, Falhou, Cancelado };
-    // Reads a delimited text file after the rows the table already holds (a reset table: from
-    // row 1). An empty `delimitador` means detect it from the first line.
+    // Reads a list file (delimited text, or the first sheet of an .xlsx or .ods workbook) after
+    // the rows the table already holds (a reset table: from row 1). An empty `delimitador` means
+    // detect it from the first line. A file that cannot be read leaves the table as it was.
     ResultadoAbrir abrirCSV(TabelaContatos &gGrid, const QString &filename, const QString &delimitador);
-    // The "Abrir" command after the files were chosen: reset, read each file, tidy the rows and ask
-    // whether the first line holds the column names. False when the user cancelled a file.
-    bool abrirListas(TabelaContatos &gGrid, const QStringList &arquivos);
+    // The "Abrir" command after the files were chosen: every file is read first, and only when
+    // all could be the table is reset, filled, tidied and the header question asked; Falhou (the
+    // table untouched) when one could not be read, Cancelado when the user cancelled a file.
+    ResultadoAbrir abrirListas(TabelaContatos &gGrid, const QStringList &arquivos);
 
     // Writes the table (blank rows left out) as UTF-8 with a byte-order mark, each non-empty cell
     // between quotes. The previous file stays whole on any failure. True when written.
@@ -95,6 +103,16 @@ public:
     AreaTransferencia &areaTransferencia() { return *m_areaTransferencia; }
 
 private:
+    // A list file read into memory: its text, or the rows of a workbook's first sheet.
+    struct ConteudoLista
+    {
+        QString texto;
+        std::optional<QList<QStringList>> planilha;
+    };
+    // No value (after telling the user) when the file cannot be read as a list.
+    std::optional<ConteudoLista> carregarLista(const QString &filename);
+    ResultadoAbrir importarLista(TabelaContatos &gGrid, const ConteudoLista &conteudo, const QString &delimitador);
+
     Mensagens &m_mensagens;
     Seletores &m_seletores;
     std::unique_ptr<Progresso> m_progressoProprio;

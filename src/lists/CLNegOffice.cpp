@@ -12,12 +12,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QSaveFile>
+#include <QStorageInfo>
 #include <QUrl>
 #include <vector>
 #include <xlsxwriter.h>
 
 namespace {
-const QString semPlanilha = QStringLiteral("Não foi possível abrir o Excel. Verifique se ele está instalado");
+// A write that failed says what failed and where; a missing program is told apart from it.
+QString naoGravou(const QString &pasta, const QString &motivo)
+{
+    return QStringLiteral("Não foi possível gravar a planilha em %1: %2").arg(QDir::toNativeSeparators(pasta), motivo);
+}
 
 // A new name for every export, so no earlier workbook is ever replaced.
 QString novoArquivo(const QString &pasta)
@@ -50,7 +56,7 @@ QString CLNegOffice::exportGridToExcel(TabelaContatos &grid)
     // disk never leaves half a workbook under the user's name.
     QTemporaryDir temporaria(QDir(pasta).filePath(QStringLiteral(".exportacao-XXXXXX")));
     if (!temporaria.isValid()) {
-        m_mensagens.mostrarErro(semPlanilha);
+        m_mensagens.mostrarErro(naoGravou(pasta, temporaria.errorString()));
         return QString();
     }
     const QByteArray montagem = QFile::encodeName(temporaria.filePath(QStringLiteral("planilha.xlsx")));
@@ -63,7 +69,7 @@ QString CLNegOffice::exportGridToExcel(TabelaContatos &grid)
     if (!planilha) {
         if (livro)
             workbook_close(livro);
-        m_mensagens.mostrarErro(semPlanilha);
+        m_mensagens.mostrarErro(naoGravou(pasta, QStringLiteral("a planilha não pôde ser montada")));
         return QString();
     }
     lxw_format *borda = workbook_add_format(livro);
@@ -111,28 +117,39 @@ QString CLNegOffice::exportGridToExcel(TabelaContatos &grid)
         }
     }
     const lxw_error erro = workbook_close(livro);
-    std::optional<QByteArray> bytes;
-    if (erro == LXW_NO_ERROR) {
-        QFile montado(temporaria.filePath(QStringLiteral("planilha.xlsx")));
-        if (montado.open(QIODevice::ReadOnly))
-            bytes = montado.readAll();
-    }
-    const QString arquivo = novoArquivo(pasta);
-    if (!bytes || !ArquivoTexto::gravarBytes(arquivo, *bytes)) {
-        m_mensagens.mostrarErro(semPlanilha);
+    if (erro != LXW_NO_ERROR) {
+        m_mensagens.mostrarErro(naoGravou(pasta, QString::fromUtf8(lxw_strerror(erro))));
         return QString();
     }
+    QFile montado(temporaria.filePath(QStringLiteral("planilha.xlsx")));
+    if (!montado.open(QIODevice::ReadOnly)) {
+        m_mensagens.mostrarErro(naoGravou(pasta, montado.errorString()));
+        return QString();
+    }
+    const QByteArray bytes = montado.readAll();
+    const QString arquivo = novoArquivo(pasta);
+    QSaveFile saida(arquivo);
+    // Unbuffered, so that a full disk fails the write itself and never a commit that reports success.
+    const bool gravou = saida.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && saida.write(bytes) == bytes.size();
+    if (!gravou || !saida.commit()) {
+        const QString motivo = QStorageInfo(pasta).bytesAvailable() < bytes.size() ? QStringLiteral("o disco está cheio")
+                                                                                   : saida.errorString();
+        saida.cancelWriting();
+        m_mensagens.mostrarErro(naoGravou(pasta, motivo));
+        return QString();
+    }
+    const QString gravada = QStringLiteral("Planilha gravada em ") + QDir::toNativeSeparators(arquivo);
+    if (!abrir || !abrir(arquivo))
+        m_mensagens.mostrarAviso(gravada + QStringLiteral(". Nenhum programa de planilhas deste computador abriu o arquivo: "
+                                                          "instale um ou abra-o por outro computador."));
+    else
+        m_mensagens.mostrarInformacao(gravada, 5);
     if (cortadas > 0)
         m_mensagens.mostrarAviso(QStringLiteral("%1 célula(s) tinham mais de 32.767 caracteres, o máximo que o Excel guarda em uma "
                                                 "célula, e foram cortadas nesse limite.")
                                      .arg(cortadas));
     if (grid.RowCount() > limiteLinhas && !cancelado)
         m_mensagens.mostrarAviso(QStringLiteral("A planilha guarda no máximo 1.048.576 linhas; as linhas seguintes não foram exportadas."));
-    if (!abrir || !abrir(arquivo)) {
-        m_mensagens.mostrarErro(semPlanilha);
-        // The workbook is there all the same; the user can open it by hand.
-        m_mensagens.mostrarInformacao(QStringLiteral("A planilha foi gravada em ") + QDir::toNativeSeparators(arquivo));
-    }
     if (cancelado)
         m_mensagens.mostrarErro(QStringLiteral("O processamento foi interrompido"));
     return arquivo;

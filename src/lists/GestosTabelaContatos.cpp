@@ -33,10 +33,16 @@ void GestosTabelaContatos::marcarEditada()
     Q_EMIT listaEditada();
 }
 
+bool GestosTabelaContatos::livre()
+{
+    TabelaContatos *t = m_view.tabela();
+    return t && m_neg.listaLivre(*t);
+}
+
 void GestosTabelaContatos::ordenarPorClique(int coluna)
 {
     TabelaContatos *t = m_view.tabela();
-    if (!t || coluna < 0 || coluna >= t->ColCount())
+    if (!t || coluna < 0 || coluna >= t->ColCount() || !livre())
         return;
     const bool desc = coluna == gSortedColumn ? !gDesc : false;
     m_neg.SortStringGrid(*t, coluna, desc);
@@ -49,9 +55,10 @@ void GestosTabelaContatos::enterNaTabela()
     TabelaContatos *t = m_view.tabela();
     if (!t)
         return;
-    if (t->Row() >= t->RowCount() - 1)
-        m_neg.novalinha(*t, true);
-    else
+    if (t->Row() >= t->RowCount() - 1) {
+        if (livre())
+            m_neg.novalinha(*t, true);
+    } else
         t->setCelulaAtual(t->Col(), t->Row() + 1);
 }
 
@@ -65,21 +72,28 @@ bool GestosTabelaContatos::teclaNaTabela(QKeyEvent *evento)
     const Qt::KeyboardModifiers mods = evento->modifiers();
     const bool ctrl = mods.testFlag(Qt::ControlModifier);
     if (tecla == Qt::Key_Delete && mods.testFlag(Qt::ShiftModifier)) {
-        m_neg.deletarLinhasSelecionados(*t);
-        marcarEditada();
+        if (livre()) {
+            m_neg.deletarLinhasSelecionados(*t);
+            marcarEditada();
+        }
         return true;
     }
     if (tecla == Qt::Key_Delete && !t->editorAtivo()) {
-        m_neg.deletarConteudoSelecionado(*t);
-        marcarEditada();
+        if (livre()) {
+            m_neg.deletarConteudoSelecionado(*t);
+            marcarEditada();
+        }
         return true;
     }
+    // At the edges these keys grow the list; a held list just stays where it is.
     if (tecla == Qt::Key_Down && t->Row() >= t->RowCount() - 1) {
-        m_neg.novalinha(*t, false);
+        if (!t->travada())
+            m_neg.novalinha(*t, false);
         return true;
     }
     if (tecla == Qt::Key_Right && t->Col() >= t->ColCount() - 1) {
-        m_neg.novaColuna(*t);
+        if (!t->travada())
+            m_neg.novaColuna(*t);
         return true;
     }
     if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
@@ -87,8 +101,10 @@ bool GestosTabelaContatos::teclaNaTabela(QKeyEvent *evento)
         return true;
     }
     if (ctrl && tecla == Qt::Key_V) {
-        m_neg.colarDaAreaTransferencia(*t);
-        marcarEditada();
+        if (livre()) {
+            m_neg.colarDaAreaTransferencia(*t);
+            marcarEditada();
+        }
         return true;
     }
     if (ctrl && tecla == Qt::Key_C) {
@@ -106,7 +122,8 @@ bool GestosTabelaContatos::teclaNaTabela(QKeyEvent *evento)
     default:
         break;
     }
-    if (!ctrl)
+    // A typed key opens the cell editor, which a held list does not offer.
+    if (!ctrl && !t->travada())
         marcarEditada();
     return false;
 }
@@ -114,7 +131,7 @@ bool GestosTabelaContatos::teclaNaTabela(QKeyEvent *evento)
 bool GestosTabelaContatos::teclaNoEditor(QKeyEvent *evento)
 {
     TabelaContatos *t = m_view.tabela();
-    if (!t || evento->key() != Qt::Key_V || !evento->modifiers().testFlag(Qt::ControlModifier))
+    if (!t || evento->key() != Qt::Key_V || !evento->modifiers().testFlag(Qt::ControlModifier) || t->travada())
         return false;
     const QString texto = m_neg.areaTransferencia().texto();
     if (!texto.contains(QLatin1Char('\n')) && !texto.contains(QLatin1Char('\r')))
@@ -139,7 +156,7 @@ bool GestosTabelaContatos::eventFilter(QObject *objeto, QEvent *evento)
         const int x = mouse->position().toPoint().x();
         if (tipo == QEvent::MouseButtonPress && mouse->button() == Qt::RightButton) {
             const int coluna = cabecalho->logicalIndexAt(x);
-            if (coluna >= 0 && m_view.tabela()) {
+            if (coluna >= 0 && livre()) {
                 m_neg.colunaRenomear(*m_view.tabela(), coluna);
                 marcarEditada();
             }

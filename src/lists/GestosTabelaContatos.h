@@ -37,6 +37,8 @@ private:
     bool teclaNoEditor(class QKeyEvent *evento);
     void enterNaTabela();
     void marcarEditada();
+    // The list may be changed now (the user is told when a run holds it).
+    bool livre();
 
     TabelaContatosView &m_view;
     CLNegGrid &m_neg;

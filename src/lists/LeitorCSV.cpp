@@ -4,13 +4,13 @@
 #include "core/Texto.h"
 #include "lists/TabelaContatos.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
 
 namespace {
 constexpr char16_t CR = u'\r';
 constexpr char16_t LF = u'\n';
 constexpr char16_t ASPAS = u'"';
-const QString marcaEnter = QStringLiteral("[enter]");
 } // namespace
 
 QStringView LeitorCSV::primeiraLinha(const QString &texto)
@@ -25,9 +25,19 @@ QStringView LeitorCSV::primeiraLinha(const QString &texto)
 
 QChar LeitorCSV::detectarDelimitador(QStringView linha)
 {
-    if (linha.contains(u'\t'))
+    bool tab = false, pontoVirgula = false;
+    bool emAspas = false;
+    for (const QChar c : linha) {
+        if (c == ASPAS)
+            emAspas = !emAspas;
+        else if (!emAspas && c == u'\t')
+            tab = true;
+        else if (!emAspas && c == u';')
+            pontoVirgula = true;
+    }
+    if (tab)
         return u'\t';
-    if (linha.contains(u';'))
+    if (pontoVirgula)
         return u';';
     return u',';
 }
@@ -35,8 +45,11 @@ QChar LeitorCSV::detectarDelimitador(QStringView linha)
 int LeitorCSV::contarColunas(QStringView linha, QChar delimitador)
 {
     int pecas = 1;
+    bool emAspas = false;
     for (qsizetype i = 0; i < linha.size(); ++i) {
-        if (linha[i] == delimitador && i + 1 < linha.size())
+        if (linha[i] == ASPAS)
+            emAspas = !emAspas;
+        else if (linha[i] == delimitador && !emAspas && i + 1 < linha.size())
             ++pecas;
     }
     return pecas;
@@ -79,35 +92,36 @@ void LeitorCSV::guardar(const QString &buffer)
 {
     if (m_coluna >= m_colunas)
         return;
-    QString valor;
+    QString comEnter;
+    QStringView valor;
     if (buffer.contains(CR)) {
-        valor = buffer;
-        valor.replace(QLatin1String("\r\n"), marcaEnter);
-        valor = Texto::aparar(valor);
+        comEnter = buffer;
+        comEnter.replace(QLatin1String("\r\n"), Texto::marcaEnter);
+        valor = Texto::apararTrecho(comEnter);
     } else {
-        // One exact copy of the trimmed part; the buffer keeps its capacity for the next field.
-        const QChar *d = buffer.constData();
-        qsizetype inicio = 0, fim = buffer.size();
-        while (inicio < fim && d[inicio].unicode() <= 32)
-            ++inicio;
-        while (fim > inicio && d[fim - 1].unicode() <= 32)
-            --fim;
-        valor = QString(d + inicio, fim - inicio);
+        valor = Texto::apararTrecho(buffer);
     }
-    if (m_atual.size() <= m_coluna) {
+    if (m_coluna >= m_usadas) {
         if (valor.isEmpty())
             return;
-        if (m_atual.isEmpty())
-            m_atual.reserve(std::min(m_colunas, 64)); // a first line of thousands of ";" must not cost that much per row
-        m_atual.resize(m_coluna + 1);
+        m_usadas = m_coluna + 1;
+        if (m_celulas.size() < size_t(m_usadas))
+            m_celulas.resize(size_t(m_usadas));
     }
-    m_atual[m_coluna] = std::move(valor);
+    QString &celula = m_celulas[size_t(m_coluna)];
+    celula.resize(0);
+    celula.append(valor);
 }
 
 void LeitorCSV::novaLinha()
 {
-    m_linhas.append(std::move(m_atual));
-    m_atual = QStringList();
+    QVarLengthArray<QAnyStringView, 16> vistas(m_usadas);
+    for (int c = 0; c < m_usadas; ++c)
+        vistas[c] = QAnyStringView(m_celulas[size_t(c)]);
+    m_linhas.emplace_back(vistas.constData(), vistas.size());
+    for (int c = 0; c < m_usadas; ++c)
+        m_celulas[size_t(c)].resize(0);
+    m_usadas = 0;
     m_coluna = 0;
 }
 
@@ -120,15 +134,14 @@ LeitorCSV::Resultado LeitorCSV::ler(TabelaContatos &tabela, const QString &texto
     // The last character (always the final LF) is not walked.
     const qsizetype limite = total - 1;
     m_linhas.clear();
-    m_atual.clear();
+    m_usadas = 0;
     m_coluna = 0;
-    m_linhas.reserve(total / 32 + 1);
+    m_linhas.reserve(size_t(total / 32 + 1));
 
     const char16_t delim = m_delimitador.unicode();
     QString buffer;
     buffer.reserve(256);
     bool emAspas = false;
-    char16_t anterior = 0;
     bool cancelado = false;
 
     // `pos` is the position, in the text read with CR LF after every line, of the last character
@@ -167,7 +180,6 @@ LeitorCSV::Resultado LeitorCSV::ler(TabelaContatos &tabela, const QString &texto
             novaLinha();
             buffer.resize(0);
         }
-        anterior = CR;
     };
 
     qsizetype i = 0;
@@ -190,7 +202,6 @@ LeitorCSV::Resultado LeitorCSV::ler(TabelaContatos &tabela, const QString &texto
             if (!passarAte(pos + 1))
                 break;
             buffer.append(QChar(LF)); // in quotes part of the field; outside, trimmed away later
-            anterior = LF;
             continue;
         }
         if (c == 0) {
@@ -199,15 +210,22 @@ LeitorCSV::Resultado LeitorCSV::ler(TabelaContatos &tabela, const QString &texto
             if (pos >= proximoPasso)
                 proximoPasso += 100;
             ++i;
-            anterior = 0;
             continue;
         }
         if (c == ASPAS || (c == delim && !emAspas)) {
             if (!passarAte(pos + 1))
                 break;
             if (emAspas) {
+                // RFC 4180: a doubled quote is one quote of the text; a quote before the
+                // delimiter or the line's end closes the field. Any other quote is text, as
+                // lists saved before quotes were doubled wrote them.
                 const char16_t depois = seguinte(i);
-                if (anterior != ASPAS && (depois == delim || depois == CR)) {
+                if (c == ASPAS && depois == ASPAS) {
+                    buffer.append(QChar(ASPAS));
+                    ++i;
+                    if (!passarAte(pos + 1))
+                        break;
+                } else if (c == ASPAS && (depois == delim || depois == CR)) {
                     if (!buffer.isEmpty())
                         guardar(buffer);
                     buffer.resize(0);
@@ -224,7 +242,6 @@ LeitorCSV::Resultado LeitorCSV::ler(TabelaContatos &tabela, const QString &texto
                 buffer.resize(0);
                 ++m_coluna;
             }
-            anterior = c;
             ++i;
             continue;
         }
@@ -238,7 +255,6 @@ LeitorCSV::Resultado LeitorCSV::ler(TabelaContatos &tabela, const QString &texto
             ++j;
         }
         buffer.append(fonte + i, j - i);
-        anterior = fonte[j - 1].unicode();
         const qsizetype ate = pos + (j - i);
         i = j;
         if (!passarAte(ate))
@@ -247,10 +263,9 @@ LeitorCSV::Resultado LeitorCSV::ler(TabelaContatos &tabela, const QString &texto
 
     // What was read replaces the rows from linhaInicial on; the row being read stays as the
     // last one (blank when the file ended with its line break).
-    m_linhas.append(std::move(m_atual));
-    m_atual = QStringList();
+    novaLinha();
     tabela.setRowCount(std::max(linhaInicial, 1));
     tabela.adicionarLinhas(std::move(m_linhas));
-    m_linhas = QList<QStringList>();
+    m_linhas = std::vector<LinhaCompacta>();
     return cancelado ? Resultado::Cancelado : Resultado::Lido;
 }

@@ -5,12 +5,16 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <vector>
+
+#include "lists/LinhaCompacta.h"
 
 class Progresso;
 class TabelaContatos;
 
 // The list reader: one walk over a delimited text, character by character, with the rules our
-// users' files rely on (quotes, "[enter]" for line breaks inside quotes, trimming, NUL skipping).
+// users' files rely on (RFC 4180 quotes with doubled quotes, "[enter]" for line breaks inside
+// quotes, trimming, NUL skipping).
 // It reads the text as if every line ended with CR LF, whatever breaks the file used, without
 // building that second copy of a text that may hold a million lines.
 class LeitorCSV
@@ -42,6 +46,9 @@ private:
     QChar m_delimitador;
     int m_colunas;
     int m_coluna = 0;
-    QStringList m_atual;
-    QList<QStringList> m_linhas;
+    // The cells of the row being read, reused from row to row (no string is made per cell);
+    // m_usadas of them hold this row's values, the rest are empty.
+    std::vector<QString> m_celulas;
+    int m_usadas = 0;
+    std::vector<LinhaCompacta> m_linhas;
 };

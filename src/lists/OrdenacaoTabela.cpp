@@ -1,13 +1,11 @@
 #include "lists/OrdenacaoTabela.h"
 
 #include "core/Progresso.h"
+#include "lists/ChavesOrdenacao.h"
 #include "lists/TabelaContatos.h"
 
-#include <QCollator>
 #include <QCoreApplication>
-#include <QCollatorSortKey>
-#include <QLocale>
-#include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -37,48 +35,33 @@ void OrdenacaoTabela::ordenar(TabelaContatos &tabela, int coluna, bool desc, Pro
     if (progresso)
         progresso->setProgress(QStringLiteral("Ordenando coluna..."), qint64(linhas) * 3 / 10, QStringLiteral("Aguarde..."));
 
-    QCollator collator(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setNumericMode(false);
-
-    struct Chave
-    {
-        QCollatorSortKey chave;
-        int linha;
-    };
-    std::vector<Chave> chaves;
-    chaves.reserve(static_cast<size_t>(linhas - 1));
+    // Events keep flowing while the cores work; without a progress window nothing is pumped.
+    std::function<void()> pulso;
+    if (progresso)
+        pulso = []() { QCoreApplication::processEvents(); };
+    const int colunas = tabela.ColCount();
     const QString etapa1 = QStringLiteral("Etapa 1/3");
-    for (int r = 1; r < linhas; ++r) {
-        if (progresso && r % 10 == 0)
-            progresso->stepProgress(QString(), etapa1);
-        const QString texto = tabela.celula(coluna, r) + QLatin1Char('%') + tabela.textoLinha(r);
-        chaves.push_back(Chave{collator.sortKey(texto), r});
-    }
-
-    // Sorted in blocks that are then merged, letting events through between them: one sort of a
-    // million keys would hold the window for about a second.
-    auto menor = [](const Chave &a, const Chave &b) {
-        const int c = a.chave.compare(b.chave);
-        return c != 0 ? c < 0 : a.linha < b.linha;
-    };
-    const size_t n = chaves.size();
-    constexpr size_t bloco = 65536;
-    for (size_t inicio = 0; inicio < n; inicio += bloco) {
-        std::sort(chaves.begin() + static_cast<std::ptrdiff_t>(inicio),
-                  chaves.begin() + static_cast<std::ptrdiff_t>(std::min(n, inicio + bloco)), menor);
-        if (progresso)
-            QCoreApplication::processEvents();
-    }
-    for (size_t largura = bloco; largura < n; largura *= 2) {
-        for (size_t inicio = 0; inicio + largura < n; inicio += 2 * largura) {
-            const auto meio = chaves.begin() + static_cast<std::ptrdiff_t>(inicio + largura);
-            std::inplace_merge(chaves.begin() + static_cast<std::ptrdiff_t>(inicio), meio,
-                               chaves.begin() + static_cast<std::ptrdiff_t>(std::min(n, inicio + 2 * largura)), menor);
-            if (progresso)
-                QCoreApplication::processEvents();
-        }
-    }
+    int passados = 0;
+    ChavesOrdenacao chaves(
+        linhas - 1,
+        [&tabela, coluna, colunas](qsizetype k, QString &texto) {
+            const LinhaCompacta &l = tabela.linhaCompacta(int(k) + 1);
+            l.anexar(coluna, texto);
+            texto.append(QLatin1Char('%'));
+            for (int c = 0; c < colunas; ++c) {
+                if (c > 0)
+                    texto.append(QLatin1String("\r\n"));
+                l.anexar(c, texto);
+            }
+        },
+        pulso,
+        [&](qsizetype fim) {
+            for (; passados < fim; ++passados) {
+                if (progresso && (passados + 1) % 10 == 0)
+                    progresso->stepProgress(QString(), etapa1);
+            }
+        });
+    const std::vector<int> crescente = chaves.ordemCrescente();
 
     QList<int> ordem(linhas - 1);
     const QString etapa2 = QStringLiteral("Etapa 2/3");
@@ -86,15 +69,9 @@ void OrdenacaoTabela::ordenar(TabelaContatos &tabela, int coluna, bool desc, Pro
         if (progresso && k % 10 == 0)
             progresso->stepProgress(QString(), etapa2);
         // Descending puts the largest key's row first.
-        ordem[k] = desc ? chaves[static_cast<size_t>(linhas - 2 - k)].linha : chaves[static_cast<size_t>(k)].linha;
+        ordem[k] = 1 + (desc ? crescente[size_t(linhas - 2 - k)] : crescente[size_t(k)]);
     }
-    // Freeing a million keys at once also holds the window; they go a block at a time.
-    while (!chaves.empty()) {
-        chaves.erase(chaves.begin() + static_cast<std::ptrdiff_t>(chaves.size() > bloco ? chaves.size() - bloco : 0),
-                     chaves.end());
-        if (progresso)
-            QCoreApplication::processEvents();
-    }
+    chaves.liberar();
 
     if (progresso) {
         for (int r = 100; r < linhas; r += 100)

@@ -1,10 +1,16 @@
 #include "lists/TabelaContatos.h"
 
+#include "core/Paralelo.h"
 #include "core/Texto.h"
+
+#include <QCoreApplication>
+#include <QMutex>
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <array>
 #include <limits>
+#include <type_traits>
 
 TabelaContatos::TabelaContatos(QObject *parent)
     : QAbstractTableModel(parent)
@@ -40,9 +46,9 @@ void TabelaContatos::setColCount(int valor)
     } else {
         if (avisar())
             beginRemoveColumns(QModelIndex(), valor, m_colunas - 1);
-        for (QStringList &linha : m_linhas) {
-            if (linha.size() > valor)
-                linha.resize(valor);
+        for (LinhaCompacta &linha : m_linhas) {
+            if (linha.tamanho() > valor)
+                linha = linha.cortada(valor);
         }
         m_colunas = valor;
         m_larguras.resize(valor);
@@ -83,30 +89,28 @@ QString TabelaContatos::celula(int coluna, int linha) const
 {
     if (linha < 0 || linha >= RowCount() || coluna < 0 || coluna >= m_colunas)
         return QString();
-    const QStringList &l = m_linhas.at(linha);
-    return coluna < l.size() ? l.at(coluna) : QString();
+    return m_linhas[size_t(linha)].celula(coluna);
 }
 
 namespace {
 // Rows may be shorter than the column count: an empty value past a row's end is already there.
 // False when nothing had to be stored.
-bool gravarNaLinha(QStringList &linha, int coluna, const QString &valor)
+bool gravarNaLinha(LinhaCompacta &linha, int coluna, QStringView valor)
 {
-    if (coluna >= linha.size()) {
-        if (valor.isEmpty())
-            return false;
-        linha.resize(coluna + 1);
-    }
-    linha[coluna] = valor;
+    if (coluna >= linha.tamanho() && valor.isEmpty())
+        return false;
+    linha = linha.comCelula(coluna, valor);
     return true;
 }
+
+const LinhaCompacta linhaVazia;
 } // namespace
 
 void TabelaContatos::setCelula(int coluna, int linha, const QString &valor)
 {
     if (linha < 0 || linha >= RowCount() || coluna < 0 || coluna >= m_colunas)
         return;
-    if (!gravarNaLinha(m_linhas[linha], coluna, valor))
+    if (!gravarNaLinha(m_linhas[size_t(linha)], coluna, valor))
         return;
     if (!avisar())
         return;
@@ -123,19 +127,14 @@ QStringList TabelaContatos::linha(int linha) const
     QStringList saida;
     if (linha < 0 || linha >= RowCount())
         return saida;
-    saida = m_linhas.at(linha);
-    saida.resize(m_colunas);
-    return saida;
+    return m_linhas[size_t(linha)].celulas(m_colunas);
 }
 
 void TabelaContatos::setLinha(int linha, const QStringList &valores)
 {
     if (linha < 0 || linha >= RowCount())
         return;
-    QStringList nova = valores;
-    if (nova.size() > m_colunas)
-        nova.resize(m_colunas);
-    m_linhas[linha] = nova;
+    m_linhas[size_t(linha)] = LinhaCompacta(valores.size() > m_colunas ? valores.first(m_colunas) : valores);
     if (!avisar())
         return;
     if (linha == 0)
@@ -150,8 +149,8 @@ QStringList TabelaContatos::coluna(int coluna) const
     if (coluna < 0 || coluna >= m_colunas)
         return saida;
     saida.reserve(RowCount());
-    for (const QStringList &l : m_linhas)
-        saida.append(coluna < l.size() ? l.at(coluna) : QString());
+    for (const LinhaCompacta &l : m_linhas)
+        saida.append(l.celula(coluna));
     return saida;
 }
 
@@ -161,7 +160,7 @@ void TabelaContatos::setColuna(int coluna, const QStringList &valores)
         return;
     const int n = RowCount();
     for (int r = 0; r < n; ++r) {
-        gravarNaLinha(m_linhas[r], coluna, r < valores.size() ? valores.at(r) : QString());
+        gravarNaLinha(m_linhas[size_t(r)], coluna, r < valores.size() ? QStringView(valores.at(r)) : QStringView());
     }
     if (!avisar())
         return;
@@ -172,26 +171,31 @@ void TabelaContatos::setColuna(int coluna, const QStringList &valores)
 
 QString TabelaContatos::textoLinha(int linha) const
 {
-    return this->linha(linha).join(QLatin1String("\r\n"));
+    QString texto;
+    if (linha < 0 || linha >= RowCount())
+        return texto;
+    const LinhaCompacta &l = m_linhas[size_t(linha)];
+    for (int c = 0; c < m_colunas; ++c) {
+        if (c > 0)
+            texto.append(QLatin1String("\r\n"));
+        l.anexar(c, texto);
+    }
+    return texto;
 }
 
 bool TabelaContatos::linhaEmBranco(int linha) const
 {
     if (linha < 0 || linha >= RowCount())
         return true;
-    for (const QString &c : m_linhas.at(linha)) {
-        if (!Texto::emBranco(c))
-            return false;
-    }
-    return true;
+    return m_linhas[size_t(linha)].todaEmBranco();
 }
 
 bool TabelaContatos::colunaEmBranco(int coluna) const
 {
     if (coluna < 0 || coluna >= m_colunas)
         return true;
-    for (const QStringList &l : m_linhas) {
-        if (coluna < l.size() && !Texto::emBranco(l.at(coluna)))
+    for (const LinhaCompacta &l : m_linhas) {
+        if (!l.emBranco(coluna))
             return false;
     }
     return true;
@@ -202,19 +206,19 @@ void TabelaContatos::excluirLinha(int linha)
     if (linha < 0 || linha >= RowCount())
         return;
     if (RowCount() == 1) {
-        m_linhas[0].clear();
+        m_linhas[0] = LinhaCompacta();
         if (avisar())
             Q_EMIT headerDataChanged(Qt::Horizontal, 0, m_colunas - 1);
         return;
     }
     if (linha == 0) {
         inicioReset();
-        m_linhas.removeAt(0);
+        m_linhas.erase(m_linhas.begin());
         fimReset();
     } else {
         if (avisar())
             beginRemoveRows(QModelIndex(), linha - 1, linha - 1);
-        m_linhas.removeAt(linha);
+        m_linhas.erase(m_linhas.begin() + linha);
         if (avisar())
             endRemoveRows();
     }
@@ -232,7 +236,7 @@ void TabelaContatos::excluirLinhas(int inicio, int quantidade)
         return;
     if (avisar())
         beginRemoveRows(QModelIndex(), inicio - 1, inicio + quantidade - 2);
-    m_linhas.remove(inicio, quantidade);
+    m_linhas.erase(m_linhas.begin() + inicio, m_linhas.begin() + inicio + quantidade);
     if (avisar())
         endRemoveRows();
     const int ultima = std::max(RowCount() - 1, 1);
@@ -246,11 +250,11 @@ void TabelaContatos::reordenarLinhas(const QList<int> &ordem)
     if (ordem.size() != RowCount() - 1)
         return;
     inicioReset();
-    QList<QStringList> novas;
+    std::vector<LinhaCompacta> novas;
     novas.reserve(m_linhas.size());
-    novas.append(std::move(m_linhas[0]));
+    novas.push_back(std::move(m_linhas[0]));
     for (int origem : ordem)
-        novas.append(std::move(m_linhas[origem]));
+        novas.push_back(std::move(m_linhas[size_t(origem)]));
     m_linhas = std::move(novas);
     fimReset();
 }
@@ -260,7 +264,7 @@ void TabelaContatos::inserirLinha(int antesDe)
     antesDe = std::clamp(antesDe, 1, RowCount());
     if (avisar())
         beginInsertRows(QModelIndex(), antesDe - 1, antesDe - 1);
-    m_linhas.insert(antesDe, QStringList());
+    m_linhas.insert(m_linhas.begin() + antesDe, LinhaCompacta());
     if (avisar())
         endInsertRows();
 }
@@ -271,16 +275,16 @@ void TabelaContatos::excluirColuna(int coluna)
         return;
     if (m_colunas == 1) {
         inicioReset();
-        for (QStringList &l : m_linhas)
-            l.clear();
+        for (LinhaCompacta &l : m_linhas)
+            l = LinhaCompacta();
         fimReset();
         return;
     }
     if (avisar())
         beginRemoveColumns(QModelIndex(), coluna, coluna);
-    for (QStringList &l : m_linhas) {
-        if (coluna < l.size())
-            l.removeAt(coluna);
+    for (LinhaCompacta &l : m_linhas) {
+        if (coluna < l.tamanho())
+            l = l.semColuna(coluna);
     }
     m_larguras.removeAt(coluna);
     --m_colunas;
@@ -296,10 +300,9 @@ void TabelaContatos::moverColuna(int de, int para)
     if (de < 0 || de >= m_colunas || para < 0 || para >= m_colunas || de == para)
         return;
     inicioReset();
-    for (QStringList &l : m_linhas) {
-        if (l.size() <= std::max(de, para))
-            l.resize(std::max(de, para) + 1);
-        l.move(de, para);
+    for (LinhaCompacta &l : m_linhas) {
+        if (l.tamanho() > std::min(de, para))
+            l = l.comColunaMovida(de, para);
     }
     m_larguras.move(de, para);
     fimReset();
@@ -312,11 +315,10 @@ void TabelaContatos::adicionarLinhas(QList<QStringList> linhas)
     const int primeira = RowCount();
     if (avisar())
         beginInsertRows(QModelIndex(), primeira - 1, primeira - 1 + static_cast<int>(linhas.size()) - 1);
-    m_linhas.reserve(m_linhas.size() + linhas.size());
+    m_linhas.reserve(m_linhas.size() + size_t(linhas.size()));
     for (QStringList &l : linhas) {
-        if (l.size() > m_colunas)
-            l.resize(m_colunas);
-        m_linhas.append(std::move(l));
+        m_linhas.emplace_back(l.size() > m_colunas ? l.first(m_colunas) : l);
+        l = QStringList();
     }
     if (avisar())
         endInsertRows();
@@ -326,19 +328,110 @@ void TabelaContatos::substituirTudo(int colunas, QList<QStringList> linhas)
 {
     inicioReset();
     m_colunas = std::max(colunas, 1);
-    m_linhas = std::move(linhas);
-    if (m_linhas.isEmpty())
-        m_linhas.resize(1);
-    for (QStringList &l : m_linhas) {
-        if (l.size() > m_colunas)
-            l.resize(m_colunas);
+    m_linhas.clear();
+    m_linhas.reserve(size_t(std::max<qsizetype>(linhas.size(), 1)));
+    for (QStringList &l : linhas) {
+        m_linhas.emplace_back(l.size() > m_colunas ? l.first(m_colunas) : l);
+        l = QStringList();
     }
+    if (m_linhas.empty())
+        m_linhas.resize(1);
     m_larguras.resize(m_colunas, larguraPadrao);
     m_col = std::min(m_col, m_colunas - 1);
     const int ultima = std::max(RowCount() - 1, 1);
     m_row = std::min(m_row, ultima);
     m_selecao = Selecao{m_col, m_row, m_col, m_row};
     fimReset();
+}
+
+const LinhaCompacta &TabelaContatos::linhaCompacta(int linha) const
+{
+    return linha >= 0 && linha < RowCount() ? m_linhas[size_t(linha)] : linhaVazia;
+}
+
+qsizetype TabelaContatos::comprimentoCelula(int coluna, int linha) const
+{
+    if (linha < 0 || linha >= RowCount() || coluna < 0 || coluna >= m_colunas)
+        return 0;
+    return m_linhas[size_t(linha)].comprimento(coluna);
+}
+
+void TabelaContatos::adicionarLinhas(std::vector<LinhaCompacta> linhas)
+{
+    if (linhas.empty())
+        return;
+    const int primeira = RowCount();
+    if (avisar())
+        beginInsertRows(QModelIndex(), primeira - 1, primeira - 1 + static_cast<int>(linhas.size()) - 1);
+    m_linhas.reserve(m_linhas.size() + linhas.size());
+    for (LinhaCompacta &l : linhas) {
+        if (l.tamanho() > m_colunas)
+            l = l.cortada(m_colunas);
+        m_linhas.push_back(std::move(l));
+    }
+    if (avisar())
+        endInsertRows();
+}
+
+void TabelaContatos::substituirLinhasDados(std::vector<LinhaCompacta> linhas)
+{
+    inicioReset();
+    m_linhas.resize(1);
+    m_linhas.reserve(linhas.size() + 2);
+    for (LinhaCompacta &l : linhas) {
+        if (l.tamanho() > m_colunas)
+            l = l.cortada(m_colunas);
+        m_linhas.push_back(std::move(l));
+    }
+    if (m_linhas.size() < 2)
+        m_linhas.resize(2);
+    limitarPosicoes();
+    m_selecao = Selecao{m_col, m_row, m_col, m_row};
+    fimReset();
+}
+
+void TabelaContatos::manterLinhasDados(const std::vector<int> &linhas)
+{
+    std::vector<LinhaCompacta> novas;
+    novas.reserve(linhas.size());
+    for (int r : linhas) {
+        if (r >= 1 && r < RowCount())
+            novas.push_back(std::move(m_linhas[size_t(r)]));
+    }
+    substituirLinhasDados(std::move(novas));
+}
+
+void TabelaContatos::excluirLinhasMarcadas(int inicio, const QList<bool> &marcadas)
+{
+    inicio = std::max(inicio, 1);
+    const qsizetype fim = std::min<qsizetype>(inicio + marcadas.size(), RowCount());
+    if (!marcadas.contains(true))
+        return;
+    inicioReset();
+    size_t destino = size_t(inicio);
+    for (qsizetype r = inicio; r < fim; ++r) {
+        if (marcadas.at(r - inicio))
+            continue;
+        if (destino != size_t(r))
+            m_linhas[destino] = std::move(m_linhas[size_t(r)]);
+        ++destino;
+    }
+    for (size_t r = size_t(fim); r < m_linhas.size(); ++r)
+        m_linhas[destino++] = std::move(m_linhas[r]);
+    m_linhas.resize(destino);
+    if (m_linhas.size() < 2)
+        m_linhas.resize(2);
+    limitarPosicoes();
+    m_selecao = Selecao{m_col, m_row, m_col, m_row};
+    fimReset();
+}
+
+void TabelaContatos::limitarPosicoes()
+{
+    const int ultima = std::max(RowCount() - 1, 1);
+    m_row = std::min(m_row, ultima);
+    m_selecao.top = std::min(m_selecao.top, ultima);
+    m_selecao.bottom = std::min(m_selecao.bottom, ultima);
 }
 
 void TabelaContatos::setCelulaAtual(int coluna, int linha)
@@ -423,6 +516,79 @@ int TabelaContatos::larguraMaximaCaractere() const
     return 7;
 }
 
+int TabelaContatos::maiorLarguraTexto(int coluna, int limite) const
+{
+    if (coluna < 0 || coluna >= m_colunas)
+        return 0;
+    // A one-byte text is estimated from its characters' widths, each measured once; the bound
+    // allows half a pixel of rounding per character and kerning's two. Other texts are bounded
+    // by their length times the widest character, doubled for fallback fonts.
+    std::array<int, 256> porCaractere{};
+    for (int c = 0; c < 256; ++c)
+        porCaractere[size_t(c)] = larguraTexto(QString(QChar(c)));
+    const qint64 maiorCaractere = std::max(larguraMaximaCaractere(), 1) * qint64(2);
+    struct Candidato
+    {
+        qint64 limiteSuperior;
+        int linha;
+    };
+    // The widest bounds first; a text whose bound cannot beat the widest measured is not
+    // measured. Past the first few thousand, the estimate stands for the text. The bounds are
+    // worked out on every core, each keeping its widest few thousand.
+    constexpr size_t medidosNoMaximo = 2000;
+    auto maisLargo = [](const Candidato &a, const Candidato &b) {
+        return a.limiteSuperior != b.limiteSuperior ? a.limiteSuperior > b.limiteSuperior : a.linha < b.linha;
+    };
+    auto manterOsMaisLargos = [&](std::vector<Candidato> &v) {
+        if (v.size() > medidosNoMaximo + 1) {
+            std::nth_element(v.begin(), v.begin() + medidosNoMaximo, v.end(), maisLargo);
+            v.resize(medidosNoMaximo + 1);
+        }
+    };
+    std::vector<Candidato> candidatos;
+    QMutex guarda;
+    Paralelo::paraCada(
+        RowCount(),
+        [&](qsizetype a, qsizetype b) {
+            std::vector<Candidato> meus;
+            for (qsizetype r = a; r < b; ++r) {
+                const LinhaCompacta &l = m_linhas[size_t(r)];
+                const qsizetype n = l.comprimento(coluna);
+                if (n == 0)
+                    continue;
+                qint64 teto = n * maiorCaractere;
+                if (l.latin1()) {
+                    l.vista(coluna).visit([&](auto v) {
+                        if constexpr (std::is_same_v<decltype(v), QLatin1StringView>) {
+                            qint64 soma = 0;
+                            for (char ch : v)
+                                soma += porCaractere[static_cast<unsigned char>(ch)];
+                            teto = std::min(teto, soma + n / 2 + 3);
+                        }
+                    });
+                }
+                meus.push_back(Candidato{teto, int(r)});
+            }
+            manterOsMaisLargos(meus);
+            QMutexLocker trava(&guarda);
+            candidatos.insert(candidatos.end(), meus.begin(), meus.end());
+        },
+        []() { QCoreApplication::processEvents(); }, 16384);
+    manterOsMaisLargos(candidatos);
+    std::sort(candidatos.begin(), candidatos.end(), maisLargo);
+    int maior = 0;
+    for (size_t i = 0; i < candidatos.size() && maior < limite; ++i) {
+        if (candidatos[i].limiteSuperior <= maior)
+            break;
+        if (i == medidosNoMaximo) {
+            maior = std::max<qint64>(maior, candidatos[i].limiteSuperior);
+            break;
+        }
+        maior = std::max(maior, larguraTexto(celula(coluna, candidatos[i].linha)));
+    }
+    return maior;
+}
+
 int TabelaContatos::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : RowCount() - 1;
@@ -440,16 +606,32 @@ QVariant TabelaContatos::data(const QModelIndex &index, int role) const
     return celula(index.column(), index.row() + 1);
 }
 
+void TabelaContatos::setEditado(bool editado)
+{
+    if (m_editado == editado)
+        return;
+    m_editado = editado;
+    Q_EMIT editadoMudou(editado);
+}
+
+void TabelaContatos::setTravada(bool travada)
+{
+    if (m_travada == travada)
+        return;
+    m_travada = travada;
+    Q_EMIT travaMudou(travada);
+}
+
 bool TabelaContatos::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!index.isValid() || role != Qt::EditRole)
+    if (!index.isValid() || role != Qt::EditRole || m_travada)
         return false;
     const int linha = index.row() + 1;
     const QString novo = value.toString();
     if (celula(index.column(), linha) == novo)
         return true;
     setCelula(index.column(), linha, novo);
-    m_editado = true;
+    setEditado(true);
     Q_EMIT celulaEditada(index.column(), linha);
     return true;
 }
@@ -458,6 +640,8 @@ Qt::ItemFlags TabelaContatos::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
+    if (m_travada)
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
 }
 

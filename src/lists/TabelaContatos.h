@@ -1,9 +1,12 @@
 #pragma once
 
+#include "lists/LinhaCompacta.h"
+
 #include <QAbstractTableModel>
 #include <QList>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 // A rectangle of cells, all bounds inclusive (column left..right, row top..bottom).
 struct Selecao
@@ -18,8 +21,9 @@ struct Selecao
 
 // The contact table: a rectangle of text cells whose row 0 holds the column names, plus the view
 // state that list operations read and set (current cell, selection, editor, widths, visibility).
-// It is the model of the table view, which shows row 0 as its header; the cells are plain strings,
-// so a list of a million rows costs no widget or item object per cell.
+// It is the model of the table view, which shows row 0 as its header. Each row keeps its cells in
+// one compact block (LinhaCompacta), so a list of a million rows costs no widget, item or string
+// object per cell.
 //
 // Coordinates follow the list operations: cell(coluna, linha), rows counted with the header as 0.
 class TabelaContatos : public QAbstractTableModel
@@ -69,6 +73,21 @@ public:
     // Everything at once: header and rows, as an import or a rebuild leaves them.
     void substituirTudo(int colunas, QList<QStringList> linhas);
 
+    // The same operations on rows already in their compact form, for the bulk operations: no
+    // cell is copied into a string on the way.
+    const LinhaCompacta &linhaCompacta(int linha) const;
+    qsizetype comprimentoCelula(int coluna, int linha) const;
+    void adicionarLinhas(std::vector<LinhaCompacta> linhas);
+    // The data rows become `linhas` (the header stays); no rows leaves one blank data row. Like
+    // substituirTudo, both leave the selection on the current cell.
+    void substituirLinhasDados(std::vector<LinhaCompacta> linhas);
+    // The data rows become the rows `linhas` (indexes of data rows, each at most once) in that
+    // order; the rows are moved, not copied. No rows leaves one blank data row.
+    void manterLinhasDados(const std::vector<int> &linhas);
+    // Removes, in one pass, every row inicio + k for which marcadas[k] is true (never the header);
+    // the other rows keep their order. A table left without data rows keeps one blank row.
+    void excluirLinhasMarcadas(int inicio, const QList<bool> &marcadas);
+
     // View state.
     int Col() const { return m_col; }
     int Row() const { return m_row; }
@@ -93,10 +112,20 @@ public:
     }
     // The widest character of the view's font: texts no longer than w / this need no measuring.
     int larguraMaximaCaractere() const;
+    // The pixel width of the widest text of a column, header included (0 for none), or at least
+    // `limite` once some text reaches it. Measuring (shaping) every text of a million rows takes
+    // seconds, so only the texts whose estimated width could be the widest are measured.
+    int maiorLarguraTexto(int coluna, int limite) const;
 
     // Set by editing commands; cleared when the list is saved or replaced.
     bool editado() const { return m_editado; }
-    void setEditado(bool editado) { m_editado = editado; }
+    void setEditado(bool editado);
+
+    // Held by a run from its start to its end: nothing may change which contact a row is, where it
+    // stands or which list is loaded. Commands ask CLNegGrid::listaLivre before acting; the view
+    // offers no cell editor meanwhile. The run's own outcomes are written as usual.
+    bool travada() const { return m_travada; }
+    void setTravada(bool travada);
 
     // The view's model: rows 1.. of the table; row 0 is the horizontal header.
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -115,15 +144,18 @@ Q_SIGNALS:
     void focoPedido();
     // A user edit through the view.
     void celulaEditada(int coluna, int linha);
+    void travaMudou(bool travada);
+    void editadoMudou(bool editado);
 
 private:
     bool avisar() const { return m_visivel; }
     void inicioReset();
     void fimReset();
+    void limitarPosicoes();
 
     int m_colunas = 1;
     // Rows may be shorter than m_colunas: missing cells read as empty.
-    QList<QStringList> m_linhas;
+    std::vector<LinhaCompacta> m_linhas;
     QList<int> m_larguras;
     int m_col = 0;
     int m_row = 1;
@@ -131,6 +163,7 @@ private:
     bool m_editorAtivo = false;
     bool m_visivel = true;
     bool m_editado = false;
+    bool m_travada = false;
     std::function<int(const QString &)> m_medidor;
     int m_maximoCaractere = 0;
 };

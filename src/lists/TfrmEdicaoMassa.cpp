@@ -152,7 +152,7 @@ void TfrmEdicaoMassa::povoaColunas()
 
 void TfrmEdicaoMassa::executar(const std::function<void(TabelaContatos &, int)> &utilidade)
 {
-    if (!gGrid)
+    if (!gGrid || !gNegGrid.listaLivre(*gGrid))
         return;
     gEdicao.emTudo = rdbEmTudo->isChecked();
     gEdicao.ckbComecoExistir = ckbComecoExistir->isChecked();

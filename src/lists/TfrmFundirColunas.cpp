@@ -71,7 +71,7 @@ void TfrmFundirColunas::povoaColunas()
 
 void TfrmFundirColunas::btnExecutarClick()
 {
-    if (!gGrid)
+    if (!gGrid || !gNegGrid.listaLivre(*gGrid))
         return;
     const CLEdicaoMassa::Fusao modo = rdbCopiar->isChecked()   ? CLEdicaoMassa::Fusao::Copiar
                                       : rdbJuntar->isChecked() ? CLEdicaoMassa::Fusao::Juntar

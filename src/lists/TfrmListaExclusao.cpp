@@ -83,7 +83,7 @@ void TfrmListaExclusao::btnSelecionarClick()
 
 void TfrmListaExclusao::exclusaoAvancada(int coluna)
 {
-    if (!m_exclusao || !gGrid)
+    if (!m_exclusao || !gGrid || !gNegGrid || !gNegGrid->listaLivre(*gGrid))
         return;
     setEnabled(false);
     struct Reabrir

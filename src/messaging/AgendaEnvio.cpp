@@ -2,17 +2,21 @@
 
 #include "core/Falhas.h"
 #include "core/Texto.h"
+#include "messaging/CamposEnvio.h"
 #include "messaging/ConfigEnvio.h"
 #include "messaging/LogGeral.h"
 
 
 namespace {
-// A whole number from a field; no value otherwise.
-std::optional<int> inteiro(const QString &texto)
+// A field's number when the field's rule takes its text; otherwise the rule's message goes to `erro`.
+std::optional<int> numeroDoCampo(CamposEnvio::Campo campo, const QString &texto, QString &erro)
 {
-    bool ok = false;
-    const int n = Texto::aparar(texto).toInt(&ok);
-    return ok ? std::optional<int>(n) : std::nullopt;
+    const CamposEnvio::Conferencia c = CamposEnvio::conferir(campo, texto);
+    if (!c.aceito) {
+        erro = c.erro;
+        return std::nullopt;
+    }
+    return c.texto.toInt();
 }
 } // namespace
 
@@ -106,18 +110,16 @@ void AgendaEnvio::tmAvancadasTimer()
     }
 
     if (gAgendado && m_config.agendar && !gEnviouAgendado) {
-        const std::optional<int> hora = inteiro(m_config.horaAgendada);
-        const std::optional<int> minutos = inteiro(m_config.minutosAgendados);
         if (!m_config.dataAgendada.isValid()) {
             parar(QStringLiteral("A data do agendamento não é válida"));
             return;
         }
-        if (!hora || *hora < 0 || *hora > 23) {
-            parar(QStringLiteral("A hora do agendamento precisa ser um número de 0 a 23"));
-            return;
-        }
-        if (!minutos || *minutos < 0 || *minutos > 59) {
-            parar(QStringLiteral("Os minutos do agendamento precisam ser um número de 0 a 59"));
+        QString erro;
+        const std::optional<int> hora = numeroDoCampo(CamposEnvio::Campo::Hora, m_config.horaAgendada, erro);
+        const std::optional<int> minutos = hora ? numeroDoCampo(CamposEnvio::Campo::Minutos, m_config.minutosAgendados, erro)
+                                                : std::nullopt;
+        if (!hora || !minutos) {
+            parar(erro);
             return;
         }
         gHoraEnviar = QDateTime(m_config.dataAgendada, QTime(*hora, *minutos, 0));
@@ -133,14 +135,12 @@ void AgendaEnvio::tmAvancadasTimer()
 
     std::optional<int> vezes;
     if (!gAgendado && m_config.repetir) {
-        vezes = inteiro(m_config.repeticoes);
-        const std::optional<int> intervalo = inteiro(m_config.intervaloMinutos);
-        if (!vezes || *vezes < 0) {
-            parar(QStringLiteral("O número de repetições precisa ser um número inteiro"));
-            return;
-        }
-        if (!intervalo || *intervalo < 0) {
-            parar(QStringLiteral("O intervalo entre as repetições precisa ser um número inteiro de minutos"));
+        QString erro;
+        vezes = numeroDoCampo(CamposEnvio::Campo::Repeticoes, m_config.repeticoes, erro);
+        const std::optional<int> intervalo =
+            vezes ? numeroDoCampo(CamposEnvio::Campo::Intervalo, m_config.intervaloMinutos, erro) : std::nullopt;
+        if (!vezes || !intervalo) {
+            parar(erro);
             return;
         }
         if (gQtdRepeticoes < *vezes) {

@@ -10,6 +10,8 @@
 #include "browser/PontoClique.h"
 #include "lists/CLNegGrid.h"
 #include "lists/TabelaContatos.h"
+#include "messaging/BlocosMensagem.h"
+#include "messaging/ClienteWeb.h"
 #include "messaging/ConfigEnvio.h"
 #include "messaging/DocumentoMensagem.h"
 #include "messaging/LogGeral.h"
@@ -19,6 +21,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPoint>
+#include <QPointer>
 
 namespace {
 const QString categoria = QStringLiteral("whatsapp");
@@ -50,6 +53,16 @@ CLEnvioMensagens::CLEnvioMensagens(Navegador &navegador, Relogio &relogio, Regis
 
 CLEnvioMensagens::~CLEnvioMensagens() = default;
 
+const ConfigEnvio &CLEnvioMensagens::configDaExecucao() const
+{
+    return m_configExecucao ? *m_configExecucao : m_config;
+}
+
+QString CLEnvioMensagens::statusArquivoNaoEncontrado(const QString &arquivo)
+{
+    return BlocosMensagem::statusDoProblema({BlocosMensagem::ProblemaArquivo::Tipo::NaoEncontrado, arquivo}, 0);
+}
+
 void CLEnvioMensagens::continuar(const std::weak_ptr<void> &vivo, quint64 execucao) const
 {
     // The window closed, or a newer run took over: this one has nothing left to do.
@@ -70,10 +83,7 @@ void CLEnvioMensagens::log(const QString &mensagem, int cor)
 
 QString CLEnvioMensagens::enderecoWeb()
 {
-    QString endereco = Texto::aparar(m_registro.getConfig(QStringLiteral("sistema"), QStringLiteral("endereço web")));
-    while (endereco.endsWith(QLatin1Char('/')))
-        endereco.chop(1);
-    return endereco;
+    return ClienteWeb::enderecoDoEnvio(m_registro.getConfig(QStringLiteral("sistema"), QStringLiteral("endereço web")), m_emTreino);
 }
 
 QString CLEnvioMensagens::hostWeb()
@@ -99,7 +109,7 @@ QCoro::Task<> CLEnvioMensagens::clicar(QString ponto)
 
 QCoro::Task<> CLEnvioMensagens::pausaOperacional()
 {
-    if (const std::optional<double> p = m_config.pausaOperacional())
+    if (const std::optional<double> p = configDaExecucao().pausaOperacional())
         co_await esperar(*p);
 }
 
@@ -204,10 +214,13 @@ QCoro::Task<bool> CLEnvioMensagens::wIrContatoNumero(QString numero)
 
     int faltas = 0;
     while ((m_relogio.msDecorridos() - inicio) / 1000 <= 45) {
-        if (co_await temTextoConfig(QStringLiteral("texto campo mensagem"), false, false)
-            || co_await temTextoConfig(QStringLiteral("texto campo mensagem 2"), true, true)
-            || co_await temTextoConfig(QStringLiteral("texto contato bloqueado"), true, false)
-            || co_await temTextoConfig(QStringLiteral("texto número inválido"), true, false)) {
+        // Until the page asked for has replaced the previous one, the texts shown are the previous
+        // contact's and say nothing about this one.
+        if (!m_navegador.paginaNovaConfirmada()) {
+            co_await esperar(0.9);
+            continue;
+        }
+        if (co_await paginaDeConversa()) {
             co_await esperar(1);
             co_return true;
         }
@@ -230,6 +243,19 @@ QCoro::Task<bool> CLEnvioMensagens::wIrContatoNumero(QString numero)
     co_return false;
 }
 
+QCoro::Task<bool> CLEnvioMensagens::paginaDeConversa()
+{
+    // One awaited test per statement, each reading the text it means to (see the README's traps).
+    bool reconhecida = co_await temTextoConfig(QStringLiteral("texto campo mensagem"), false, false);
+    if (!reconhecida)
+        reconhecida = co_await temTextoConfig(QStringLiteral("texto campo mensagem 2"), true, true);
+    if (!reconhecida)
+        reconhecida = co_await temTextoConfig(QStringLiteral("texto contato bloqueado"), true, false);
+    if (!reconhecida)
+        reconhecida = co_await temTextoConfig(QStringLiteral("texto número inválido"), true, false);
+    co_return reconhecida;
+}
+
 QCoro::Task<bool> CLEnvioMensagens::wIrContatoSalvo(QString contato)
 {
     const qint64 inicio = m_relogio.msDecorridos();
@@ -242,10 +268,12 @@ QCoro::Task<bool> CLEnvioMensagens::wIrContatoSalvo(QString contato)
     co_await esperar(1);
     co_await pausaOperacional();
 
-    const double limite = m_config.pausaOperacional().value_or(0.0) + 7.0;
+    const double limite = configDaExecucao().pausaOperacional().value_or(0.0) + 7.0;
     for (;;) {
-        if (co_await temTextoConfig(QStringLiteral("texto conversas"), false, true)
-            || co_await temTextoConfig(QStringLiteral("texto contatos"), true, true))
+        bool resultados = co_await temTextoConfig(QStringLiteral("texto conversas"), false, true);
+        if (!resultados)
+            resultados = co_await temTextoConfig(QStringLiteral("texto contatos"), true, true);
+        if (resultados)
             break;
         bool esperou = false;
         if (co_await temTextoConfig(QStringLiteral("texto procurando"), true, false)) {
@@ -264,8 +292,22 @@ QCoro::Task<bool> CLEnvioMensagens::wIrContatoSalvo(QString contato)
         if (!esperou)
             co_await esperar(0.1);
     }
+    const QString resultadosNaTela = gTemTexto;
     co_await clicar(QStringLiteral("primeiro resultado"));
     co_await esperar(0.5);
+    // The conversation open before the search must not pass for the one clicked: the page has to
+    // change after the click before anything is read from it.
+    for (int leituras = 0;; ++leituras) {
+        co_await navegadorTemTexto(QString(), false, false); // a fresh read into gTemTexto
+        if (gTemTexto != resultadosNaTela)
+            break;
+        if (leituras == maximoLeiturasAposClique) {
+            log(QStringLiteral("O contato ") + contato + QStringLiteral(" não abriu depois do clique no resultado da pesquisa"),
+                CorLog::Erro);
+            co_return false;
+        }
+        co_await esperar(0.5);
+    }
     log(QStringLiteral("Contato encontrado! ") + contato, CorLog::Sucesso);
     co_return true;
 }
@@ -284,19 +326,21 @@ QCoro::Task<CLEnvioMensagens::Estado> CLEnvioMensagens::classificarConversa()
         co_return Estado::Invalido;
     if (co_await temTextoConfig(QStringLiteral("texto contato bloqueado"), true, false))
         co_return Estado::Bloqueado;
-    if (co_await temTextoConfig(QStringLiteral("texto campo mensagem"), true, false)
-        || co_await temTextoConfig(QStringLiteral("texto campo mensagem 2"), true, true))
+    bool pronto = co_await temTextoConfig(QStringLiteral("texto campo mensagem"), true, false);
+    if (!pronto)
+        pronto = co_await temTextoConfig(QStringLiteral("texto campo mensagem 2"), true, true);
+    if (pronto)
         co_return Estado::Pronto;
     co_return Estado::NaoDetectado;
 }
 
-QCoro::Task<bool> CLEnvioMensagens::wEnviarTexto(QString texto)
+QCoro::Task<bool> CLEnvioMensagens::wEnviarTexto(QString texto, int linha)
 {
     if (Texto::aparar(texto).isEmpty())
         co_return false;
     co_await esperar(0.5);
     m_navegador.hitEsc();
-    texto = DocumentoMensagem::processParam(m_negGrid, m_grid, texto);
+    texto = DocumentoMensagem::processParam(m_negGrid, m_grid, texto, linha);
     co_await clicar(QStringLiteral("campo de mensagem"));
     co_await esperar(0.1);
     m_navegador.colarTexto(texto);
@@ -332,9 +376,12 @@ bool CLEnvioMensagens::ImagemArquivoCopiar(const QString &caminho, QImage &image
     return true;
 }
 
-QCoro::Task<bool> CLEnvioMensagens::wEnviarImagem(QString caminho)
+QCoro::Task<bool> CLEnvioMensagens::wEnviarImagem(QString caminho, int linha)
 {
-    caminho = DocumentoMensagem::processParam(m_negGrid, m_grid, caminho);
+    const DocumentoMensagem::ArquivoDaLinha arquivo = DocumentoMensagem::resolverArquivo(m_negGrid, m_grid, caminho, linha);
+    if (!arquivo.valido)
+        co_return false;
+    caminho = arquivo.caminho;
     if (!existeArquivo(caminho)) {
         const std::weak_ptr<void> vivo = m_vivo;
         const quint64 execucao = m_execucao;
@@ -356,10 +403,13 @@ QCoro::Task<bool> CLEnvioMensagens::wEnviarImagem(QString caminho)
     co_return copiou;
 }
 
-QCoro::Task<bool> CLEnvioMensagens::wEnviarImagemTexto(QString caminho, QString texto)
+QCoro::Task<bool> CLEnvioMensagens::wEnviarImagemTexto(QString caminho, QString texto, int linha)
 {
-    caminho = DocumentoMensagem::processParam(m_negGrid, m_grid, caminho);
-    texto = DocumentoMensagem::processParam(m_negGrid, m_grid, texto);
+    const DocumentoMensagem::ArquivoDaLinha arquivo = DocumentoMensagem::resolverArquivo(m_negGrid, m_grid, caminho, linha);
+    if (!arquivo.valido)
+        co_return false;
+    caminho = arquivo.caminho;
+    texto = DocumentoMensagem::processParam(m_negGrid, m_grid, texto, linha);
     QImage imagem;
     const bool copiou = ImagemArquivoCopiar(caminho, imagem);
     co_await clicar(QStringLiteral("campo de mensagem"));
@@ -381,9 +431,12 @@ QCoro::Task<bool> CLEnvioMensagens::wEnviarImagemTexto(QString caminho, QString 
     co_return copiou;
 }
 
-QCoro::Task<bool> CLEnvioMensagens::enviarAnexo(QString caminho, QString pontoMenu)
+QCoro::Task<bool> CLEnvioMensagens::enviarAnexo(QString caminho, QString pontoMenu, int linha)
 {
-    caminho = DocumentoMensagem::processParam(m_negGrid, m_grid, caminho);
+    const DocumentoMensagem::ArquivoDaLinha arquivo = DocumentoMensagem::resolverArquivo(m_negGrid, m_grid, caminho, linha);
+    if (!arquivo.valido)
+        co_return false;
+    caminho = arquivo.caminho;
     if (!existeArquivo(caminho))
         co_return false;
     co_await esperar(1);
@@ -404,14 +457,14 @@ QCoro::Task<bool> CLEnvioMensagens::enviarAnexo(QString caminho, QString pontoMe
     co_return true;
 }
 
-QCoro::Task<bool> CLEnvioMensagens::wEnviarArquivo(QString caminho)
+QCoro::Task<bool> CLEnvioMensagens::wEnviarArquivo(QString caminho, int linha)
 {
-    co_return co_await enviarAnexo(std::move(caminho), QStringLiteral("anexar documento"));
+    co_return co_await enviarAnexo(std::move(caminho), QStringLiteral("anexar documento"), linha);
 }
 
-QCoro::Task<bool> CLEnvioMensagens::wEnviarVideo(QString caminho)
+QCoro::Task<bool> CLEnvioMensagens::wEnviarVideo(QString caminho, int linha)
 {
-    co_return co_await enviarAnexo(std::move(caminho), QStringLiteral("anexar vídeo"));
+    co_return co_await enviarAnexo(std::move(caminho), QStringLiteral("anexar vídeo"), linha);
 }
 
 void CLEnvioMensagens::gravarResultado(int linha, const QString &status, bool comData)
@@ -439,7 +492,7 @@ QCoro::Task<> CLEnvioMensagens::esperarHoraPermitida()
 {
     for (;;) {
         const int hora = m_relogio.agora().time().hour();
-        if (m_config.podeEnviarHora(hora)) {
+        if (configDaExecucao().podeEnviarHora(hora)) {
             if (janela.showStatus)
                 janela.showStatus(QString());
             co_return;
@@ -453,26 +506,137 @@ QCoro::Task<> CLEnvioMensagens::esperarHoraPermitida()
     }
 }
 
-QCoro::Task<> CLEnvioMensagens::enviarBlocos()
+QCoro::Task<BlocosMensagem::ProblemaArquivo> CLEnvioMensagens::enviarBlocos(int linha)
 {
-    gLeitor.setDocumento(documento ? documento() : QString());
-    gLeitor.setExisteArquivo(existeArquivo);
-    gLeitor.gMsgLine = 0;
-    QString tipo, texto, arquivo;
-    while (gLeitor.msgReadNext(tipo, texto, arquivo)) {
+    using BlocosMensagem::ProblemaArquivo;
+    for (const BlocosMensagem::Bloco &bloco : std::as_const(m_blocos)) {
         co_await pausaOperacional();
-        const QString t = Texto::minusculas(Texto::aparar(tipo));
+        // A file that went away since the run started is told, and nothing more goes to this contact.
+        const QString caminho = BlocosMensagem::caminhoDoBloco(bloco);
+        if (!caminho.isEmpty()) {
+            const ProblemaArquivo problema =
+                BlocosMensagem::verificarArquivos({bloco}, m_negGrid, m_grid, linha, existeArquivo);
+            if (problema)
+                co_return problema;
+        }
+        const QString &t = bloco.tag;
+        const bool video = t == QStringLiteral("#vídeo") || t == QLatin1String("#video");
         if (t == QLatin1String("#mensagem"))
-            co_await wEnviarTexto(texto);
+            co_await wEnviarTexto(bloco.texto, linha);
         else if (t == QLatin1String("#imagem"))
-            co_await wEnviarImagem(texto);
+            co_await wEnviarImagem(bloco.texto, linha);
         else if (t == QLatin1String("#imagem/mensagem"))
-            co_await wEnviarImagemTexto(arquivo, texto);
+            co_await wEnviarImagemTexto(bloco.arquivo, bloco.texto, linha);
         else if (t == QLatin1String("#arquivo"))
-            co_await wEnviarArquivo(texto);
-        else if (t == QStringLiteral("#vídeo") || t == QLatin1String("#video"))
-            co_await wEnviarVideo(texto);
+            co_await wEnviarArquivo(bloco.texto, linha);
+        else if (video)
+            co_await wEnviarVideo(bloco.texto, linha);
     }
+    co_return ProblemaArquivo{};
+}
+
+QString CLEnvioMensagens::celulaCondicao(int linha) const
+{
+    const int coluna = configDaExecucao().colunaCondicao;
+    return coluna >= 0 ? m_grid.celula(coluna, linha) : QString();
+}
+
+bool CLEnvioMensagens::linhaIgnorada(int linha) const
+{
+    // A row with nothing in it (the table's blank last row among them) is no contact.
+    if (m_grid.linhaEmBranco(linha))
+        return true;
+    const ConfigEnvio &config = configDaExecucao();
+    const QString status = Texto::aparar(m_negGrid.colunaByNameGetValue(m_grid, QStringLiteral("status"), linha));
+    const bool forcada = config.condicaoAtiva() && config.forcarCondicao && config.atendeCondicao(celulaCondicao(linha));
+    return !status.isEmpty() && !forcada;
+}
+
+QCoro::Task<bool> CLEnvioMensagens::verificarInicio()
+{
+    const std::weak_ptr<void> vivo = m_vivo;
+    const quint64 execucao = m_execucao;
+    if (m_negGrid.colunabyNameGetIndice(m_grid, QStringLiteral("whatsapp")) < 0) {
+        co_await m_mensagens.mostrarErroAssinc(
+            QStringLiteral("Atenção: A coluna que contém os números de Whatsapp a serem processados precisa se chamar "
+                           "\"whatsapp\". Por favor corrija isso e tente novamente."));
+        continuar(vivo, execucao);
+        log(QStringLiteral("Erro fatal: Não há uma coluna chamada \"whatsapp\""), CorLog::Erro);
+        co_return false;
+    }
+    m_emTreino = ClienteWeb::ehTreino(m_navegador.urlAtual());
+    if (!ClienteWeb::paginaAceita(m_navegador.urlAtual(), hostWeb())) {
+        co_await m_mensagens.mostrarErroAssinc(
+            QStringLiteral("Você precisa entrar em uma conta do Whatsapp para poder iniciar o envio das mensagens. No "
+                           "navegador, leia o código QR do Whatsapp Web com o celular e espere as conversas aparecerem; "
+                           "para ensaiar sem conta, use \"Mais opções\" → \"Abrir cliente de treino\". Depois tente "
+                           "novamente."));
+        continuar(vivo, execucao);
+        if (janela.abrirWhatsappWeb)
+            janela.abrirWhatsappWeb();
+        log(QStringLiteral("Erro fatal: O Whatsapp Web precisa estar conectado. Corrija e tente novamente"), CorLog::Erro);
+        co_return false;
+    }
+    // One awaited test per statement: the first reads the page, the others reuse that text.
+    bool carregado = co_await temTextoConfig(QStringLiteral("texto campo pesquisa"), false, false);
+    if (!carregado)
+        carregado = co_await temTextoConfig(QStringLiteral("texto campo pesquisa inglês"), true, false);
+    if (!carregado)
+        carregado = co_await temTextoConfig(QStringLiteral("texto campo pesquisa 2"), true, false);
+    if (!carregado) {
+        co_await m_mensagens.mostrarErroAssinc(
+            QStringLiteral("Aparentemente o Whatsapp Web ainda não está carregado ou disponível para enviar mensagens."));
+        continuar(vivo, execucao);
+        log(QStringLiteral("Erro fatal: Aguarde o Whatsapp estar conectado para iniciar o envio"), CorLog::Erro);
+        m_navegador.hitEsc();
+        co_return false;
+    }
+    co_return true;
+}
+
+QCoro::Task<bool> CLEnvioMensagens::confirmarArquivosFaltando()
+{
+    const std::weak_ptr<void> vivo = m_vivo;
+    const quint64 execucao = m_execucao;
+    const int colWhatsapp = m_negGrid.colunabyNameGetIndice(m_grid, QStringLiteral("whatsapp"));
+    constexpr int mostrados = 12;
+    QStringList faltas;
+    int total = 0;
+    for (int linha = 1; linha < m_grid.RowCount(); ++linha) {
+        if (linhaIgnorada(linha))
+            continue;
+        const QString status = Texto::aparar(m_negGrid.colunaByNameGetValue(m_grid, QStringLiteral("status"), linha));
+        if (!configDaExecucao().deveEnviar(status, celulaCondicao(linha)))
+            continue;
+        const BlocosMensagem::ProblemaArquivo problema =
+            BlocosMensagem::verificarArquivos(m_blocos, m_negGrid, m_grid, linha, existeArquivo);
+        if (!problema)
+            continue;
+        if (++total <= mostrados)
+            faltas << QStringLiteral("Linha %1 (%2): %3")
+                          .arg(linha)
+                          .arg(Texto::aparar(m_grid.celula(colWhatsapp, linha)),
+                               problema.tipo == BlocosMensagem::ProblemaArquivo::Tipo::NomeInvalido
+                                   ? QStringLiteral("nome de arquivo inválido")
+                                   : problema.arquivo);
+    }
+    if (total == 0)
+        co_return true;
+    if (total > mostrados)
+        faltas << QStringLiteral("... e mais %1").arg(total - mostrados);
+    const int resposta = co_await m_mensagens.perguntarAssinc(
+        QStringLiteral("Faltam arquivos da mensagem para %1 contato(s):\\n\\n").arg(total) + faltas.join(QStringLiteral("\\n"))
+        + QStringLiteral("\\n\\nEsses contatos não receberão nada e ficarão com o status de falha. Deseja iniciar o envio "
+                         "mesmo assim?"));
+    continuar(vivo, execucao);
+    if (resposta == ResultadoModal::Sim) {
+        log(QStringLiteral("Arquivos da mensagem não encontrados para %1 contato(s); eles ficarão com o status de falha")
+                .arg(total),
+            CorLog::Erro);
+        co_return true;
+    }
+    log(QStringLiteral("Erro fatal: Faltam arquivos da mensagem. Corrija e tente novamente"), CorLog::Erro);
+    co_return false;
 }
 
 QCoro::Task<> CLEnvioMensagens::processarLinhas()
@@ -480,39 +644,19 @@ QCoro::Task<> CLEnvioMensagens::processarLinhas()
     const std::weak_ptr<void> vivo = m_vivo;
     const quint64 execucao = m_execucao;
     const QString whatsapp = QStringLiteral("whatsapp");
+    const ConfigEnvio &config = configDaExecucao();
 
     if (janela.fecharConfigEnvio)
         janela.fecharConfigEnvio();
     log(QStringLiteral("Processo iniciado"), CorLog::Preto);
 
-    if (m_negGrid.colunabyNameGetIndice(m_grid, whatsapp) < 0) {
-        co_await m_mensagens.mostrarErroAssinc(
-            QStringLiteral("Atenção: A coluna que contém os números de Whatsapp a serem processados precisa se chamar "
-                           "\"whatsapp\". Por favor corrija isso e tente novamente."));
-        continuar(vivo, execucao);
-        log(QStringLiteral("Erro fatal: Não há uma coluna chamada \"whatsapp\""), CorLog::Erro);
+    const bool podeIniciar = co_await verificarInicio();
+    if (!podeIniciar)
         co_return;
-    }
-    if (!Texto::minusculas(m_navegador.urlAtual()).contains(hostWeb())) {
-        co_await m_mensagens.mostrarErroAssinc(
-            QStringLiteral("Você precisa entrar em uma conta do Whatsapp para poder iniciar o envio das mensagens. Por "
-                           "favor corrija isso e tente novamente."));
-        continuar(vivo, execucao);
-        if (janela.abrirWhatsappWeb)
-            janela.abrirWhatsappWeb();
-        log(QStringLiteral("Erro fatal: O Whatsapp Web precisa estar conectado. Corrija e tente novamente"), CorLog::Erro);
-        co_return;
-    }
-    const bool carregado = co_await temTextoConfig(QStringLiteral("texto campo pesquisa"), false, false)
-                        || co_await temTextoConfig(QStringLiteral("texto campo pesquisa inglês"), true, false)
-                        || co_await temTextoConfig(QStringLiteral("texto campo pesquisa 2"), true, false);
-    if (!carregado) {
-        co_await m_mensagens.mostrarErroAssinc(
-            QStringLiteral("Aparentemente o Whatsapp Web ainda não está carregado ou disponível para enviar mensagens."));
-        continuar(vivo, execucao);
-        log(QStringLiteral("Erro fatal: Aguarde o Whatsapp estar conectado para iniciar o envio"), CorLog::Erro);
-        m_navegador.hitEsc();
-        co_return;
+    if (!gModoValidacao) {
+        const bool seguir = co_await confirmarArquivosFaltando();
+        if (!seguir)
+            co_return;
     }
 
     m_negGrid.ColunaCriarSeNaoExistir(m_grid, QStringLiteral("status"), 100);
@@ -534,26 +678,20 @@ QCoro::Task<> CLEnvioMensagens::processarLinhas()
     if (janela.progresso)
         janela.progresso(posicao, total);
     gJaNavegou = false;
+    // The list is held still for the whole run: a row index names the same contact throughout.
+    const int colWhatsapp = m_negGrid.colunabyNameGetIndice(m_grid, whatsapp);
 
     for (int linha = 0; linha < m_grid.RowCount() - 1;) {
         if (janela.travarJanelaWhatsapp)
             janela.travarJanelaWhatsapp();
         co_await esperarHoraPermitida();
         ++linha;
-        // Columns are looked up for every row: the user may edit the list while it runs.
-        const int colWhatsapp = m_negGrid.colunabyNameGetIndice(m_grid, whatsapp);
-        if (colWhatsapp < 0)
-            break;
-        const QString status = Texto::aparar(m_negGrid.colunaByNameGetValue(m_grid, QStringLiteral("status"), linha));
-        const QString celulaCondicao =
-            m_config.colunaCondicao >= 0 ? m_grid.celula(m_config.colunaCondicao, linha) : QString();
-        const bool forcada =
-            m_config.condicaoAtiva() && m_config.forcarCondicao && m_config.atendeCondicao(celulaCondicao);
-        if (!status.isEmpty() && !forcada) {
+        if (linhaIgnorada(linha)) {
             if (janela.progresso)
                 janela.progresso(++posicao, total);
             continue;
         }
+        const QString status = Texto::aparar(m_negGrid.colunaByNameGetValue(m_grid, QStringLiteral("status"), linha));
 
         const QString pagina = co_await m_navegador.getTexto();
         continuar(vivo, execucao);
@@ -567,7 +705,7 @@ QCoro::Task<> CLEnvioMensagens::processarLinhas()
         if (janela.legendaProgresso)
             janela.legendaProgresso(QStringLiteral("Enviando %1 de %2").arg(linha).arg(total));
 
-        if (!m_config.deveEnviar(status, celulaCondicao))
+        if (!config.deveEnviar(status, celulaCondicao(linha)))
             continue;
         verificarCancelamento();
 
@@ -577,7 +715,7 @@ QCoro::Task<> CLEnvioMensagens::processarLinhas()
         m_grid.setCelulaAtual(colWhatsapp, linha);
 
         const RegrasTelefone::ContatoPreparado preparado =
-            RegrasTelefone::prepararContato(celula, m_config.usarCodPais, m_config.codPais);
+            RegrasTelefone::prepararContato(celula, config.usarCodPais, config.codPais);
         if (preparado.situacao == RegrasTelefone::ContatoPreparado::Situacao::Vazio) {
             gravarResultado(linha, QStringLiteral("Contato não definido (vazio)"), false);
             log(QStringLiteral("Erro: Contato não definido (vazio)..."), CorLog::Erro);
@@ -592,9 +730,21 @@ QCoro::Task<> CLEnvioMensagens::processarLinhas()
                 CorLog::Progresso);
         const QString valor = preparado.valor;
 
+        // A contact whose files cannot all be sent gets nothing at all, and its conversation is not opened.
+        if (!gModoValidacao) {
+            const BlocosMensagem::ProblemaArquivo problema =
+                BlocosMensagem::verificarArquivos(m_blocos, m_negGrid, m_grid, linha, existeArquivo);
+            if (problema) {
+                const QString falha = BlocosMensagem::statusDoProblema(problema, linha);
+                gravarResultado(linha, falha, true);
+                log(QStringLiteral("Erro: ") + falha + QStringLiteral(". Nada foi enviado a ") + valor, CorLog::Erro);
+                continue;
+            }
+        }
+
         bool aberto = false;
         bool porNumero = true;
-        const int tipo = m_config.tipoEnvio;
+        const int tipo = config.tipoEnvio;
         if (!gModoValidacao && (tipo == ConfigEnvio::TentarLocalizar || tipo == ConfigEnvio::SeContatoExistir)) {
             log(QStringLiteral("Localizando o contato..."), CorLog::Progresso);
             co_await testarWhatsappDesconectado();
@@ -663,14 +813,22 @@ QCoro::Task<> CLEnvioMensagens::processarLinhas()
             if (porNumero)
                 co_await esperar(1);
             log(QStringLiteral("Contato encontrado! Enviando mensagem(ns)..."), CorLog::Progresso);
-            co_await enviarBlocos();
-            gravarResultado(linha, QStringLiteral("Processado"), true);
-            log(QStringLiteral("Ciclo de envio efetuado! Indo para o próximo contato..."), CorLog::Sucesso);
+            const BlocosMensagem::ProblemaArquivo problema = co_await enviarBlocos(linha);
+            if (problema) {
+                const QString falha = BlocosMensagem::statusDoProblema(problema, linha);
+                gravarResultado(linha, falha, true);
+                log(QStringLiteral("Erro: ") + falha + QStringLiteral(". O envio a ") + valor
+                        + QStringLiteral(" parou neste bloco; os blocos anteriores foram enviados"),
+                    CorLog::Erro);
+            } else {
+                gravarResultado(linha, QStringLiteral("Processado"), true);
+                log(QStringLiteral("Ciclo de envio efetuado! Indo para o próximo contato..."), CorLog::Sucesso);
+            }
         } else {
             gravarResultado(linha, QStringLiteral("Falha - Não detectamos a abertura correta do contato"), true);
             log(QStringLiteral("Erro: Houve algum problema... Vamos pular esse contato e ir para o próximo"), CorLog::Erro);
         }
-        if (const std::optional<int> pausa = m_config.pausaEntreEnvios(); pausa && *pausa > 0) {
+        if (const std::optional<int> pausa = config.pausaEntreEnvios(); pausa && *pausa > 0) {
             // Whole seconds one at a time: a cancel request cuts the pause short.
             for (int s = 0; s < *pausa && !gCancelou; ++s)
                 co_await esperar(1);
@@ -697,6 +855,28 @@ QCoro::Task<> CLEnvioMensagens::processarLinhas()
         janela.atualizarStatusLista();
 }
 
+namespace {
+// The list stays as it is from a run's start to its end, whichever way the run ends; the table may
+// be gone by then (its window closed mid-run).
+class ListaTravada
+{
+public:
+    explicit ListaTravada(TabelaContatos &tabela) : m_tabela(&tabela) { tabela.setTravada(true); }
+    ~ListaTravada() { liberar(); }
+    ListaTravada(const ListaTravada &) = delete;
+    ListaTravada &operator=(const ListaTravada &) = delete;
+    void liberar()
+    {
+        if (m_tabela)
+            m_tabela->setTravada(false);
+        m_tabela = nullptr;
+    }
+
+private:
+    QPointer<TabelaContatos> m_tabela;
+};
+} // namespace
+
 QCoro::Task<> CLEnvioMensagens::iniciarEnvioMensagens()
 {
     // One run at a time: a second start while one goes on does nothing.
@@ -708,6 +888,10 @@ QCoro::Task<> CLEnvioMensagens::iniciarEnvioMensagens()
     const std::weak_ptr<void> vivo = m_vivo;
     // Kept here: the browser's page must take clicks again even when the window went away mid-run.
     const std::function<void(bool)> habilitarNavegador = janela.habilitarNavegador;
+    // What this run sends, to whom and how is fixed now: the list, the settings and the document.
+    ListaTravada trava(m_grid);
+    m_configExecucao = m_config.copia();
+    m_blocos = gModoValidacao ? QList<BlocosMensagem::Bloco>() : BlocosMensagem::ler(documento ? documento() : QString());
 
     bool interrompido = false;
     std::exception_ptr falha;
@@ -725,6 +909,9 @@ QCoro::Task<> CLEnvioMensagens::iniciarEnvioMensagens()
             std::rethrow_exception(falha);
         co_return;
     }
+    trava.liberar();
+    m_configExecucao.reset();
+    m_blocos.clear();
     m_emExecucao = false;
     if (habilitarNavegador)
         habilitarNavegador(true);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "messaging/LeitorMensagem.h"
+#include "messaging/BlocosMensagem.h"
 
 #include <QImage>
 #include <QString>
@@ -47,6 +47,8 @@ public:
     // ends them at once).
     static constexpr int maximoEsperasDesconectado = 50;  // 6 s each: five minutes
     static constexpr int maximoEsperasCarregando = 30;    // 2 s each: one minute
+    // Reads, 0.5 s apart, for the page to change after a click on a search result.
+    static constexpr int maximoLeiturasAposClique = 10;
 
     CLEnvioMensagens(Navegador &navegador, Relogio &relogio, Registro &registro, Mensagens &mensagens,
                      AreaTransferencia &areaTransferencia, ConfigEnvio &config, CLNegGrid &negGrid,
@@ -76,12 +78,13 @@ public:
     enum class Estado { Invalido, Bloqueado, Pronto, NaoDetectado };
     QCoro::Task<Estado> classificarConversa();
 
-    // Send actions; their result tells whether the block went to the page.
-    QCoro::Task<bool> wEnviarTexto(QString texto);
-    QCoro::Task<bool> wEnviarImagem(QString caminho);
-    QCoro::Task<bool> wEnviarImagemTexto(QString caminho, QString texto);
-    QCoro::Task<bool> wEnviarArquivo(QString caminho);
-    QCoro::Task<bool> wEnviarVideo(QString caminho);
+    // Send actions; their result tells whether the block went to the page. Placeholders take the
+    // cells of row `linha`, the row being sent.
+    QCoro::Task<bool> wEnviarTexto(QString texto, int linha);
+    QCoro::Task<bool> wEnviarImagem(QString caminho, int linha);
+    QCoro::Task<bool> wEnviarImagemTexto(QString caminho, QString texto, int linha);
+    QCoro::Task<bool> wEnviarArquivo(QString caminho, int linha);
+    QCoro::Task<bool> wEnviarVideo(QString caminho, int linha);
     // Loads a picture file (a GIF's first frame, as PNG) into `imagem`; the clipboard's text is
     // emptied first. False when the file is missing or is no picture.
     bool ImagemArquivoCopiar(const QString &caminho, QImage &imagem);
@@ -94,22 +97,34 @@ public:
     void btnResetarClick();
 
     bool emExecucao() const { return m_emExecucao; }
+    // The settings the run in progress took at its start (the live ones when none runs).
+    const ConfigEnvio &configDaExecucao() const;
+    // The status a row that cannot receive its files gets ("Falha - arquivo não encontrado: ...").
+    static QString statusArquivoNaoEncontrado(const QString &arquivo);
 
     QString gTemTexto;
     bool gJaNavegou = false;
     bool gModoValidacao = false;
     bool gCancelou = false;
-    LeitorMensagem gLeitor;
 
 private:
     struct Execucao;
     QCoro::Task<> esperar(double segundos);
     QCoro::Task<> clicar(QString ponto);
     QCoro::Task<> pausaOperacional();
-    QCoro::Task<bool> enviarAnexo(QString caminho, QString pontoMenu);
+    QCoro::Task<bool> enviarAnexo(QString caminho, QString pontoMenu, int linha);
+    // The page shows an open conversation, a blocked contact or the invalid-number notice.
+    QCoro::Task<bool> paginaDeConversa();
     QCoro::Task<> esperarHoraPermitida();
     QCoro::Task<> processarLinhas();
-    QCoro::Task<> enviarBlocos();
+    QCoro::Task<bool> verificarInicio();
+    QCoro::Task<bool> confirmarArquivosFaltando();
+    // Sends the run's blocks to row `linha`; a file that cannot be sent stops there and is told.
+    QCoro::Task<BlocosMensagem::ProblemaArquivo> enviarBlocos(int linha);
+    // Whether row `linha` is passed over without a look at the page: blank, or its status filled
+    // (unless the condition forces it).
+    bool linhaIgnorada(int linha) const;
+    QString celulaCondicao(int linha) const;
     void log(const QString &mensagem, int cor);
     void gravarResultado(int linha, const QString &status, bool comData);
     void continuar(const std::weak_ptr<void> &vivo, quint64 execucao) const;
@@ -126,8 +141,13 @@ private:
     LogGeral &m_log;
     bool m_emExecucao = false;
     bool m_fezAlgo = false;
+    // What the run in progress reads: the settings and the document as they were at its start.
+    std::unique_ptr<ConfigEnvio> m_configExecucao;
+    QList<BlocosMensagem::Bloco> m_blocos;
     // Which run is going: a wait that resumes into a newer run stops.
     quint64 m_execucao = 0;
+    // The run started on the practice client, so conversations open there.
+    bool m_emTreino = false;
     // Coroutines that outlive this object stop at their next step.
     std::shared_ptr<void> m_vivo;
 };

@@ -12,6 +12,13 @@ ConfigEnvio::ConfigEnvio(QObject *parent)
 {
 }
 
+std::unique_ptr<ConfigEnvio> ConfigEnvio::copia() const
+{
+    auto c = std::make_unique<ConfigEnvio>();
+    static_cast<DadosConfigEnvio &>(*c) = *this;
+    return c;
+}
+
 void ConfigEnvio::setAgendar(bool valor)
 {
     if (agendar == valor)

@@ -4,15 +4,13 @@
 #include <QObject>
 #include <QString>
 #include <array>
+#include <memory>
 #include <optional>
 
-// The send settings. The settings window edits them and a run reads them at the moment it needs
-// each one, so a change made during a run takes effect at the next read.
-class ConfigEnvio : public QObject
+// The values of the send settings, apart from the object that tells when they change: a run
+// takes a copy of them at its start and reads only that copy.
+struct DadosConfigEnvio
 {
-    Q_OBJECT
-
-public:
     // How a conversation is opened.
     enum TipoEnvio {
         Nenhum = 0,
@@ -20,8 +18,6 @@ public:
         SeContatoExistir = 2, // "[Modo normal]": search the saved contact only
         Forcar = 3,           // "[Modo bruto]": open by number
     };
-
-    explicit ConfigEnvio(QObject *parent = nullptr);
 
     bool usarCodPais = true;
     QString codPais = QStringLiteral("55");
@@ -45,6 +41,19 @@ public:
     QString repeticoes = QStringLiteral("2");
     QString intervaloMinutos = QStringLiteral("2");
     std::array<bool, 24> horasBloqueadas{};
+};
+
+// The send settings. The settings window edits them; a run reads the copy it took at its start
+// (copia()), so a change made during a run takes effect at the next run.
+class ConfigEnvio : public QObject, public DadosConfigEnvio
+{
+    Q_OBJECT
+
+public:
+    explicit ConfigEnvio(QObject *parent = nullptr);
+
+    // The same values in an object of their own, which later edits of this one do not reach.
+    std::unique_ptr<ConfigEnvio> copia() const;
 
     // Switches turned by the schedule; the window follows them.
     void setAgendar(bool valor);

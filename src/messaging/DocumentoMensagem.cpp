@@ -38,21 +38,52 @@ QStringList linhas(const QString &documento)
     return documento.split(quebra);
 }
 
-QString processParam(const CLNegGrid &negGrid, const TabelaContatos &aGrid, const QString &valor)
+namespace {
+// Calls `usar` with each column whose placeholder stands in `valor`, and that column's name.
+template<typename F>
+void paraCadaMarcador(const TabelaContatos &aGrid, const QString &valor, F usar)
 {
     const QString entrada = Texto::minusculas(valor);
-    QString saida = valor;
-    const int linha = aGrid.Row();
     for (int c = 0; c < aGrid.ColCount(); ++c) {
         const QString cabecalho = aGrid.celula(c, 0);
         if (Texto::aparar(cabecalho).isEmpty())
             continue;
         const QString marcador = QLatin1Char('{') + cabecalho + QLatin1Char('}');
-        if (!entrada.contains(Texto::minusculas(marcador)))
-            continue;
-        saida.replace(marcador, negGrid.colunaByNameGetValue(aGrid, cabecalho, linha), Qt::CaseInsensitive);
+        if (entrada.contains(Texto::minusculas(marcador)))
+            usar(cabecalho, marcador);
     }
+}
+} // namespace
+
+QString processParam(const CLNegGrid &negGrid, const TabelaContatos &aGrid, const QString &valor, int linha)
+{
+    QString saida = valor;
+    paraCadaMarcador(aGrid, valor, [&](const QString &cabecalho, const QString &marcador) {
+        // A line break of the cell reaches the customer as a line break, never as "[enter]".
+        saida.replace(marcador, Texto::quebrasDaCelula(negGrid.colunaByNameGetValue(aGrid, cabecalho, linha)),
+                      Qt::CaseInsensitive);
+    });
     return saida;
+}
+
+bool valorSeguroEmNomeDeArquivo(const QString &valor)
+{
+    if (valor.contains(QLatin1Char('/')) || valor.contains(QLatin1Char('\\')) || valor.contains(QChar(0))
+        || valor.contains(QLatin1Char(':')) || valor.contains(QLatin1String("..")))
+        return false;
+    return !Texto::aparar(valor).startsWith(QLatin1Char('~'));
+}
+
+ArquivoDaLinha resolverArquivo(const CLNegGrid &negGrid, const TabelaContatos &aGrid, const QString &caminho, int linha)
+{
+    ArquivoDaLinha r;
+    paraCadaMarcador(aGrid, caminho, [&](const QString &cabecalho, const QString &) {
+        if (!valorSeguroEmNomeDeArquivo(negGrid.colunaByNameGetValue(aGrid, cabecalho, linha)))
+            r.valido = false;
+    });
+    if (r.valido)
+        r.caminho = processParam(negGrid, aGrid, caminho, linha);
+    return r;
 }
 
 QString tagDe(TipoBloco tipo)

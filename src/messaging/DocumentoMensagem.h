@@ -20,9 +20,22 @@ bool temTag(const QString &documento);
 // The document's lines; CR LF, LF and CR all break lines.
 QStringList linhas(const QString &documento);
 
-// Placeholders replaced by the cells of the table's current row. Only the columns whose
-// "{name}" stood in the incoming text are replaced (case ignored, blanks inside the braces count).
-QString processParam(const CLNegGrid &negGrid, const TabelaContatos &aGrid, const QString &valor);
+// Placeholders replaced by the cells of row `linha` (the row being sent, never the row the user
+// happens to have selected). Only the columns whose "{name}" stood in the incoming text are
+// replaced (case ignored, blanks inside the braces count).
+QString processParam(const CLNegGrid &negGrid, const TabelaContatos &aGrid, const QString &valor, int linha);
+
+// A file name of a block with the row's placeholders put in. A value taken from the list may not
+// lead out of the folder the document names: one holding "/", "\\", "..", a NUL or a drive
+// (":"), or starting with "~", makes the name invalid and nothing is read.
+struct ArquivoDaLinha
+{
+    QString caminho;
+    bool valido = true;
+};
+ArquivoDaLinha resolverArquivo(const CLNegGrid &negGrid, const TabelaContatos &aGrid, const QString &caminho, int linha);
+// Whether a cell's value may stand inside a file name.
+bool valorSeguroEmNomeDeArquivo(const QString &valor);
 
 // Tags written by the block dialog.
 enum class TipoBloco { Mensagem, Imagem, ImagemMensagem, Arquivo };

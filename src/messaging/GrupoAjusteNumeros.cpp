@@ -1,11 +1,13 @@
 #include "messaging/GrupoAjusteNumeros.h"
 
+#include "lists/CLNegGrid.h"
+
 #include <QToolButton>
 #include <QVBoxLayout>
 
 GrupoAjusteNumeros::GrupoAjusteNumeros(CLNegGrid &negGrid, Mensagens &mensagens, Progresso &progresso,
                                        TabelaContatos &tabela, QWidget *parent)
-    : QGroupBox(QStringLiteral("Ajuste nos números"), parent), m_ajuste(negGrid, mensagens, progresso), m_tabela(tabela)
+    : QGroupBox(QStringLiteral("Ajuste nos números"), parent), m_ajuste(negGrid, mensagens, progresso), m_negGrid(negGrid), m_tabela(tabela)
 {
     setObjectName(QStringLiteral("grpAjusteNumeros"));
     auto *l = new QVBoxLayout(this);
@@ -44,6 +46,8 @@ QToolButton *GrupoAjusteNumeros::comando(const QString &texto, const QString &di
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     connect(b, &QToolButton::clicked, this, [this, acao]() {
+        if (!m_negGrid.listaLivre(m_tabela))
+            return;
         (m_ajuste.*acao)(m_tabela);
         Q_EMIT listaAlterada();
     });

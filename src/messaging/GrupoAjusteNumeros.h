@@ -32,5 +32,6 @@ private:
     QToolButton *comando(const QString &texto, const QString &dica, void (CLAjusteNumeros::*acao)(TabelaContatos &));
 
     CLAjusteNumeros m_ajuste;
+    CLNegGrid &m_negGrid;
     TabelaContatos &m_tabela;
 };

@@ -2,6 +2,7 @@
 
 #include "core/AbortoSilencioso.h"
 #include "core/Mensagens.h"
+#include "core/Seletores.h"
 #include "messaging/LogGeral.h"
 
 #include <QDir>
@@ -11,9 +12,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-PaginaLog::PaginaLog(LogGeral &log, Mensagens &mensagens, Pastas pastas, QWidget *parent)
-    : QWidget(parent), escolha(EscolhaArquivos::dialogosPadrao()), m_log(log), m_mensagens(mensagens),
-      m_pastas(std::move(pastas))
+PaginaLog::PaginaLog(LogGeral &log, Mensagens &mensagens, Seletores &seletores, Pastas pastas, QWidget *parent)
+    : QWidget(parent), m_log(log), m_mensagens(mensagens), m_seletores(seletores), m_pastas(std::move(pastas))
 {
     setObjectName(QStringLiteral("PaginaLog"));
     btnZerarLog = new QToolButton(this);
@@ -56,7 +56,7 @@ void PaginaLog::btnSalvarLogClick()
 {
     const QString pasta = m_pastas.logs();
     QDir().mkpath(pasta);
-    const QString caminho = escolha.getFileSave(pasta, QString(), QStringLiteral(".txt"));
+    const QString caminho = m_seletores.getFileSave(pasta, QString(), QStringLiteral(".txt"));
     if (caminho.isEmpty())
         return;
     if (QFileInfo::exists(caminho) && !m_mensagens.confirmar(QStringLiteral("O arquivo já existe. Deseja sobrepor?")))

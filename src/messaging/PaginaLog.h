@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/Pastas.h"
-#include "messaging/EscolhaArquivos.h"
 
 #include <QWidget>
 
 class LogGeral;
 class Mensagens;
+class Seletores;
 class QListView;
 class QToolButton;
 
@@ -16,12 +16,11 @@ class PaginaLog : public QWidget
     Q_OBJECT
 
 public:
-    PaginaLog(LogGeral &log, Mensagens &mensagens, Pastas pastas, QWidget *parent = nullptr);
+    // The file name is asked with the program's own save-name window, as the list's "Salvar" does.
+    PaginaLog(LogGeral &log, Mensagens &mensagens, Seletores &seletores, Pastas pastas, QWidget *parent = nullptr);
 
     void btnZerarLogClick();
     void btnSalvarLogClick();
-
-    EscolhaArquivos escolha;
 
     QListView *lstLog = nullptr;
     QToolButton *btnZerarLog = nullptr;
@@ -30,5 +29,6 @@ public:
 private:
     LogGeral &m_log;
     Mensagens &m_mensagens;
+    Seletores &m_seletores;
     Pastas m_pastas;
 };

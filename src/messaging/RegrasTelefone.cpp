@@ -72,9 +72,23 @@ QString GetNumbersFromString(const QString &text)
     return digitos;
 }
 
-QString TelefoneAdd9(const QString &telefone)
+qsizetype tamanhoPrefixoNacional(QStringView digitos)
+{
+    if (digitos.size() < 11 || digitos.size() > 14 || digitos[0] != u'0' || digitos[1] == u'0')
+        return 0;
+    return digitos.size() <= 12 ? 1 : 3;
+}
+
+QString digitosNacionais(const QString &telefone)
 {
     QString d = GetNumbersFromString(telefone);
+    d.remove(0, tamanhoPrefixoNacional(d));
+    return d;
+}
+
+QString TelefoneAdd9(const QString &telefone)
+{
+    QString d = digitosNacionais(telefone);
     if (d.size() == 12 && d.at(4) > QLatin1Char('5'))
         d.insert(4, QLatin1Char('9'));
     else if (d.size() == 10 && d.at(2) > QLatin1Char('5'))
@@ -84,7 +98,7 @@ QString TelefoneAdd9(const QString &telefone)
 
 QString TelefoneRemove9(const QString &telefone)
 {
-    QString d = GetNumbersFromString(telefone);
+    QString d = digitosNacionais(telefone);
     if (d.size() == 13 && d.at(4) == QLatin1Char('9'))
         d.remove(4, 1);
     else if (d.size() == 11 && d.at(2) == QLatin1Char('9'))
@@ -96,7 +110,7 @@ QString TelefoneAddCodPais(const QString &telefone, const QString &padrao)
 {
     if (telefone.contains(QLatin1Char('+')) || !temDigito(telefone))
         return telefone;
-    const QString d = GetNumbersFromString(telefone);
+    const QString d = digitosNacionais(telefone);
     if (d.left(padrao.size()) != padrao)
         return padrao + d;
     return d;
@@ -107,7 +121,9 @@ QString TelefoneMascara(const QString &numero, const QString &mascara)
     QString d = GetNumbersFromString(numero);
     if (d.isEmpty())
         return numero;
-    if (d.startsWith(QLatin1Char('0')))
+    if (const qsizetype prefixo = tamanhoPrefixoNacional(d))
+        d.remove(0, prefixo);
+    else if (d.startsWith(QLatin1Char('0')))
         d.remove(0, 1);
     QString s = mascara;
     qsizetype procura = 0;
@@ -241,12 +257,13 @@ QString verificarTelefone(QStringView telefone)
     apararTrabalho(s);
 
     // `s` from `inicio` on is what is left of the number while its parts are taken off the front.
-    qsizetype inicio = 0;
+    // A number written for national dialling: its trunk prefix would be taken for a country code.
+    qsizetype inicio = tamanhoPrefixoNacional(QStringView(s.constData(), s.size()));
     auto restante = [&] { return s.size() - inicio; };
     Trabalho formatado;
     if (restante() >= 12 && restante() <= 14) {
         formatado.append(u'+');
-        formatado.append(s.constData(), 2);
+        formatado.append(s.constData() + inicio, 2);
         formatado.append(u' ');
         inicio += 2;
     }
@@ -299,7 +316,7 @@ ContatoPreparado prepararContato(const QString &celula, bool usarCodPais, const 
         return p;
     const bool numero = EhNumeroTelefone(p.valor);
     if (numero)
-        p.valor = GetNumbersFromString(p.valor);
+        p.valor = digitosNacionais(p.valor);
     // Signs without a digit ("+", "(-)") leave no number to open a conversation with, nor one to
     // put the country code in front of.
     if (p.valor.isEmpty())

@@ -15,14 +15,22 @@ bool EhNumero(const QString &valor);
 // Digits, blanks, "(", ")", "+", "-" and "." only; the empty text passes.
 bool EhNumeroTelefone(const QString &valor);
 QString GetNumbersFromString(const QString &text);
-// Digits only, with the mobile's ninth digit put in where a 12- or 10-digit number lacks it.
+// How many leading characters of a number written for national dialling are its trunk prefix:
+// "0" before the area code (0 AA NNNNNNNN[N], 11 or 12 digits), or "0" and a carrier code
+// (0 CC AA NNNNNNNN[N], 13 or 14 digits); 0 for anything else ("00" begins an international call).
+// Those characters go before a country code or a mask is applied.
+qsizetype tamanhoPrefixoNacional(QStringView digitos);
+// The digits of `telefone` without the trunk prefix.
+QString digitosNacionais(const QString &telefone);
+// Digits only (trunk prefix dropped), with the mobile's ninth digit put in where a 12- or 10-digit
+// number lacks it.
 QString TelefoneAdd9(const QString &telefone);
-// Digits only, with the ninth digit taken out of a 13- or 11-digit mobile.
+// Digits only (trunk prefix dropped), with the ninth digit taken out of a 13- or 11-digit mobile.
 QString TelefoneRemove9(const QString &telefone);
-// `padrao` in front of the digits unless they already begin with it. A value holding "+" is
+// `padrao` in front of the digits (trunk prefix dropped) unless they already begin with it. A value holding "+" is
 // returned untouched, and so is one without any digit (a contact's name, an empty cell).
 QString TelefoneAddCodPais(const QString &telefone, const QString &padrao);
-// The digits (a leading 0 dropped) poured into the "X" placeholders of `mascara`; surplus digits
+// The digits (trunk prefix, or else a leading 0, dropped) poured into the "X" placeholders of `mascara`; surplus digits
 // go at the end, unused placeholders vanish. A value without digits is returned unchanged.
 QString TelefoneMascara(const QString &numero, const QString &mascara);
 // The number formatted as +CC (AA) NNNNN-NNNN, (AA) NNNN-NNNN, NNNNN-NNNN and so on, or the empty

@@ -85,7 +85,16 @@ TfrmConfigEnvio::TfrmConfigEnvio(Relogio &relogio, Mensagens &mensagens, Pastas 
     pnStatus->setStyleSheet(QStringLiteral("QLabel#pnStatus { background: #fff4c2; border: 1px solid #d8b400; padding: 4px; }"));
     pnStatus->hide();
 
+    pnEnvioEmCurso = new QLabel(QStringLiteral("Um envio está em andamento. Ele segue com as configurações que tinha "
+                                               "quando começou; o que você mudar aqui vale para o próximo envio."),
+                                this);
+    pnEnvioEmCurso->setObjectName(QStringLiteral("pnEnvioEmCurso"));
+    pnEnvioEmCurso->setWordWrap(true);
+    pnEnvioEmCurso->setStyleSheet(QStringLiteral("QLabel#pnEnvioEmCurso { background: #d1ecf1; padding: 4px; }"));
+    pnEnvioEmCurso->hide();
+
     auto *tudo = new QVBoxLayout(this);
+    tudo->addWidget(pnEnvioEmCurso);
     tudo->addWidget(pnStatus);
     tudo->addWidget(pgPaginas);
     // A fixed border: the window takes the size of what it shows and cannot be resized.
@@ -106,6 +115,10 @@ TfrmConfigEnvio::TfrmConfigEnvio(Relogio &relogio, Mensagens &mensagens, Pastas 
         lbErroAgendamento->setText(texto);
         lbErroAgendamento->setVisible(true);
     });
+    for (const CampoNumero &c : camposNumero()) {
+        m_ultimoAceito.insert(c.edt, gConfig.*c.valor);
+        connect(c.edt, &QLineEdit::editingFinished, this, [this, c]() { conferirCampo(c); });
+    }
     paraControles();
     checkStatus();
 }
@@ -182,9 +195,6 @@ QWidget *TfrmConfigEnvio::montarPrincipal()
 
     edtPausaSistema = campoCurto(p, 50);
     connect(edtPausaSistema, &QLineEdit::textChanged, this, [this](const QString &t) { gConfig.pausaSistema = t; });
-    connect(edtPausaSistema, &QLineEdit::editingFinished, this, [this]() {
-        edtPausaSistema->setText(ConfigEnvio::normalizarPausaSistema(edtPausaSistema->text()));
-    });
     auto *linhaPausaSistema = new QHBoxLayout;
     linhaPausaSistema->addWidget(new QLabel(QStringLiteral("Pausa operacional de:"), p));
     linhaPausaSistema->addWidget(edtPausaSistema);
@@ -376,6 +386,43 @@ void TfrmConfigEnvio::marcarChave(QCheckBox *chave)
                              .arg(chave->objectName(), chave->isChecked() ? QStringLiteral("lime") : QStringLiteral("black")));
 }
 
+QList<TfrmConfigEnvio::CampoNumero> TfrmConfigEnvio::camposNumero() const
+{
+    using CamposEnvio::Campo;
+    return {{edtPausa, Campo::Pausa, &ConfigEnvio::pausa},
+            {edtPausaSistema, Campo::PausaSistema, &ConfigEnvio::pausaSistema},
+            {edtHora, Campo::Hora, &ConfigEnvio::horaAgendada},
+            {edtMinutos, Campo::Minutos, &ConfigEnvio::minutosAgendados},
+            {edtRepeticoes, Campo::Repeticoes, &ConfigEnvio::repeticoes},
+            {edtTempoMinutos, Campo::Intervalo, &ConfigEnvio::intervaloMinutos}};
+}
+
+void TfrmConfigEnvio::conferirCampo(const CampoNumero &campo)
+{
+    // The message box takes the focus, which finishes the edit a second time.
+    if (m_conferindo)
+        return;
+    const CamposEnvio::Conferencia c = CamposEnvio::conferir(campo.campo, campo.edt->text());
+    if (c.aceito) {
+        m_ultimoAceito.insert(campo.edt, c.texto);
+        setTextoSeMudou(campo.edt, c.texto);
+        return;
+    }
+    m_conferindo = true;
+    campo.edt->setText(m_ultimoAceito.value(campo.edt));
+    m_mensagens.mostrarAviso(c.erro);
+    m_conferindo = false;
+}
+
+void TfrmConfigEnvio::aceitarDaConfig(const CampoNumero &campo)
+{
+    const CamposEnvio::Conferencia c = CamposEnvio::conferir(campo.campo, gConfig.*campo.valor);
+    if (c.aceito)
+        m_ultimoAceito.insert(campo.edt, c.texto);
+    else
+        gConfig.*campo.valor = m_ultimoAceito.value(campo.edt);
+}
+
 void TfrmConfigEnvio::paraControles()
 {
     const QSignalBlocker b1(ckbCodPais), b2(edtCodPais), b3(edtPausa), b4(edtPausaSistema), b5(togleHora), b6(togleRepetir),
@@ -390,6 +437,10 @@ void TfrmConfigEnvio::paraControles()
     rdbForcar->setChecked(gConfig.tipoEnvio == ConfigEnvio::Forcar);
     for (QRadioButton *r : {rdbTentarLocalizar, rdbSeContatoExistir, rdbForcar})
         r->setAutoExclusive(true);
+    for (const CampoNumero &c : camposNumero()) {
+        if (c.edt != edtHora && c.edt != edtMinutos)
+            aceitarDaConfig(c);
+    }
     setTextoSeMudou(edtPausa, gConfig.pausa);
     setTextoSeMudou(edtPausaSistema, gConfig.pausaSistema);
     togleHora->setChecked(gConfig.agendar);
@@ -450,6 +501,12 @@ void TfrmConfigEnvio::povoarColunas()
     gConfig.nomeColunaCondicao.clear();
 }
 
+void TfrmConfigEnvio::setEnvioEmCurso(bool emCurso)
+{
+    m_envioEmCurso = emCurso;
+    pnEnvioEmCurso->setVisible(emCurso);
+}
+
 void TfrmConfigEnvio::exibirParaEnvio()
 {
     const QDateTime agora = m_relogio.agora();
@@ -457,6 +514,10 @@ void TfrmConfigEnvio::exibirParaEnvio()
     dtpData->setDate(agora.date());
     edtHora->setText(QString::number(agora.time().hour()));
     edtMinutos->setText(QString::number(agora.time().minute()));
+    for (const CampoNumero &c : camposNumero()) {
+        if (c.edt == edtHora || c.edt == edtMinutos)
+            aceitarDaConfig(c);
+    }
     gConfig.dataAgendada = dtpData->date();
     show();
     raise();
@@ -513,12 +574,19 @@ void TfrmConfigEnvio::showEvent(QShowEvent *evento)
     loadConfig();
     checkStatus();
     pgPaginas->setCurrentIndex(0);
-    povoarColunas();
+    // During a run the list is held still: its columns and the chosen condition stay as they are.
+    if (!m_envioEmCurso)
+        povoarColunas();
     QDialog::showEvent(evento);
 }
 
 void TfrmConfigEnvio::hideEvent(QHideEvent *evento)
 {
+    // A field left unfinished by closing the window: what its rule refuses is not kept.
+    for (const CampoNumero &c : camposNumero()) {
+        if (!CamposEnvio::conferir(c.campo, c.edt->text()).aceito)
+            c.edt->setText(m_ultimoAceito.value(c.edt));
+    }
     saveConfig();
     QDialog::hideEvent(evento);
 }

@@ -2,9 +2,11 @@
 
 #include "core/Pastas.h"
 #include "messaging/AgendaEnvio.h"
+#include "messaging/CamposEnvio.h"
 #include "messaging/ConfigEnvio.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QPointer>
 #include <array>
 #include <functional>
@@ -54,6 +56,8 @@ public:
     void checkStatus();
     bool podeEnviarHora(int hora) const { return gConfig.podeEnviarHora(hora); }
     void showStatus(const QString &texto) { gAgenda.showStatus(texto); }
+    // While a run goes, the window says that it cannot change that run.
+    void setEnvioEmCurso(bool emCurso);
     void updateModoFantasma();
     void img2Click();
     void btnCancelarAgendamentosClick();
@@ -105,7 +109,10 @@ protected:
     void mousePressEvent(QMouseEvent *evento) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
+    QLabel *pnEnvioEmCurso = nullptr;
+
 private:
+    bool m_envioEmCurso = false;
     QWidget *montarPrincipal();
     QWidget *montarCondicao();
     QWidget *montarAvancadas();
@@ -115,6 +122,19 @@ private:
     void marcarChave(QCheckBox *chave);
     void resetarEnvio();
     void mostrarAjudaFantasma();
+    // Number fields: leaving one with a text its rule refuses tells the user why and puts back the
+    // last text it accepted.
+    struct CampoNumero
+    {
+        QLineEdit *edt;
+        CamposEnvio::Campo campo;
+        QString ConfigEnvio::*valor;
+    };
+    QList<CampoNumero> camposNumero() const;
+    void conferirCampo(const CampoNumero &campo);
+    // A setting put in by the file or by the window itself becomes the field's last accepted text;
+    // one the field's rule refuses (a hand-edited file) gives way to the last accepted text.
+    void aceitarDaConfig(const CampoNumero &campo);
 
     Relogio &m_relogio;
     Mensagens &m_mensagens;
@@ -124,4 +144,6 @@ private:
     QPointer<TabelaContatos> m_tabela;
     CLNegGrid *m_negGrid = nullptr;
     std::function<QString()> m_documento;
+    QHash<QLineEdit *, QString> m_ultimoAceito;
+    bool m_conferindo = false;
 };

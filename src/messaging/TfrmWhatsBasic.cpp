@@ -3,7 +3,6 @@
 #include "core/AbortoSilencioso.h"
 #include "core/Mensagens.h"
 #include "core/Seletores.h"
-#include "core/Texto.h"
 #include "lists/GestosTabelaContatos.h"
 #include "lists/TabelaContatos.h"
 #include "lists/TabelaContatosView.h"
@@ -19,6 +18,7 @@
 #include "messaging/PaginaLog.h"
 #include "messaging/PaginaMensagem.h"
 #include "messaging/PaginaOcupada.h"
+#include "messaging/PaineisStatus.h"
 #include "messaging/TfrmConfigEnvio.h"
 
 #include <QAction>
@@ -34,6 +34,7 @@
 #include <QWheelEvent>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -71,7 +72,7 @@ TfrmWhatsBasic::TfrmWhatsBasic(Mensagens &mensagens, Seletores &seletores, Progr
     connect(pgMensagem, &PaginaMensagem::mostrarPagina, this, [this]() { pgEnvio->setCurrentWidget(tsMensagem); });
 
     gLog = new LogGeral(relogio, this);
-    pgLog = new PaginaLog(*gLog, mensagens, pastas, tsLog);
+    pgLog = new PaginaLog(*gLog, mensagens, seletores, pastas, tsLog);
     auto *log = new QVBoxLayout(tsLog);
     log->setContentsMargins(0, 0, 0, 0);
     log->addWidget(pgLog);
@@ -94,6 +95,15 @@ TfrmWhatsBasic::TfrmWhatsBasic(Mensagens &mensagens, Seletores &seletores, Progr
     tudo->addWidget(lbDica);
 
     connect(gridDados, &QAbstractItemModel::modelReset, this, &TfrmWhatsBasic::atualizarStatusLista);
+    connect(gridDados, &TabelaContatos::editadoMudou, this, &TfrmWhatsBasic::atualizarStatusLista);
+    // The panels follow the current row and whatever a run writes, once a second while the list shows.
+    tmMonitores = new QTimer(this);
+    tmMonitores->setInterval(1000);
+    connect(tmMonitores, &QTimer::timeout, this, [this]() {
+        if (mostraListaDeEnvio())
+            atualizarStatusLista();
+    });
+    tmMonitores->start();
     connect(gridDados, &QAbstractItemModel::rowsInserted, this, &TfrmWhatsBasic::atualizarStatusLista);
     connect(gridDados, &QAbstractItemModel::rowsRemoved, this, &TfrmWhatsBasic::atualizarStatusLista);
     atualizarStatusLista();
@@ -121,8 +131,24 @@ bool TfrmWhatsBasic::listaLivre() const
     return tsLista->isEnabled();
 }
 
+bool TfrmWhatsBasic::listaLivreParaAlterar()
+{
+    return gNegGrid.listaLivre(*gridDados);
+}
+
+void TfrmWhatsBasic::aplicarTravaLista(bool travada)
+{
+    for (QWidget *w : std::as_const(m_comandosQueAlteram)) {
+        if (w)
+            w->setEnabled(!travada);
+    }
+    acPrimeiraLinha->setEnabled(!travada);
+}
+
 void TfrmWhatsBasic::btnNovaListaClick()
 {
+    if (!listaLivreParaAlterar())
+        return;
     if (gridDados->editado()
         && !m_mensagens.confirmar(QStringLiteral("As alterações feitas na lista serão perdidas. Deseja continuar?")))
         return;
@@ -133,9 +159,12 @@ void TfrmWhatsBasic::btnNovaListaClick()
 
 void TfrmWhatsBasic::atualizarStatusLista()
 {
-    const int contatos = gridDados->RowCount() == 2 && gridDados->linhaEmBranco(1) ? 0 : gridDados->RowCount() - 1;
-    lbStatusLista->setText(QStringLiteral("Contatos: ") + (contatos ? Texto::formatarContador(contatos) : QStringLiteral("0"))
-                           + QStringLiteral("    Editou: ") + (gridDados->editado() ? QStringLiteral("Sim") : QStringLiteral("Não")));
+    const PaineisStatus::Lista paineis = PaineisStatus::lista(*gridDados, gridDados->editado(), gGridFile);
+    const QString separador = QStringLiteral("    ");
+    lbStatusLista->setText(paineis.itens + separador + paineis.posicao + separador + paineis.editou + separador
+                           + paineis.arquivo);
+    btnSalvarGrid->setEnabled(true);
+    btnExportar->setEnabled(paineis.podeExportar);
 }
 
 
@@ -168,6 +197,8 @@ void TfrmWhatsBasic::criarPaginaLista()
     connect(btnSalvarGrid, &QToolButton::clicked, this, &TfrmWhatsBasic::btnSalvarGridClick);
     connect(btnCopiar, &QToolButton::clicked, this, [this]() { gNegGrid.copiarSelecionados(*gridDados, false); });
     connect(btnColar, &QToolButton::clicked, this, [this]() {
+        if (!listaLivreParaAlterar())
+            return;
         PaginaOcupada ocupada(tsLista);
         gNegGrid.colarDaAreaTransferencia(*gridDados);
         marcarEditada();
@@ -188,6 +219,8 @@ void TfrmWhatsBasic::criarPaginaLista()
     acPrimeiraLinha = new QAction(QStringLiteral("  A primeira linha tem o nome das colunas     "), dbgDados);
     dbgDados->addAction(acPrimeiraLinha);
     connect(acPrimeiraLinha, &QAction::triggered, this, [this]() {
+        if (!listaLivreParaAlterar())
+            return;
         gNegGrid.setColunaPrimeiraLinha(*gridDados);
         atualizarStatusLista();
     });
@@ -240,6 +273,8 @@ void TfrmWhatsBasic::criarPaginaLista()
     connect(btnSelecionarTudo, &QPushButton::clicked, this, [this]() { gNegGrid.selecionarTudo(*gridDados); });
     connect(btnCopiarSelecao, &QPushButton::clicked, this, [this]() { gNegGrid.copiarSelecionados(*gridDados, false); });
     connect(btnColarSelecao, &QPushButton::clicked, this, [this]() {
+        if (!listaLivreParaAlterar())
+            return;
         PaginaOcupada ocupada(tsLista);
         gNegGrid.colarDaAreaTransferencia(*gridDados);
         marcarEditada();
@@ -247,24 +282,37 @@ void TfrmWhatsBasic::criarPaginaLista()
     connect(btnCopiarColuna, &QPushButton::clicked, this, [this]() { gNegGrid.copiarColuna(*gridDados); });
     connect(btnAjustarLargura, &QPushButton::clicked, this, [this]() { gNegGrid.AutoSizeGrid(*gridDados); });
     connect(btnNovaColuna, &QPushButton::clicked, this, [this]() {
+        if (!listaLivreParaAlterar())
+            return;
         gNegGrid.novaColuna(*gridDados);
         gNegGrid.NomearColunasVazias(*gridDados);
         marcarEditada();
     });
     connect(btnExcluirColuna, &QPushButton::clicked, this, [this]() {
+        if (!listaLivreParaAlterar())
+            return;
         gNegGrid.excluirColunaEscolhida(*gridDados);
         atualizarStatusLista();
     });
     connect(btnTrocarPosicao, &QPushButton::clicked, this, [this]() {
+        if (!listaLivreParaAlterar())
+            return;
         PaginaOcupada ocupada(tsLista);
         gNegGrid.trocarPosicao(*gridDados);
         marcarEditada();
     });
     connect(btnDuplicarColuna, &QPushButton::clicked, this, [this]() {
+        if (!listaLivreParaAlterar())
+            return;
         PaginaOcupada ocupada(tsLista);
         gNegGrid.duplicarColuna(*gridDados);
         atualizarStatusLista();
     });
+
+    m_comandosQueAlteram = {btnNovaLista, btnAbrirGrid, btnColar, btnExcluir, btnColarSelecao, btnNovaColuna,
+                            btnExcluirColuna, grpAjusteNumeros, btnTrocarPosicao, btnDuplicarColuna, btnEdicaoMassa,
+                            btnFundirColunas, btnListaExclusao};
+    connect(gridDados, &TabelaContatos::travaMudou, this, &TfrmWhatsBasic::aplicarTravaLista);
 
     lbStatusLista = new QLabel(tsLista);
     auto *meio = new QHBoxLayout;
@@ -293,6 +341,8 @@ void TfrmWhatsBasic::btnExportarClick()
 
 void TfrmWhatsBasic::btnEdicaoMassaClick()
 {
+    if (!listaLivreParaAlterar())
+        return;
     auto *edicao = new TfrmEdicaoMassa(m_mensagens, m_seletores, m_progresso, m_areaTransferencia, m_pastas, *gridDados, this);
     connect(edicao, &TfrmEdicaoMassa::tabelaAlterada, this, &TfrmWhatsBasic::atualizarStatusLista);
     edicao->show();
@@ -300,6 +350,8 @@ void TfrmWhatsBasic::btnEdicaoMassaClick()
 
 void TfrmWhatsBasic::btnFundirColunasClick()
 {
+    if (!listaLivreParaAlterar())
+        return;
     auto *fusao = new TfrmFundirColunas(m_mensagens, m_seletores, m_progresso, *gridDados, this);
     connect(fusao, &TfrmFundirColunas::tabelaAlterada, this, &TfrmWhatsBasic::atualizarStatusLista);
     fusao->show();
@@ -307,7 +359,7 @@ void TfrmWhatsBasic::btnFundirColunasClick()
 
 void TfrmWhatsBasic::btnListaExclusaoClick()
 {
-    if (!frmListaExclusao)
+    if (!frmListaExclusao || !listaLivreParaAlterar())
         return;
     PaginaOcupada ocupada(tsLista);
     frmListaExclusao->abrir(*gridDados);
@@ -316,6 +368,8 @@ void TfrmWhatsBasic::btnListaExclusaoClick()
 
 void TfrmWhatsBasic::btnExcluirClick()
 {
+    if (!listaLivreParaAlterar())
+        return;
     m_mensagens.mostrarDica(QStringLiteral("211805"),
                             QStringLiteral("Use as teclas SHIFT + DEL para remover as linhas envolvidas no conteúdo selecionado"), 0);
     gNegGrid.deletarConteudoSelecionado(*gridDados);
@@ -324,6 +378,8 @@ void TfrmWhatsBasic::btnExcluirClick()
 
 void TfrmWhatsBasic::btnAbrirGridClick()
 {
+    if (!listaLivreParaAlterar())
+        return;
     if (gridDados->editado()
         && !m_mensagens.confirmar(
             QStringLiteral("Se abrir uma lista sem salvar a atual, as alterações serão perdidas. Deseja continuar?")))
@@ -334,19 +390,23 @@ void TfrmWhatsBasic::btnAbrirGridClick()
     const QStringList arquivos = escolha.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (arquivos.isEmpty())
         return;
-    if (arquivos.size() == 1 && QFileInfo::exists(arquivos.first())) {
-        gGridFile = arquivos.first();
-        gridDados->setEditado(false);
-    } else if (arquivos.size() > 1) {
-        gGridFile.clear();
-        gridDados->setEditado(false);
-    }
-    gNegGrid.abrirListas(*gridDados, arquivos);
+    const CLNegGrid::ResultadoAbrir r = gNegGrid.abrirListas(*gridDados, arquivos);
+    if (r == CLNegGrid::ResultadoAbrir::Falhou)
+        return; // the list on screen, its file and its edits stay as they were
+    // "Salvar" proposes the file only when the list is that file whole (a saved workbook
+    // becomes a text list, so it is never proposed for writing over).
+    const bool umTextoInteiro = r == CLNegGrid::ResultadoAbrir::Lido && arquivos.size() == 1
+                             && !QStringList{QStringLiteral("xlsx"), QStringLiteral("ods")}.contains(
+                                 QFileInfo(arquivos.first()).suffix().toLower());
+    gGridFile = umTextoInteiro ? arquivos.first() : QString();
+    gridDados->setEditado(r != CLNegGrid::ResultadoAbrir::Lido);
     atualizarStatusLista();
 }
 
 void TfrmWhatsBasic::abrirArquivoSolto(const QString &arquivo)
 {
+    if (!listaLivreParaAlterar())
+        return;
     PaginaOcupada ocupada(tsLista);
     gNegGrid.zerarGrid(*gridDados);
     gNegGrid.abrirCSV(*gridDados, arquivo, QString());
@@ -448,6 +508,7 @@ void TfrmWhatsBasic::criarFaixaEnvio()
     btnResetar->setText(QStringLiteral("Resetar envio"));
     btnResetar->setToolTip(QStringLiteral("Esvaziar as colunas \"status\" e \"envio\" para enviar de novo a toda a lista"));
     connect(btnResetar, &QToolButton::clicked, this, &TfrmWhatsBasic::btnResetarClick);
+    m_comandosQueAlteram.append(btnResetar);
     // It goes right after the delete button of the list's toolbar.
     if (auto *pagina = qobject_cast<QBoxLayout *>(tsLista->layout())) {
         if (auto *barraLista = qobject_cast<QBoxLayout *>(pagina->itemAt(0)->layout()))
@@ -536,7 +597,8 @@ void TfrmWhatsBasic::atualizarBarraCondicao()
 {
     if (!m_configEnvio)
         return;
-    const ConfigEnvio &c = m_configEnvio->config();
+    // During a run, what that run uses, whatever the settings window shows meanwhile.
+    const ConfigEnvio &c = gEnvio && gEnvio->emExecucao() ? gEnvio->configDaExecucao() : m_configEnvio->config();
     pnCondicao->setText(c.textoCondicao());
     pnCondicao->setVisible(c.condicaoAtiva());
 }
@@ -557,7 +619,6 @@ void TfrmWhatsBasic::mostrarFaixaExecucao(bool executando, const QString &legend
     btnCancelarEnvio->setVisible(executando);
     btnEnviar->setVisible(!executando);
     pnProgresso->setVisible(executando);
-    btnResetar->setEnabled(!executando);
     if (executando) {
         lbProgresso->setText(legenda);
         gauge->setValue(0);
@@ -574,6 +635,8 @@ QCoro::Task<> TfrmWhatsBasic::executar(bool validacao)
     if (validacao)
         pgEnvio->setCurrentWidget(tsLista);
     mostrarFaixaExecucao(true, QStringLiteral("Iniciando envio..."));
+    if (m_configEnvio)
+        m_configEnvio->setEnvioEmCurso(true);
     atualizarBarraCondicao();
     std::exception_ptr falha;
     try {
@@ -582,6 +645,8 @@ QCoro::Task<> TfrmWhatsBasic::executar(bool validacao)
         falha = std::current_exception();
     }
     if (eu) {
+        if (m_configEnvio)
+            m_configEnvio->setEnvioEmCurso(false);
         mostrarFaixaExecucao(false, QString());
         pnCancelando->hide();
         if (validacao)
@@ -613,7 +678,10 @@ void TfrmWhatsBasic::btnCancelarEnvioClick()
 
 void TfrmWhatsBasic::btnResetarClick()
 {
-    if (!gEnvio || gEnvio->emExecucao())
+    if (!gEnvio || !listaLivreParaAlterar())
+        return;
+    if (!m_mensagens.confirmar(QStringLiteral("As colunas \"status\" e \"envio\" de todas as linhas serão esvaziadas e a "
+                                              "lista inteira será enviada de novo. Deseja continuar?")))
         return;
     gEnvio->btnResetarClick();
     marcarEditada();

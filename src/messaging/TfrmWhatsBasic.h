@@ -80,6 +80,9 @@ public:
     bool mostraListaDeEnvio() const;
     // False while a long command (an import, a sort, an extraction) works on the list.
     bool listaLivre() const;
+    // The one question every list-changing command asks first: false (the user is told) while a
+    // run holds the list.
+    bool listaLivreParaAlterar();
 
     CLNegGrid gNegGrid;
     TabelaContatos *gridDados = nullptr;
@@ -128,6 +131,7 @@ public:
     QAction *acPrimeiraLinha = nullptr;
     QPlainTextEdit *mmoMensagem = nullptr;
     QLabel *lbStatusLista = nullptr;
+    class QTimer *tmMonitores = nullptr;
     QLabel *lbDica = nullptr;
 
     // The run: strip, notice bars and entry points.
@@ -179,6 +183,8 @@ private:
     void mostrarFaixaExecucao(bool executando, const QString &legenda);
     QCoro::Task<> executar(bool validacao);
     void marcarEditada();
+    // While a run holds the list, the commands that would change it are greyed out.
+    void aplicarTravaLista(bool travada);
 
     Mensagens &m_mensagens;
     Seletores &m_seletores;
@@ -189,4 +195,5 @@ private:
     std::unique_ptr<CLEnvioMensagens> gEnvio;
     TfrmConfigEnvio *m_configEnvio = nullptr;
     QPointer<QWidget> m_moldura;
+    QList<QPointer<QWidget>> m_comandosQueAlteram;
 };

@@ -122,14 +122,14 @@ TEST(ArgumentosMotor, escalaUmLocalidadeESandboxSoComoRoot)
 
 TEST(ArquivosSoltos, ordemFaltantesEPlanilha)
 {
-    const QStringList existentes{"/l/a.csv", "/l/b.txt", "/l/lista.XLS", "/l/c.xlsx", "/l/d.csv"};
+    const QStringList existentes{"/l/a.csv", "/l/b.txt", "/l/lista.XLS", "/l/c.xlsx", "/l/d.csv", "/l/e.ods", "/l/f.xls"};
     auto existe = [&](const QString &c) { return existentes.contains(c); };
     const struct { QStringList soltos; QStringList importar; bool planilha; } casos[] = {
         {{" /l/a.csv ", "/l/sumiu.csv", "/l/b.txt"}, {"/l/a.csv", "/l/b.txt"}, false},
-        // Upper-case ".XLS" is not caught and goes to the import.
-        {{"/l/lista.XLS"}, {"/l/lista.XLS"}, false},
-        {{"/l/a.csv", "/l/c.xlsx", "/l/d.csv"}, {"/l/a.csv"}, true},
-        {{"/l/c.xlsx", "/l/a.csv"}, {}, true},
+        // Workbooks the list reader opens go to the import; the old binary ones stop the drop.
+        {{"/l/c.xlsx", "/l/e.ods"}, {"/l/c.xlsx", "/l/e.ods"}, false},
+        {{"/l/lista.XLS"}, {}, true},
+        {{"/l/a.csv", "/l/f.xls", "/l/d.csv"}, {"/l/a.csv"}, true},
     };
     for (const auto &c : casos) {
         const PlanoSoltura plano = ArquivosSoltos::planejar(c.soltos, existe);

@@ -489,7 +489,7 @@ TEST_F(JanelaPrincipalTeste, arquivosSoltosSoNaListaDeEnvio)
 {
     TForm1 &f = *app.form1;
     const QString lista = p.noAtual(QStringLiteral("lista.csv"));
-    const QString planilha = p.noAtual(QStringLiteral("lista.xlsx"));
+    const QString planilha = p.noAtual(QStringLiteral("lista.xls"));
     escreverArquivo(lista, "whatsapp\n5511999990000\n");
     escreverArquivo(planilha, "PK");
     f.frmWhatsBasic()->tabela().setCelula(0, 1, QStringLiteral("anterior"));

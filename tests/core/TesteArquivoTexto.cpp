@@ -48,3 +48,41 @@ TEST(ArquivoTexto, gravarAnsiLeDeVoltaOMesmoTexto)
         EXPECT_EQ(ArquivoTexto::ler(a).value(), texto);
     }
 }
+
+// Only what is plainly not text is refused: a short list with stray control characters opens,
+// and so does anything that declares itself text with a byte-order mark.
+TEST(ArquivoTexto, pareceTexto)
+{
+    const QByteArray linhas = QByteArray("nome;whatsapp\r\n").repeated(400); // 6 KB of list
+    QByteArray controlesDemais = linhas;
+    for (qsizetype i = 0; i < controlesDemais.size(); i += 8)
+        controlesDemais[i] = '\x01';
+    QByteArray poucosControles = linhas;
+    for (qsizetype i = 0; i < poucosControles.size(); i += 40)
+        poucosControles[i] = '\x1B';
+    const struct
+    {
+        const char *nome;
+        QByteArray bytes;
+        bool texto;
+    } casos[] = {
+        {"lista curta com dois controles", QByteArray("nome;whatsapp\r\nAna\x0B;5511\r\nBia\x1F;5521\r\n"), true},
+        {"lista curta só de controles", QByteArray("\x01\x02\x03\x04\x05;\x06\r\n"), true},
+        {"um controle em cada oito", controlesDemais, false},
+        {"um controle em cada quarenta", poucosControles, true},
+        {"controles demais com marca UTF-8", QByteArray("\xEF\xBB\xBF") + controlesDemais, true},
+        {"NUL no primeiro bloco", QByteArray("nome;whatsapp\r\nAna\0;5511\r\n", 26), false},
+        {"NUL depois do primeiro bloco", linhas + QByteArray("Ana\0;5511\r\n", 11), true},
+        {"NUL com marca UTF-8", QByteArray("\xEF\xBB\xBFnome\0", 8), false},
+        {"UTF-16 com marca", QByteArray("\xFF\xFEn\0o\0m\0e\0", 10), true},
+        {"planilha xlsx", QByteArray("PK\x03\x04\x14\x00\x06\x00", 8), false},
+        {"planilha antiga", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"), false},
+        {"PDF", QByteArray("%PDF-1.7\n%\xE2\xE3\xCF\xD3\n"), false},
+        {"PNG", QByteArray("\x89PNG\r\n\x1A\n"), false},
+        {"JPEG", QByteArray("\xFF\xD8\xFF\xE0"), false},
+        {"lista Windows-1252", QByteArray("nome;cidade\r\nJo\xE3o;Goi\xE2nia \x80\r\n"), true},
+        {"arquivo vazio", QByteArray(), true},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(ArquivoTexto::pareceTexto(c.bytes), c.texto) << c.nome;
+}

@@ -71,9 +71,10 @@ TEST(DiscoCheio, bancoESnapshotFicamComoEstavam)
     // The snapshot alone: a new one cannot be written, the previous one stays.
     EXPECT_THROW(ArquivoConfig::gravar(neg->caminhoSnapshot(), {linhaConfig("a", "b", "c")}), Falha);
     EXPECT_EQ(lerArquivo(neg->caminhoSnapshot()), snapshotAntes);
-    // Opening compacts the database, which a full disk does not allow: a clear failure.
+    // Opening does not rewrite the database, so a full disk does not keep the program from starting.
     neg.reset();
-    EXPECT_THROW(dtm->abrirBD(), Falha);
+    EXPECT_NO_THROW(dtm->abrirBD());
+    EXPECT_EQ(linhasDaTabela(*dtm), linhasAntes);
     EXPECT_EQ(arquivosDa(disco.pasta()), (QStringList{".enchimento", "config.db", "korutils.bd"}));
 
     disco.esvaziar();

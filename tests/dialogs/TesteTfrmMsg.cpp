@@ -20,11 +20,11 @@ namespace {
 class TfrmMsgTeste : public ::testing::Test
 {
 protected:
-    // Opens the prepared box without a nested loop, does `gesto`, and returns how the box ended
+    // Opens the box without a nested loop, does `gesto`, and returns how the box ended
     // (-1 when it is still open).
-    int abrirE(const std::function<void()> &gesto)
+    int abrirE(const PedidoCaixa &pedido, const std::function<void()> &gesto)
     {
-        QCoro::Task<int> caixa = janela.mostrarModalAssinc();
+        QCoro::Task<int> caixa = janela.exibirNaVezAssinc(pedido);
         gesto();
         QCoreApplication::processEvents();
         if (!caixa.isReady()) {
@@ -61,8 +61,7 @@ TEST_F(TfrmMsgTeste, tabelaDeResultados)
         {"fechar a janela", TipoMensagem::Ajuda, [](TfrmMsg &j) { j.close(); }, ResultadoModal::Cancelar},
     };
     for (const Caso &c : casos) {
-        janela.exibirMensagem(QStringLiteral("texto"), c.tipo, 0);
-        EXPECT_EQ(abrirE([&]() { c.gesto(janela); }), c.esperado) << c.nome;
+        EXPECT_EQ(abrirE({QStringLiteral("texto"), c.tipo}, [&]() { c.gesto(janela); }), c.esperado) << c.nome;
         EXPECT_FALSE(janela.isVisible()) << c.nome;
     }
 }
@@ -86,8 +85,7 @@ TEST_F(TfrmMsgTeste, legendasBotoesEQuebras)
 
 TEST_F(TfrmMsgTeste, fechaSozinhaComNaoNoTempoDado)
 {
-    janela.exibirMensagem(QStringLiteral("pergunta"), TipoMensagem::Pergunta, 3);
-    QCoro::Task<int> caixa = janela.mostrarModalAssinc();
+    QCoro::Task<int> caixa = janela.exibirNaVezAssinc({QStringLiteral("pergunta"), TipoMensagem::Pergunta, 3});
     relogio.avancar(2999);
     EXPECT_FALSE(caixa.isReady());
     relogio.avancar(1);
@@ -98,20 +96,113 @@ TEST_F(TfrmMsgTeste, fechaSozinhaComNaoNoTempoDado)
 
 TEST_F(TfrmMsgTeste, tempoDeUmaCaixaNaoFechaAProxima)
 {
-    janela.exibirMensagem(QStringLiteral("primeira"), TipoMensagem::Informacao, 3);
-    EXPECT_EQ(abrirE([&]() { relogio.avancar(1000); janela.btnOk->click(); }), ResultadoModal::Sim);
-    janela.exibirMensagem(QStringLiteral("segunda"), TipoMensagem::Informacao, 0);
-    EXPECT_EQ(abrirE([&]() { relogio.avancar(5000); }), -1);
+    EXPECT_EQ(abrirE({QStringLiteral("primeira"), TipoMensagem::Informacao, 3},
+                     [&]() { relogio.avancar(1000); janela.btnOk->click(); }),
+              ResultadoModal::Sim);
+    EXPECT_EQ(abrirE({QStringLiteral("segunda"), TipoMensagem::Informacao, 0}, [&]() { relogio.avancar(5000); }), -1);
 }
 
-TEST_F(TfrmMsgTeste, segundaCaixaAbertaEhFalha)
+// A run's boxes wait for the open one, in the order asked, each closing by itself on its own
+// time from the moment it is shown; the open box keeps its text while others wait.
+TEST_F(TfrmMsgTeste, caixasDoEnvioEsperamAVezEmOrdem)
 {
-    janela.exibirMensagem(QStringLiteral("a"), TipoMensagem::Informacao, 0);
-    QCoro::Task<int> caixa = janela.mostrarModalAssinc();
-    EXPECT_THROW(janela.mostrarModal(), Falha);
+    QCoro::Task<int> primeira = janela.exibirNaVezAssinc({QStringLiteral("primeira"), TipoMensagem::Informacao, 3});
+    QCoro::Task<int> segunda = janela.exibirNaVezAssinc({QStringLiteral("segunda"), TipoMensagem::Aviso, 3});
+    QCoro::Task<int> terceira = janela.exibirNaVezAssinc({QStringLiteral("terceira"), TipoMensagem::Pergunta, 0});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(janela.lbMensagem->text(), QStringLiteral("primeira"));
+    EXPECT_EQ(janela.fila().aguardando(), 2);
+
+    relogio.avancar(2000);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(primeira.isReady());
+    relogio.avancar(1000);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(primeira.isReady());
+    EXPECT_EQ(QCoro::waitFor(primeira), ResultadoModal::Nao);
+    EXPECT_TRUE(janela.isVisible());
+    EXPECT_EQ(janela.lbMensagem->text(), QStringLiteral("segunda"));
+    EXPECT_EQ(janela.windowTitle(), QStringLiteral("Aviso"));
+
+    // Three seconds from its own showing, not from its asking.
+    relogio.avancar(2999);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(segunda.isReady());
+    relogio.avancar(1);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(segunda.isReady());
+    EXPECT_EQ(QCoro::waitFor(segunda), ResultadoModal::Nao);
+
+    EXPECT_EQ(janela.lbMensagem->text(), QStringLiteral("terceira"));
+    EXPECT_FALSE(janela.btnCancelar->isHidden());
+    relogio.avancar(60000);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(terceira.isReady());
     janela.btnOk->click();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(caixa.isReady());
+    ASSERT_TRUE(terceira.isReady());
+    EXPECT_EQ(QCoro::waitFor(terceira), ResultadoModal::Sim);
+    EXPECT_FALSE(janela.isVisible());
+    EXPECT_EQ(janela.fila().abertas(), 0);
+}
+
+// A user's command asks while a run's box is open: its box opens over it at once and answers the
+// command; the run's box stays with its text and still closes on its own time.
+TEST_F(TfrmMsgTeste, caixaDoUsuarioAbreSobreADoEnvio)
+{
+    MensagensQt mensagens(janela, relogio);
+    QCoro::Task<int> doEnvio = janela.exibirNaVezAssinc({QStringLiteral("Fim do envio"), TipoMensagem::Informacao, 3});
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(janela.isVisible());
+
+    QString textoDaPergunta;
+    bool envioAindaAberto = false;
+    QTimer::singleShot(0, &janela, [&]() {
+        auto *sobre = qobject_cast<TfrmMsg *>(QApplication::activeModalWidget());
+        ASSERT_NE(sobre, nullptr);
+        ASSERT_NE(sobre, &janela);
+        textoDaPergunta = sobre->lbMensagem->text();
+        envioAindaAberto = janela.isVisible() && janela.lbMensagem->text() == QStringLiteral("Fim do envio");
+        sobre->btnOk->click();
+    });
+    EXPECT_EQ(mensagens.perguntar(QStringLiteral("Deseja cancelar o envio?")), ResultadoModal::Sim);
+    EXPECT_EQ(textoDaPergunta, QStringLiteral("Deseja cancelar o envio?"));
+    EXPECT_TRUE(envioAindaAberto);
+    EXPECT_TRUE(janela.isVisible());
+    EXPECT_FALSE(doEnvio.isReady());
+
+    relogio.avancar(3000);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(doEnvio.isReady());
+    EXPECT_EQ(QCoro::waitFor(doEnvio), ResultadoModal::Nao);
+    EXPECT_EQ(janela.fila().abertas(), 0);
+}
+
+// A run's box asked for while the user answers a question waits for the answer, then shows.
+TEST_F(TfrmMsgTeste, caixaDoEnvioEsperaAPerguntaDoUsuario)
+{
+    MensagensQt mensagens(janela, relogio);
+    std::optional<QCoro::Task<int>> doEnvio;
+    QString textoDuranteAPergunta;
+    QTimer::singleShot(0, &janela, [&]() {
+        doEnvio.emplace(mensagens.mostrarInformacaoAssinc(QStringLiteral("Fim do envio"), 3));
+        QCoreApplication::processEvents();
+        relogio.avancar(5000); // its time runs from its showing, not from now
+        QCoreApplication::processEvents();
+        textoDuranteAPergunta = janela.lbMensagem->text();
+        EXPECT_FALSE(doEnvio->isReady());
+        janela.btnCancelar->click();
+    });
+    EXPECT_EQ(mensagens.perguntar(QStringLiteral("Salvar a lista?")), ResultadoModal::Nao);
+    EXPECT_EQ(textoDuranteAPergunta, QStringLiteral("Salvar a lista?"));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(janela.isVisible());
+    EXPECT_EQ(janela.lbMensagem->text(), QStringLiteral("Fim do envio"));
+    EXPECT_TRUE(janela.btnCancelar->isHidden());
+    relogio.avancar(3000);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(doEnvio->isReady());
+    EXPECT_EQ(QCoro::waitFor(*doEnvio), ResultadoModal::Nao);
 }
 
 TEST_F(TfrmMsgTeste, exibirSincronoDevolveOResultado)

@@ -90,12 +90,12 @@ std::unique_ptr<TfrmNavegador> criarJanela(const QTemporaryDir &pastas, Relogio 
     return janela;
 }
 
-// The shipped settings with the web client pointed at the practice one.
+// The settings as shipped: the web client's address and host stay the real client's, and the
+// practice client counts as the web client while it is the page shown.
 void configurarTreino(RegistroFalso &registro)
 {
     preencherConfigPadrao(registro);
-    registro.definir(QStringLiteral("sistema"), QStringLiteral("endereço web"), ClienteTreino::endereco);
-    registro.definir(QStringLiteral("sistema"), QStringLiteral("host web"), QStringLiteral("treino"));
+    ASSERT_EQ(registro.getConfig(QStringLiteral("sistema"), QStringLiteral("host web")), QStringLiteral("web.whatsapp.com"));
 }
 
 // Loads `endereco` and waits until the practice client's script runs.
@@ -122,7 +122,7 @@ TEST(EnvioReal, listaDeContatosEnviadaAoClienteDeTreino)
     auto janela = criarJanela(pastas, relogio, mensagens, area);
 
     RegistroFalso registro;
-    configurarTreino(registro);
+    ASSERT_NO_FATAL_FAILURE(configurarTreino(registro));
 
     const QString inicio = ClienteTreino::endereco + QStringLiteral("/");
     ASSERT_NO_FATAL_FAILURE(abrirPagina(*janela, inicio));
@@ -308,7 +308,7 @@ TEST(EnvioReal, processoDaPaginaMorreNoMeioDoEnvio)
     AreaTransferenciaQt area;
     auto janela = criarJanela(pastas, relogio, mensagens, area);
     RegistroFalso registro;
-    configurarTreino(registro);
+    ASSERT_NO_FATAL_FAILURE(configurarTreino(registro));
     ASSERT_NO_FATAL_FAILURE(abrirPagina(*janela, ClienteTreino::endereco + QStringLiteral("/")));
     janela->activateWindow();
 
@@ -347,4 +347,62 @@ TEST(EnvioReal, processoDaPaginaMorreNoMeioDoEnvio)
     // The run went on after the crash: the last contact was reached on a fresh page.
     EXPECT_EQ(negGrid.colunaByNameGetValue(grid, QStringLiteral("status"), 3), QStringLiteral("Processado"))
         << linhas.join(QLatin1Char('\n')).toStdString();
+}
+
+// A web client that answers slowly, in its English wording: the run starts, a contact whose page
+// comes after 12 s gets its own message on its own page, one whose page would come after 60 s,
+// right after a contact that was sent to, fails as not opened, and nothing reaches anyone twice.
+TEST(EnvioReal, clienteLentoNaoFazOContatoAnteriorReceberAMensagemDoProximo)
+{
+    QTemporaryDir pastas;
+    prepararMotor(pastas);
+    RelogioAcelerado relogio;
+    relogio.fator = 8;
+    MensagensFalsas mensagens;
+    AreaTransferenciaQt area;
+    auto janela = criarJanela(pastas, relogio, mensagens, area);
+    RegistroFalso registro;
+    configurarTreino(registro);
+    const QString inicio = ClienteTreino::endereco + QStringLiteral("/");
+    ASSERT_NO_FATAL_FAILURE(abrirPagina(*janela, inicio));
+    janela->activateWindow();
+    js(*janela, QStringLiteral("sessionStorage.setItem('treino.config', JSON.stringify({textos: {'pesquisa-dica': "
+                               "'Search or start new chat'}})); treino.registro = []; sessionStorage.removeItem('treino.registro');"));
+    ASSERT_NO_FATAL_FAILURE(abrirPagina(*janela, inicio + QStringLiteral("?lento=1")));
+    ASSERT_NE(janela->clienteTreino(), nullptr);
+    janela->clienteTreino()->atrasoRespostaMs = {{QStringLiteral("5511922223333"), 12000},
+                                                 {QStringLiteral("5511933334444"), 60000}};
+
+    SeletoresFalsos seletores;
+    CLNegGrid negGrid(mensagens, seletores);
+    TabelaContatos grid;
+    grid.substituirTudo(2, {{QStringLiteral("whatsapp"), QStringLiteral("nome")},
+                            {QStringLiteral("5511911112222"), QStringLiteral("Ana")},
+                            {QStringLiteral("5511922223333"), QStringLiteral("Bia")},
+                            {QStringLiteral("5511933334444"), QStringLiteral("Caio")},
+                            {QStringLiteral("5511944445555"), QStringLiteral("Dani")}});
+    LogGeral log(relogio);
+    ConfigEnvio config;
+    config.usarCodPais = false;
+    config.pausa = QStringLiteral("0");
+    config.pausaSistema = QStringLiteral("0");
+    CLEnvioMensagens envio(janela->navegador(), relogio, registro, mensagens, area, config, negGrid, grid, log);
+    envio.documento = []() { return QStringLiteral("#mensagem\nOi {nome}"); };
+    esperarTarefa(envio.iniciarEnvioMensagens(), 170000);
+
+    QStringList linhas;
+    for (const LogGeral::Entrada &e : log.entradas())
+        linhas << e.texto;
+    const std::string historico = linhas.join(QLatin1Char('\n')).toStdString();
+    const auto status = [&](int r) { return negGrid.colunaByNameGetValue(grid, QStringLiteral("status"), r); };
+    EXPECT_EQ(status(1), QStringLiteral("Processado")) << historico;
+    EXPECT_EQ(status(2), QStringLiteral("Processado")) << historico;
+    EXPECT_EQ(status(3), QStringLiteral("Falha 2601 - O contato não foi aberto corretamente: 5511933334444")) << historico;
+    EXPECT_TRUE(linhas.join(QLatin1Char('\n')).contains(QStringLiteral("Falha 3101 - A abertura do contato 5511933334444")));
+    EXPECT_EQ(status(4), QStringLiteral("Processado")) << historico;
+    EXPECT_EQ(js(*janela, QStringLiteral("treino.registro.filter(e => e.tipo === 'texto').map(e => e.para + ':' + e.texto).join('|')"))
+                  .toString(),
+              QStringLiteral("5511911112222:Oi Ana|5511922223333:Oi Bia|5511944445555:Oi Dani"))
+        << historico;
+    janela.reset();
 }

@@ -68,7 +68,7 @@ TEST_F(Planilha, valoresBordasCabecalhoEmNegritoSobreCinza)
     ASSERT_FALSE(arquivo.isEmpty());
     EXPECT_TRUE(arquivo.startsWith(pastas.noExecutavel(QStringLiteral("dados/arquivos/"))));
     EXPECT_EQ(abertos, QStringList{arquivo});
-    EXPECT_TRUE(mensagens.caixas.isEmpty());
+    EXPECT_EQ(mensagens.textos(), QStringList{QStringLiteral("Planilha gravada em ") + arquivo});
     EXPECT_FALSE(progresso.visivel);
     const QJsonObject p = lerPlanilha(arquivo);
     EXPECT_EQ(p[QStringLiteral("max_row")].toInt(), 3);
@@ -124,8 +124,9 @@ TEST_F(Planilha, semProgramaOuSemPastaAvisa)
     const QString gravado = office.exportGridToExcel(t);
     ASSERT_FALSE(gravado.isEmpty());
     EXPECT_TRUE(QFile::exists(gravado));
-    EXPECT_EQ(mensagens.textos(), (QStringList{QStringLiteral("Não foi possível abrir o Excel. Verifique se ele está instalado"),
-                                               QStringLiteral("A planilha foi gravada em ") + gravado}));
+    EXPECT_EQ(mensagens.textos(), (QStringList{QStringLiteral("Planilha gravada em ") + gravado
+                                               + QStringLiteral(". Nenhum programa de planilhas deste computador abriu o "
+                                                                "arquivo: instale um ou abra-o por outro computador.")}));
     // "dados/arquivos" cannot be made when "dados" is a file.
     PastasTemporarias outras;
     escreverArquivo(outras.noExecutavel(QStringLiteral("dados")), "x");
@@ -133,6 +134,8 @@ TEST_F(Planilha, semProgramaOuSemPastaAvisa)
     semPasta.abrir = office.abrir;
     abertos.clear();
     EXPECT_TRUE(semPasta.exportGridToExcel(t).isEmpty());
-    EXPECT_EQ(mensagens.ultimo(), QStringLiteral("Não foi possível abrir o Excel. Verifique se ele está instalado"));
+    EXPECT_TRUE(mensagens.ultimo().startsWith(QStringLiteral("Não foi possível gravar a planilha em ")
+                                              + outras.noExecutavel(QStringLiteral("dados/arquivos"))))
+        << mensagens.ultimo().toStdString();
     EXPECT_TRUE(abertos.isEmpty());
 }

@@ -74,13 +74,13 @@ TEST_F(Exportacao, canceladoNaoMostraNemGrava)
     EXPECT_FALSE(QFile::exists(pastas.noAtual(QStringLiteral("x.txt"))));
 }
 
-TEST_F(Exportacao, salvarEmTextoComCabecalhoESemQuebras)
+TEST_F(Exportacao, salvarEmTextoComCabecalhoEQuebrasEntreAspas)
 {
     t.substituirTudo(2, {{"nome", "whatsapp"}, {"Ana\r\nMaria", "1"}, {"", ""}, {"Zé", "2"}});
     const QString arquivo = pastas.noAtual(QStringLiteral("lista.txt"));
     escolhas << arquivo;
     ASSERT_TRUE(exp.saveToText(t, exp.gArquivo, false));
-    EXPECT_EQ(lerArquivo(arquivo), QByteArray("nome;whatsapp\r\nAnaMaria;1\r\n;\r\nZ\xE9;2\r\n"));
+    EXPECT_EQ(lerArquivo(arquivo), QByteArray("nome;whatsapp\r\n\"Ana\r\nMaria\";1\r\n;\r\nZ\xE9;2\r\n"));
     EXPECT_EQ(exp.gArquivo, arquivo);
     EXPECT_EQ(pastaPedida, pastas.noExecutavel(QStringLiteral("dados/arquivos")));
     EXPECT_EQ(abertos, QStringList{pastaPedida});

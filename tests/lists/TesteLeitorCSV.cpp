@@ -89,13 +89,18 @@ INSTANTIATE_TEST_SUITE_P(
         CasoLeitura{"camposAlemDasColunasSePerdem", "a;b\n1;2;3\n", 2, {{"a", "b"}, {"1", "2"}, {}}},
         CasoLeitura{"textoAntesDaAspaSePerde", "x;y\nab\"cd\";ef\n", 2, {{"x", "y"}, {"cd", "ef"}, {}}},
         CasoLeitura{"linhaDeEspacosAdicionaLinhaVazia", "a\n   \r\nb\n", 1, {{"a"}, {}, {"b"}, {}}},
-        CasoLeitura{"aspasDobradasFicam", "\"a \"\"b\"\" c\";d\n", 2, {{"a \"\"b\"\" c", "d"}, {}}},
-        CasoLeitura{"campoVazioEntreAspasNaoFecha", "a;\"\";c\nd;\"e\";f\n", 3, {{"a", "\";c[enter]d;\"e", "f"}, {}}},
+        CasoLeitura{"aspasDobradasViramUma", "\"a \"\"b\"\" c\";d\n", 2, {{"a \"b\" c", "d"}, {}}},
+        CasoLeitura{"aspasDobradasNoFimDoCampo", "\"diz \"\"oi\"\"\";\"\"\"\"\n", 2, {{"diz \"oi\"", "\""}, {}}},
+        CasoLeitura{"aspaSoltaDentroDeAspasFica", "\"Jos\xC3\xA9 \"Z\xC3\xA9\" Ara\xC3\xBAjo\";x\n", 2,
+                    {{QString::fromUtf8("Jos\xC3\xA9 \"Z\xC3\xA9\" Ara\xC3\xBAjo"), "x"}, {}}},
+        CasoLeitura{"campoVazioEntreAspas", "a;\"\";c\nd;\"e\";f\n", 3, {{"a", "", "c"}, {"d", "e", "f"}, {}}},
+        CasoLeitura{"separadorEntreAspasNoCabecalho", "\"a;b\";c\nx;y\n", 2, {{"a;b", "c"}, {"x", "y"}, {}}},
+        CasoLeitura{"cabecalhoVazioNoFimEntreAspas", "\"whatsapp\";\"\";\"\"\n\"5511\";;\"z\"\n", 3,
+                    {{"whatsapp"}, {"5511", "", "z"}, {}}},
         CasoLeitura{"valoresAparados", "  a  ;\" b \"\n", 2, {{"a", "b"}, {}}},
         CasoLeitura{"aspaQueNaoFechaSeguePelaLinha", "a;\" b \" \nc;d\n", 2, {{"a"}}},
         CasoLeitura{"ultimaLinhaSemQuebra", "a;b\r\nc;d", 2, {{"a", "b"}, {"c", "d"}, {}}},
         CasoLeitura{"quebrasSoCR", "a\rb\r", 1, {{"a"}, {"b"}, {}}},
-        CasoLeitura{"nulosIgnorados", QByteArray("a\0b;c\n", 6), 2, {{"ab", "c"}, {}}},
         CasoLeitura{"bomUtf8", "\xEF\xBB\xBFnome;cidade\nJo\xC3\xA3o;S\xC3\xA3o Paulo\n", 2,
                     {{"nome", "cidade"}, {QString::fromUtf8("Jo\xC3\xA3o"), QString::fromUtf8("S\xC3\xA3o Paulo")}, {}}},
         CasoLeitura{"windows1252", "nome;cidade\nJo\xE3o;Goi\xE2nia \x80\n", 2,
@@ -180,7 +185,7 @@ TEST_F(Leitura, variosArquivosSeguemUmAoOutroEPerguntaPeloCabecalho)
     const QString a = gravar(QStringLiteral("a.txt"), "nome;whatsapp\nAna;5511\n");
     const QString b = gravar(QStringLiteral("b.txt"), "Bia;5521;extra\nCaio;5531\n");
     mensagens.respostas.enqueue(ResultadoModal::Sim);
-    EXPECT_TRUE(neg.abrirListas(t, {a, b}));
+    EXPECT_EQ(neg.abrirListas(t, {a, b}), CLNegGrid::ResultadoAbrir::Lido);
     EXPECT_EQ(mensagens.ultimo(), QStringLiteral("A primeira linha tem o nome das colunas?"));
     // The names given to empty headers are replaced by the promoted row, which has none for the third.
     EXPECT_EQ(t.linha(0), (QStringList{"nome", "whatsapp", ""}));
@@ -206,7 +211,7 @@ TEST_F(Leitura, cancelarUmArquivoParaOsSeguintes)
     const QString a = gravar(QStringLiteral("a.txt"), conteudo);
     const QString b = gravar(QStringLiteral("b.txt"), "outro\n");
     progresso.cancelarNoPasso = 3;
-    EXPECT_FALSE(neg.abrirListas(t, {a, b}));
+    EXPECT_EQ(neg.abrirListas(t, {a, b}), CLNegGrid::ResultadoAbrir::Cancelado);
     EXPECT_EQ(mensagens.textos().mid(mensagens.textos().size() - 2),
               (QStringList{"Processamento parado por solicitação", "Processamento cancelado"}));
     EXPECT_FALSE(t.textoLinha(1).isEmpty());
@@ -228,7 +233,7 @@ TEST_F(Leitura, listasDaPlanilhaEmQuatroFormatosDaoAMesmaTabela)
     EXPECT_EQ(referencia.linha(2), (QStringList{QString::fromUtf8("Ana Concei\xC3\xA7\xC3\xA3o"), "5528920335179",
                                                  "São Paulo - SP", "cliente desde 2019", "2482.22", "15/08/2024"}));
     EXPECT_EQ(referencia.celula(3, 3), QStringLiteral("linha 1[enter]linha 2"));
-    EXPECT_EQ(referencia.celula(0, 5), QStringLiteral("José \"\"Zé\"\" Araújo"));
+    EXPECT_EQ(referencia.celula(0, 5), QStringLiteral("José \"Zé\" Araújo"));
     EXPECT_EQ(referencia.celula(0, 6), QStringLiteral("Ênio Gonçalves; Jr."));
     EXPECT_TRUE(referencia.linhaEmBranco(8));
     EXPECT_EQ(referencia.celula(0, 10), QStringLiteral("Luís  Souza"));

@@ -1,4 +1,5 @@
 #include "core/AreaTransferencia.h"
+#include "lists/CLExportacao.h"
 #include "lists/CLNegGrid.h"
 #include "lists/TabelaContatos.h"
 #include "support/ImpressaoQt.h"
@@ -58,11 +59,42 @@ TEST_F(Salvar, idaEVoltaPelaLeitura)
     ASSERT_TRUE(neg.salvarComo(t, arquivo, false, QStringLiteral(";")));
     TabelaContatos lida;
     mensagens.respostas.enqueue(ResultadoModal::Sim);
-    ASSERT_TRUE(neg.abrirListas(lida, {arquivo}));
+    ASSERT_EQ(neg.abrirListas(lida, {arquivo}), CLNegGrid::ResultadoAbrir::Lido);
     ASSERT_EQ(lida.ColCount(), 3);
     for (int r = 0; r < t.RowCount(); ++r)
         EXPECT_EQ(lida.linha(r), t.linha(r)) << r;
     EXPECT_TRUE(lida.linhaEmBranco(lida.RowCount() - 1));
+}
+
+// Cells that a separator, a quote or a line break would break apart, and a list whose last
+// names are blank, come back whole from the list file and from the export's text file.
+TEST_F(Salvar, celulasDificeisVoltamIguaisPelasDuasGravacoes)
+{
+    const QList<QStringList> linhas{
+        {"whatsapp", "nome; completo", "", ""},
+        {"5511", "Ênio Gonçalves; Jr.", "José \"Zé\" Araújo", "linha 1[enter]linha 2"},
+        {"5521", "\"", "\"\"", "fim\""},
+        {"5531", "\"começo", "a;\"b\";c", "vírgula, tab\tdentro"},
+        {"5541", "", "", "último"},
+    };
+    t.substituirTudo(4, linhas);
+    CLExportacao exportacao(mensagens, progresso, pastas.pastas());
+    const QString texto = pastas.noAtual(QStringLiteral("exportado.txt"));
+    ASSERT_TRUE(neg.salvarComo(t, arquivo, true, QStringLiteral(";")));
+    ASSERT_TRUE(exportacao.saveToText(t, texto, true));
+    for (const QString &gravado : {arquivo, texto}) {
+        TabelaContatos lida;
+        mensagens.respostas.enqueue(ResultadoModal::Sim);
+        ASSERT_EQ(neg.abrirListas(lida, {gravado}), CLNegGrid::ResultadoAbrir::Lido) << gravado.toStdString();
+        ASSERT_EQ(lida.ColCount(), 4) << gravado.toStdString();
+        EXPECT_EQ(lida.celula(0, 0), QStringLiteral("whatsapp"));
+        EXPECT_EQ(lida.celula(1, 0), QStringLiteral("nome; completo"));
+        for (int r = 1; r < linhas.size(); ++r)
+            EXPECT_EQ(lida.linha(r), t.linha(r)) << gravado.toStdString() << " linha " << r;
+        EXPECT_EQ(lida.RowCount(), linhas.size() + 1) << gravado.toStdString();
+    }
+    // The export's file is for other programs: its line break is a real one, inside quotes.
+    EXPECT_TRUE(lerArquivo(texto).contains("\"linha 1\r\nlinha 2\""));
 }
 
 TEST_F(Salvar, sobreporPerguntaSalvoQuandoSilencioso)

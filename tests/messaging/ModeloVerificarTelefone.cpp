@@ -88,6 +88,9 @@ QString verificarTelefonePlano(const QString &telefone)
     }
     limpo = Texto::aparar(limpo);
 
+    // Trunk prefix of a national number: "0" before the area code, or "0" and a carrier code.
+    if (limpo.size() >= 11 && limpo.size() <= 14 && limpo.startsWith(QLatin1Char('0')) && !limpo.startsWith(QLatin1String("00")))
+        limpo.remove(0, limpo.size() <= 12 ? 1 : 3);
     QString prefixo;
     if (limpo.size() >= 12 && limpo.size() <= 14) {
         prefixo = QLatin1Char('+') + limpo.left(2) + QLatin1Char(' ');

@@ -100,9 +100,9 @@ TEST(DocumentoMensagem, processParam)
     SeletoresFalsos seletores;
     CLNegGrid neg(mensagens, seletores);
     TabelaContatos t;
-    t.substituirTudo(4, {{"Nome", "whatsapp", "cidade x", "x"},
-                         {"Ana", "5511", "Sampa", "{nome}"},
-                         {"Maria", "5521", "{x}", "Rio"}});
+    t.substituirTudo(5, {{"Nome", "whatsapp", "cidade x", "x", "obs"},
+                         {"Ana", "5511", "Sampa", "{nome}", "Cecília[enter]Brandão"},
+                         {"Maria", "5521", "{x}", "Rio", ""}});
     const struct
     {
         int linha;
@@ -120,10 +120,53 @@ TEST(DocumentoMensagem, processParam)
         {2, "{cidade x}", "{x}"},
         {1, "{x}", "{nome}"},
         {1, "sem marcadores", "sem marcadores"},
+        // A line break of the cell is sent as a line break.
+        {1, "Olá {obs}", "Olá Cecília\r\nBrandão"},
+        {1, "texto [enter] do documento", "texto [enter] do documento"},
     };
     for (const auto &c : casos) {
-        t.setCelulaAtual(0, c.linha);
-        EXPECT_EQ(processParam(neg, t, QString::fromUtf8(c.valor)), QString::fromUtf8(c.esperado)) << c.valor;
+        // The row selected on screen is another one: only the row given counts.
+        t.setCelulaAtual(0, c.linha == 1 ? 2 : 1);
+        EXPECT_EQ(processParam(neg, t, QString::fromUtf8(c.valor), c.linha), QString::fromUtf8(c.esperado)) << c.valor;
+    }
+}
+
+TEST(DocumentoMensagem, valoresDaListaNaoSaemDaPastaDoArquivo)
+{
+    MensagensFalsas mensagens;
+    SeletoresFalsos seletores;
+    CLNegGrid neg(mensagens, seletores);
+    TabelaContatos t;
+    t.substituirTudo(2, {{"whatsapp", "cpf"}, {"5511", "x"}});
+    const struct
+    {
+        const char *caminho;
+        const char *cpf;
+        const char *resolvido; // nullptr: the name is refused
+    } casos[] = {
+        {"/docs/{cpf}.pdf", "123.456.789-00", "/docs/123.456.789-00.pdf"},
+        {"/docs/{CPF}.pdf", "Ana Maria", "/docs/Ana Maria.pdf"},
+        {"/docs/fixo.pdf", "../../etc/passwd", "/docs/fixo.pdf"},
+        {"/docs/{cpf}.pdf", "", "/docs/.pdf"},
+        {"/docs/{cpf}", "../segredo/chave.txt", nullptr},
+        {"/docs/{cpf}", "..", nullptr},
+        {"/docs/{cpf}.pdf", "a/b", nullptr},
+        {"/docs/{cpf}.pdf", "a\\b", nullptr},
+        {"{cpf}", "/etc/passwd", nullptr},
+        {"/docs/{cpf}", "~/chave", nullptr},
+        {"/docs/{cpf}", "C:chave", nullptr},
+        {"/docs/{cpf}.pdf", "a<NUL>b", nullptr},
+    };
+    for (const auto &c : casos) {
+        QString cpf = QString::fromUtf8(c.cpf);
+        cpf.replace(QStringLiteral("<NUL>"), QString(QChar(0)));
+        t.setCelula(1, 1, cpf);
+        const ArquivoDaLinha r = resolverArquivo(neg, t, QString::fromUtf8(c.caminho), 1);
+        EXPECT_EQ(r.valido, c.resolvido != nullptr) << c.caminho << " " << c.cpf;
+        if (c.resolvido)
+            EXPECT_EQ(r.caminho, QString::fromUtf8(c.resolvido)) << c.caminho << " " << c.cpf;
+        else
+            EXPECT_TRUE(r.caminho.isEmpty());
     }
 }
 

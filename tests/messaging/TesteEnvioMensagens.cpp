@@ -13,6 +13,9 @@
 #include "support/RegistroPadrao.h"
 #include "support/SeletoresFalsos.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -282,8 +285,10 @@ TEST_F(EnvioTeste, condicoesDeInicioTerminamSemEscreverNaLista)
          QStringLiteral("Erro fatal: Não há uma coluna chamada \"whatsapp\"")},
         {"outro endereço",
          [this]() { nav.url = QStringLiteral("https://exemplo.com.br/"); },
-         QStringLiteral("Você precisa entrar em uma conta do Whatsapp para poder iniciar o envio das mensagens. Por favor "
-                        "corrija isso e tente novamente."),
+         QStringLiteral("Você precisa entrar em uma conta do Whatsapp para poder iniciar o envio das mensagens. No "
+                        "navegador, leia o código QR do Whatsapp Web com o celular e espere as conversas aparecerem; "
+                        "para ensaiar sem conta, use \"Mais opções\" → \"Abrir cliente de treino\". Depois tente "
+                        "novamente."),
          QStringLiteral("Erro fatal: O Whatsapp Web precisa estar conectado. Corrija e tente novamente")},
         {"cliente não carregado",
          [this]() { nav.carregado = false; },
@@ -327,14 +332,16 @@ TEST_F(EnvioTeste, semCodigoDePaisOEnvioParaNaPrimeiraLinhaQuePrecisa)
 {
     config.usarCodPais = true;
     config.codPais = QStringLiteral(" + ");
-    lista({{QStringLiteral("whatsapp"), QStringLiteral("status")},
-           {QString(), QString()},
-           {QStringLiteral("11987654321"), QString()},
-           {QStringLiteral("11987650000"), QString()}});
+    lista({{QStringLiteral("whatsapp"), QStringLiteral("nome"), QStringLiteral("status")},
+           {QString(), QString(), QString()},
+           {QString(), QStringLiteral("Ana"), QString()},
+           {QStringLiteral("11987654321"), QStringLiteral("Bia"), QString()},
+           {QStringLiteral("11987650000"), QStringLiteral("Caio"), QString()}});
     rodar();
-    EXPECT_EQ(status(1), QStringLiteral("Contato não definido (vazio)"));
-    EXPECT_EQ(status(2), QString());
+    EXPECT_EQ(status(1), QString()) << "a blank row is no contact";
+    EXPECT_EQ(status(2), QStringLiteral("Contato não definido (vazio)"));
     EXPECT_EQ(status(3), QString());
+    EXPECT_EQ(status(4), QString());
     EXPECT_TRUE(temLog(QStringLiteral("Erro fatal: É necessário definir o código de país"), CorLog::Erro));
     EXPECT_NE(mensagens.ultimo(), QStringLiteral("Fim do envio"));
 }
@@ -539,7 +546,7 @@ TEST_F(EnvioTeste, esperasDasAcoesDeEnvio)
 
     qint64 ms = 0;
     nav.eventos.clear();
-    EXPECT_TRUE(medir(envio.wEnviarTexto(QStringLiteral("Olá {nome}")), &ms));
+    EXPECT_TRUE(medir(envio.wEnviarTexto(QStringLiteral("Olá {nome}"), 1), &ms));
     EXPECT_EQ(ms, 3100);
     EXPECT_EQ(nav.eventos.last().valor, QStringLiteral("botão enviar mensagem")) << "the last click ends the action";
     EXPECT_EQ(nav.recebidos.value(QStringLiteral("5511911111111")), QStringList{QStringLiteral("texto:Olá Ana")});
@@ -550,29 +557,29 @@ TEST_F(EnvioTeste, esperasDasAcoesDeEnvio)
     imagem.fill(Qt::red);
     ASSERT_TRUE(imagem.save(foto));
     nav.eventos.clear();
-    EXPECT_TRUE(medir(envio.wEnviarImagemTexto(pasta.filePath(QStringLiteral("{nome}.png")), QStringLiteral("Para {nome}")), &ms));
+    EXPECT_TRUE(medir(envio.wEnviarImagemTexto(pasta.filePath(QStringLiteral("{nome}.png")), QStringLiteral("Para {nome}"), 1), &ms));
     EXPECT_EQ(ms, 11000);
     EXPECT_EQ(nav.ultimoMs(QStringLiteral("clique")) - nav.primeiroMs(QStringLiteral("clique")), 9000);
     EXPECT_EQ(nav.recebidos.value(QStringLiteral("5511911111111")).last(), QStringLiteral("imagem:40x30:Para Ana"));
 
-    EXPECT_TRUE(medir(envio.wEnviarImagem(foto), &ms));
+    EXPECT_TRUE(medir(envio.wEnviarImagem(foto, 1), &ms));
     EXPECT_EQ(ms, 4000);
     EXPECT_EQ(nav.recebidos.value(QStringLiteral("5511911111111")).last(), QStringLiteral("imagem:40x30:"));
 
-    EXPECT_TRUE(medir(envio.wEnviarArquivo(foto), &ms));
+    EXPECT_TRUE(medir(envio.wEnviarArquivo(foto, 1), &ms));
     EXPECT_EQ(ms, 12000);
     EXPECT_EQ(nav.recebidos.value(QStringLiteral("5511911111111")).last(), QStringLiteral("arquivo:") + foto);
-    EXPECT_TRUE(medir(envio.wEnviarVideo(foto), &ms));
+    EXPECT_TRUE(medir(envio.wEnviarVideo(foto, 1), &ms));
     EXPECT_EQ(nav.recebidos.value(QStringLiteral("5511911111111")).last(), QStringLiteral("video:") + foto);
 
     // Nothing happens for blank texts and missing files; only a missing picture is told.
     const int eventos = int(nav.eventos.size());
     mensagens.caixas.clear();
-    EXPECT_FALSE(medir(envio.wEnviarTexto(QStringLiteral("  \r\n ")), &ms));
-    EXPECT_FALSE(medir(envio.wEnviarArquivo(pasta.filePath(QStringLiteral("falta.pdf"))), &ms));
+    EXPECT_FALSE(medir(envio.wEnviarTexto(QStringLiteral("  \r\n "), 1), &ms));
+    EXPECT_FALSE(medir(envio.wEnviarArquivo(pasta.filePath(QStringLiteral("falta.pdf")), 1), &ms));
     EXPECT_EQ(int(nav.eventos.size()), eventos);
     EXPECT_TRUE(mensagens.caixas.isEmpty());
-    EXPECT_FALSE(medir(envio.wEnviarImagem(pasta.filePath(QStringLiteral("{nome}.jpg"))), &ms));
+    EXPECT_FALSE(medir(envio.wEnviarImagem(pasta.filePath(QStringLiteral("{nome}.jpg")), 1), &ms));
     EXPECT_EQ(mensagens.ultimo(), QStringLiteral("O arquivo ") + pasta.filePath(QStringLiteral("Ana.jpg")) + QStringLiteral(" não existe!"));
 }
 
@@ -730,8 +737,8 @@ TEST_F(EnvioTeste, documentoComTodosOsBlocos)
         f.write("%PDF-1.4");
     }
     documento = QStringLiteral("#mensagem\nOi {nome}\n\n#imagem\n%1\n\n#imagem/mensagem\n%1\nLegenda de {nome}\n\n#arquivo\n%2\n\n"
-                               "#Vídeo\n%1\n\n#arquivo\n%3\n\n#outro\nnada")
-                    .arg(foto, pdf, pasta.filePath(QStringLiteral("falta.pdf")));
+                               "#Vídeo\n%1\n\n#outro\nnada")
+                    .arg(foto, pdf);
     lista({{QStringLiteral("whatsapp"), QStringLiteral("nome")}, {QStringLiteral("5511911111111"), QStringLiteral("Bia")}});
     rodar();
     EXPECT_EQ(status(1), QStringLiteral("Processado"));
@@ -765,4 +772,212 @@ TEST_F(EnvioTeste, paginaSemTextoAntesDeUmaLinhaAbreOClienteEEspera)
     EXPECT_EQ(status(1), QStringLiteral("Falha 2601 - O contato não foi aberto corretamente: 5511944444444"));
     EXPECT_EQ(status(2), QStringLiteral("Processado"));
     EXPECT_EQ(aberturasWeb, 1) << "only before the second row, whose page read came back empty";
+}
+
+TEST_F(EnvioTeste, duranteOEnvioAListaFicaParadaEOQueSeFazNelaNaoMudaOQueSeEnvia)
+{
+    documento = QStringLiteral("#mensagem\nOlá {nome}");
+    config.condicionar = true;
+    config.colunaCondicao = 1;
+    config.nomeColunaCondicao = QStringLiteral("nome");
+    config.valorCondicao = QStringLiteral("a");
+    config.pausa = QStringLiteral("3");
+    lista({{QStringLiteral("whatsapp"), QStringLiteral("nome"), QStringLiteral("status")},
+           {QStringLiteral("5511911111111"), QStringLiteral("Ana"), QString()},
+           {QStringLiteral("5511922222222"), QStringLiteral("Bruno"), QString()},
+           {QStringLiteral("5511933333333"), QStringLiteral("Carla"), QString()},
+           {QStringLiteral("5511944444444"), QStringLiteral("Caio"), QString()},
+           {QString(), QString(), QString()}});
+    const QList<QStringList> antes = [this]() {
+        QList<QStringList> l;
+        for (int r = 0; r < grid.RowCount(); ++r)
+            l << grid.linha(r).mid(0, 2);
+        return l;
+    }();
+    EXPECT_TRUE(negGrid.listaLivre(grid));
+
+    erro.clear();
+    QCoro::Task<> t = capturar(envio.iniciarEnvioMensagens(), &erro);
+    // While it runs, every second: the user clicks another row, and the settings window is shown
+    // again (which empties its condition and sets other pauses and another method).
+    bool viuTravada = false;
+    for (int s = 0; s < 600 && !t.isReady(); ++s) {
+        relogio.avancar(1000);
+        viuTravada = viuTravada || grid.travada();
+        grid.setCelulaAtual(1, 1 + s % 4);
+        config.colunaCondicao = -1;
+        config.condicionar = false;
+        config.pausa = QStringLiteral("0");
+        config.tipoEnvio = ConfigEnvio::SeContatoExistir;
+        config.codPais = QStringLiteral("1");
+    }
+    relogio.avancarAteOcioso();
+    ASSERT_TRUE(t.isReady());
+    EXPECT_TRUE(viuTravada);
+    EXPECT_FALSE(grid.travada()) << "the list is given back at the end";
+
+    // Only rows whose name has an "a" were sent to, each with its own name, once.
+    EXPECT_EQ(nav.recebidos.value(QStringLiteral("5511911111111")), QStringList{QStringLiteral("texto:Olá Ana")});
+    EXPECT_EQ(nav.recebidos.value(QStringLiteral("5511933333333")), QStringList{QStringLiteral("texto:Olá Carla")});
+    EXPECT_EQ(nav.recebidos.value(QStringLiteral("5511944444444")), QStringList{QStringLiteral("texto:Olá Caio")});
+    EXPECT_FALSE(nav.recebidos.contains(QStringLiteral("5511922222222")));
+    EXPECT_EQ(status(2), QString());
+    EXPECT_EQ(status(5), QString()) << "the blank last row is no contact";
+    for (int r = 0; r < grid.RowCount(); ++r)
+        EXPECT_EQ(grid.linha(r).mid(0, 2), antes.at(r)) << r;
+    // The run's pause and method were the ones it started with: from the last click of a contact to
+    // the next contact's address, the 3-s pause and the 2.5 s before an opening by number.
+    const QList<NavegadorFalso::Evento> aberturas = nav.eventosDo(QStringLiteral("navegar"));
+    ASSERT_EQ(aberturas.size(), 3);
+    qint64 ultimoClique = -1;
+    for (const NavegadorFalso::Evento &e : nav.eventos) {
+        if (e.tipo == QStringLiteral("clique") && e.ms < aberturas.at(2).ms)
+            ultimoClique = e.ms;
+    }
+    EXPECT_EQ(aberturas.at(2).ms - ultimoClique, 3000 + 2500);
+}
+
+TEST_F(EnvioTeste, comandosQueMudariamAListaSaoRecusadosDuranteOEnvio)
+{
+    lista({{QStringLiteral("whatsapp")}, {QStringLiteral("5511911111111")}});
+    grid.setTravada(true);
+    mensagens.caixas.clear();
+    EXPECT_FALSE(negGrid.listaLivre(grid));
+    EXPECT_EQ(mensagens.ultimo(), QStringLiteral("Aguarde o fim do envio para alterar a lista."));
+    // The view offers no editor and takes no edit.
+    const QModelIndex celula = grid.index(0, 0);
+    EXPECT_FALSE(grid.flags(celula).testFlag(Qt::ItemIsEditable));
+    EXPECT_FALSE(grid.setData(celula, QStringLiteral("5599999999999")));
+    EXPECT_EQ(grid.celula(0, 1), QStringLiteral("5511911111111"));
+    grid.setTravada(false);
+    EXPECT_TRUE(negGrid.listaLivre(grid));
+    EXPECT_TRUE(grid.flags(celula).testFlag(Qt::ItemIsEditable));
+}
+
+TEST_F(EnvioTeste, arquivoQueFaltaEListadoAntesEAsLinhasAfetadasFalhamSemReceberNada)
+{
+    QTemporaryDir pasta;
+    QImage imagem(4, 4, QImage::Format_RGB32);
+    imagem.fill(Qt::green);
+    ASSERT_TRUE(imagem.save(pasta.filePath(QStringLiteral("Ana.png"))));
+    ASSERT_TRUE(imagem.save(pasta.filePath(QStringLiteral("Caio.png"))));
+    documento = QStringLiteral("#mensagem\nOi {nome}\n\n#imagem\n%1/{nome}.png\n\n#mensagem\nTchau").arg(pasta.path());
+    lista({{QStringLiteral("whatsapp"), QStringLiteral("nome")},
+           {QStringLiteral("5511911111111"), QStringLiteral("Ana")},
+           {QStringLiteral("5511922222222"), QStringLiteral("Bia")},
+           {QStringLiteral("5511933333333"), QStringLiteral("Caio")}});
+
+    // "Não": nothing starts and nothing is written.
+    mensagens.respostas.enqueue(ResultadoModal::Nao);
+    rodar();
+    ASSERT_FALSE(mensagens.caixas.isEmpty());
+    const QString pergunta = mensagens.caixas.first().texto;
+    EXPECT_TRUE(pergunta.contains(QStringLiteral("Linha 2 (5511922222222): ") + pasta.filePath(QStringLiteral("Bia.png"))))
+        << pergunta.toStdString();
+    EXPECT_FALSE(pergunta.contains(QStringLiteral("Ana.png")));
+    EXPECT_TRUE(nav.recebidos.isEmpty());
+    EXPECT_EQ(negGrid.colunabyNameGetIndice(grid, QStringLiteral("status")), -1);
+
+    // "Sim": the row without its file fails on its own and receives nothing; the file of the third
+    // row vanishes while the run goes, after its first block.
+    mensagens.respostas.enqueue(ResultadoModal::Sim);
+    int verificacoesCaio = 0;
+    envio.existeArquivo = [&verificacoesCaio](const QString &c) {
+        if (c.endsWith(QStringLiteral("Caio.png")) && ++verificacoesCaio > 2)
+            return false;
+        return QFileInfo(c).isFile();
+    };
+    rodar();
+    EXPECT_EQ(status(1), QStringLiteral("Processado"));
+    EXPECT_EQ(status(2), QStringLiteral("Falha - arquivo não encontrado: ") + pasta.filePath(QStringLiteral("Bia.png")));
+    EXPECT_FALSE(nav.recebidos.contains(QStringLiteral("5511922222222")));
+    EXPECT_EQ(nav.eventosDo(QStringLiteral("navegar")).size(), 2) << "the failed row's conversation is not opened";
+    EXPECT_EQ(status(3), QStringLiteral("Falha - arquivo não encontrado: ") + pasta.filePath(QStringLiteral("Caio.png")));
+    EXPECT_EQ(nav.recebidos.value(QStringLiteral("5511933333333")), QStringList{QStringLiteral("texto:Oi Caio")});
+    EXPECT_TRUE(temLog(QStringLiteral("Erro: Falha - arquivo não encontrado: ") + pasta.filePath(QStringLiteral("Bia.png"))
+                           + QStringLiteral(". Nada foi enviado a 5511922222222"),
+                       CorLog::Erro));
+}
+
+TEST_F(EnvioTeste, valorDaListaQueSairiaDaPastaDoArquivoFalhaALinhaENadaEEnviado)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(QDir(pasta.path()).mkpath(QStringLiteral("docs")));
+    ASSERT_TRUE(QDir(pasta.path()).mkpath(QStringLiteral("segredo")));
+    for (const QString &nome : {QStringLiteral("docs/111.pdf"), QStringLiteral("segredo/chave.txt")}) {
+        QFile f(pasta.filePath(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    documento = QStringLiteral("#arquivo\n%1/docs/{cpf}").arg(pasta.path());
+    lista({{QStringLiteral("whatsapp"), QStringLiteral("cpf")},
+           {QStringLiteral("5511911111111"), QStringLiteral("111.pdf")},
+           {QStringLiteral("5511922222222"), QStringLiteral("../segredo/chave.txt")}});
+    mensagens.respostaPadrao = ResultadoModal::Sim;
+    rodar();
+    EXPECT_EQ(status(1), QStringLiteral("Processado"));
+    EXPECT_EQ(status(2), QStringLiteral("Falha - nome de arquivo inválido na linha 2"));
+    EXPECT_EQ(nav.recebidos.value(QStringLiteral("5511911111111")),
+              QStringList{QStringLiteral("arquivo:") + pasta.filePath(QStringLiteral("docs/111.pdf"))});
+    EXPECT_FALSE(nav.recebidos.contains(QStringLiteral("5511922222222")));
+    for (const NavegadorFalso::Evento &e : nav.eventos)
+        EXPECT_FALSE(e.valor.contains(QStringLiteral("chave"))) << e.tipo.toStdString();
+}
+
+TEST_F(EnvioTeste, umaPaginaLentaNaoETomadaPelaPaginaDoContatoAnterior)
+{
+    // The previous contact's page holds a text the opening recognises; the next page comes late.
+    const struct
+    {
+        const char *nome;
+        Conta anterior;
+        bool segundaRedacao;
+    } casos[] = {{"bloqueado", Conta::Bloqueada, false}, {"redação 2", Conta::Valida, true}, {"inválido", Conta::Invalida, false}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        nav.recebidos.clear();
+        nav.contas = {{QStringLiteral("5511911111111"), c.anterior}};
+        if (c.segundaRedacao) {
+            // Only the second wording of the message field shows.
+            registro.definir(QStringLiteral("whatsapp"), QStringLiteral("texto campo mensagem"), QStringLiteral("Campo que não aparece"));
+            registro.definir(QStringLiteral("whatsapp"), QStringLiteral("texto campo mensagem 2"), QStringLiteral("Lista de conversas"));
+        }
+        nav.respostaPorNumeroMs = {{QStringLiteral("5511922222222"), 12000}, {QStringLiteral("5511933333333"), 60000}};
+        lista({{QStringLiteral("whatsapp"), QStringLiteral("nome")},
+               {QStringLiteral("5511911111111"), QStringLiteral("Ana")},
+               {QStringLiteral("5511922222222"), QStringLiteral("Bia")},
+               {QStringLiteral("5511933333333"), QStringLiteral("Caio")}});
+        rodar();
+        EXPECT_EQ(status(2), QStringLiteral("Processado"));
+        EXPECT_EQ(nav.recebidos.value(QStringLiteral("5511922222222")), QStringList{QStringLiteral("texto:Olá Bia, tudo bem?")});
+        EXPECT_EQ(status(3), QStringLiteral("Falha 2601 - O contato não foi aberto corretamente: 5511933333333"));
+        EXPECT_TRUE(temLog(QStringLiteral("Falha 3101 - A abertura do contato 5511933333333 não foi detectada. Vamos pular "
+                                          "para o próximo contato"),
+                           CorLog::Erro));
+        EXPECT_FALSE(nav.recebidos.contains(QStringLiteral("5511933333333")));
+        const QStringList ana = nav.recebidos.value(QStringLiteral("5511911111111"));
+        EXPECT_EQ(ana.size(), c.anterior == Conta::Valida ? 1 : 0) << "nothing of the others reached Ana";
+        preencherConfigPadrao(registro);
+    }
+}
+
+TEST_F(EnvioTeste, umaListaEnviadaDuasVezesESalvaTemAsMesmasLinhas)
+{
+    QTemporaryDir pasta;
+    lista({{QStringLiteral("whatsapp"), QStringLiteral("nome")},
+           {QStringLiteral("5511911111111"), QStringLiteral("Ana")},
+           {QStringLiteral("5511922222222"), QStringLiteral("Bia")},
+           {QString(), QString()}});
+    const auto linhasSalvas = [&](const QString &nome) {
+        const QString caminho = pasta.filePath(nome);
+        EXPECT_TRUE(negGrid.salvarComo(grid, caminho, true, QStringLiteral(";")));
+        QFile f(caminho);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll().split('\n').size();
+    };
+    const qsizetype antes = linhasSalvas(QStringLiteral("antes.txt"));
+    rodar();
+    rodar();
+    EXPECT_EQ(status(3), QString());
+    EXPECT_EQ(linhasSalvas(QStringLiteral("depois.txt")), antes);
 }

@@ -2,6 +2,7 @@
 #include "core/RelogioVirtual.h"
 #include "lists/CLNegGrid.h"
 #include "lists/TabelaContatos.h"
+#include "lists/GestosTabelaContatos.h"
 #include "messaging/CLEnvioMensagens.h"
 #include "messaging/TfrmConfigEnvio.h"
 #include "messaging/TfrmWhatsBasic.h"
@@ -24,6 +25,8 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QAction>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -93,8 +96,13 @@ TEST_F(FaixaEnvioTeste, validacaoMostraAFaixaECancelarParaAntesDaProximaLinha)
     EXPECT_TRUE(janela.pnProgresso->isHidden());
     EXPECT_TRUE(navegadorHabilitado);
 
-    // "Resetar envio" sits right after the delete button and empties the outcomes.
+    // "Resetar envio" sits right after the delete button and, once the user agrees, empties the outcomes.
     EXPECT_EQ(janela.btnResetar->parentWidget(), janela.tsLista);
+    mensagens.respostas.enqueue(ResultadoModal::Nao);
+    janela.btnResetar->click();
+    EXPECT_EQ(status(1), QStringLiteral("número válido"));
+    EXPECT_TRUE(mensagens.ultimo().startsWith(QStringLiteral("As colunas \"status\" e \"envio\"")));
+    mensagens.respostas.enqueue(ResultadoModal::Sim);
     janela.btnResetar->click();
     EXPECT_EQ(status(1), QString());
     EXPECT_TRUE(janela.gridDados->editado());
@@ -156,4 +164,67 @@ TEST_F(FaixaEnvioTeste, faixaDaJanelaSoQuandoMaximizada)
     EXPECT_TRUE(janela.pnJanela->isHidden());
     sub->setWidget(nullptr);
     janela.setParent(nullptr);
+}
+
+TEST_F(FaixaEnvioTeste, duranteUmEnvioNenhumComandoMudaALista)
+{
+    janela.mmoMensagem->setPlainText(QStringLiteral("#mensagem\nOi"));
+    janela.gridDados->setEditado(false);
+    QCoro::Task<> corrida = janela.iniciarEnvioMensagens();
+    relogio.avancar(3000);
+    ASSERT_TRUE(janela.gridDados->travada());
+    const QList<QStringList> antes = {janela.gridDados->linha(0), janela.gridDados->linha(1), janela.gridDados->linha(2)};
+
+    // Every command that would change rows, columns, their order or the loaded list.
+    const struct
+    {
+        const char *nome;
+        std::function<void()> comando;
+        QWidget *controle; // greyed out during the run
+        bool avisa;        // reached without the control (a method, a gesture): the user is told
+    } casos[] = {
+        {"Nova", [this]() { janela.btnNovaListaClick(); }, janela.btnNovaLista, true},
+        {"Abrir", [this]() {
+             seletores.arquivosEscolhidos.enqueue(pastas.noAtual(QStringLiteral("outra.txt")));
+             janela.btnAbrirGridClick();
+         }, janela.btnAbrirGrid, true},
+        {"lista solta", [this]() { janela.abrirArquivoSolto(pastas.noAtual(QStringLiteral("outra.txt"))); }, nullptr, true},
+        {"Colar", [this]() {
+             area.setTexto(QStringLiteral("5599999999999\r\n"));
+             janela.btnColar->click();
+         }, janela.btnColar, false},
+        {"Excluir", [this]() {
+             janela.gridDados->setSelecao({0, 1, 0, 2});
+             janela.btnExcluirClick();
+         }, janela.btnExcluir, true},
+        {"Resetar envio", [this]() { janela.btnResetarClick(); }, janela.btnResetar, true},
+        {"Edição em massa", [this]() { janela.btnEdicaoMassaClick(); }, janela.btnEdicaoMassa, true},
+        {"Fundir colunas", [this]() { janela.btnFundirColunasClick(); }, janela.btnFundirColunas, true},
+        {"Nova coluna", [this]() { janela.btnNovaColuna->click(); }, janela.btnNovaColuna, false},
+        {"Trocar posição", [this]() { janela.btnTrocarPosicao->click(); }, janela.btnTrocarPosicao, false},
+        {"primeira linha", [this]() { janela.acPrimeiraLinha->trigger(); }, nullptr, false},
+        {"ordenar", [this]() { janela.gGestos->ordenarPorClique(0); }, nullptr, true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (c.controle) {
+            EXPECT_FALSE(c.controle->isEnabled());
+        }
+        mensagens.caixas.clear();
+        c.comando();
+        EXPECT_EQ(mensagens.ultimo(), c.avisa ? QStringLiteral("Aguarde o fim do envio para alterar a lista.") : QString());
+        EXPECT_EQ(janela.gridDados->ColCount(), antes.at(0).size());
+        EXPECT_EQ(janela.gridDados->linha(1).first(), antes.at(1).first());
+    }
+    relogio.avancarAteOcioso();
+    ASSERT_TRUE(corrida.isReady());
+    EXPECT_FALSE(janela.gridDados->travada());
+    EXPECT_TRUE(janela.btnNovaLista->isEnabled());
+    EXPECT_TRUE(janela.acPrimeiraLinha->isEnabled());
+    EXPECT_EQ(janela.gridDados->RowCount(), 3);
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(janela.gridDados->linha(r).first(), antes.at(r).first()) << r;
+    EXPECT_EQ(status(1), QStringLiteral("Processado"));
+    EXPECT_EQ(status(2), QStringLiteral("Processado"));
+    EXPECT_TRUE(janela.lbStatusLista->text().contains(QStringLiteral("Editou: Sim")));
 }

@@ -189,18 +189,18 @@ TEST(PaginaLog, salvarDuasVezesPerguntaAntesDeSobrepor)
     MensagensFalsas mensagens;
     RelogioVirtual relogio(QDateTime(QDate(2026, 2, 1), QTime(10, 0, 0)));
     LogGeral log(relogio);
-    PaginaLog pagina(log, mensagens, pastas.pastas());
-    QStringList pastasPedidas;
+    SeletoresFalsos seletores;
+    PaginaLog pagina(log, mensagens, seletores, pastas.pastas());
     const QString caminho = pastas.noAtual(QStringLiteral("dados/logs/envio.txt"));
-    pagina.escolha.getFileSave = [&](const QString &pasta, const QString &proposto, const QString &) {
-        pastasPedidas.append(pasta);
-        EXPECT_TRUE(proposto.isEmpty());
-        return caminho;
-    };
+    seletores.nomesSalvar.enqueue(caminho);
+    seletores.nomesSalvar.enqueue(caminho);
     log.setLogGeral(QStringLiteral("Processo iniciado"), CorLog::Preto);
     log.setLogGeral(QStringLiteral("Erro fatal: É necessário definir o código de país"), CorLog::Erro);
     pagina.btnSalvarLog->click();
-    EXPECT_EQ(pastasPedidas.first(), pastas.noAtual(QStringLiteral("dados/logs")));
+    // The program's own save-name window, in the logs' folder, with no name proposed.
+    EXPECT_EQ(seletores.ultimaPastaSalvar, pastas.noAtual(QStringLiteral("dados/logs")));
+    EXPECT_TRUE(seletores.ultimoArquivoProposto.isEmpty());
+    EXPECT_EQ(seletores.ultimaExtensao, QStringLiteral(".txt"));
     EXPECT_EQ(mensagens.ultimo(), QStringLiteral("O log foi salvo com sucesso!"));
     EXPECT_EQ(mensagens.caixas.last().tempoSeg, 2);
     const QByteArray salvo = lerArquivo(caminho);
@@ -223,10 +223,9 @@ TEST(PaginaLog, umArquivoQueNaoPodeSerGravadoVaiParaOTratadorDeFalhas)
     MensagensFalsas mensagens;
     RelogioVirtual relogio;
     LogGeral log(relogio);
-    PaginaLog pagina(log, mensagens, pastas.pastas());
-    pagina.escolha.getFileSave = [&pastas](const QString &, const QString &, const QString &) {
-        return pastas.noAtual(QStringLiteral("nao-existe/log.txt"));
-    };
+    SeletoresFalsos seletores;
+    PaginaLog pagina(log, mensagens, seletores, pastas.pastas());
+    seletores.nomesSalvar.enqueue(pastas.noAtual(QStringLiteral("nao-existe/log.txt")));
     log.setLogGeral(QStringLiteral("linha"), CorLog::Preto);
     EXPECT_THROW(pagina.btnSalvarLogClick(), Falha);
     EXPECT_EQ(log.rowCount(), 1);

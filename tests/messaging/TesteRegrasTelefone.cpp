@@ -76,6 +76,40 @@ TEST(RegrasTelefone, nonoDigito)
         EXPECT_EQ(TelefoneRemove9(u(c.entrada)), u(c.esperado)) << c.entrada;
 }
 
+// A number written for national dialling loses its trunk prefix before anything is put in
+// front of it or poured into a mask; numbers of other lengths and "00" keep their zeros.
+TEST(RegrasTelefone, prefixoNacional)
+{
+    const struct
+    {
+        const char *entrada;
+        const char *nacionais;
+        const char *comCodigo;
+        const char *mascara;
+    } casos[] = {
+        {"081942749269", "81942749269", "5581942749269", "+55 (81) 94274-9269"},
+        {"(081) 94274-9269", "81942749269", "5581942749269", "+55 (81) 94274-9269"},
+        {"01187654321", "1187654321", "551187654321", "+55 (11) 87654-321"},
+        {"0 15 11 98765-4321", "11987654321", "5511987654321", "+55 (11) 98765-4321"},
+        {"0151187654321", "1187654321", "551187654321", "+55 (11) 87654-321"},
+        {"5511987654321", "5511987654321", "5511987654321", "+55 (55) 11987-654321"},
+        {"0055119876543", "0055119876543", "550055119876543", "+55 (05) 51198-76543"},
+        {"0987654321", "0987654321", "550987654321", "+55 (98) 76543-21"},
+    };
+    const QString mascara = QStringLiteral("+55 (XX) XXXXX-XXXX");
+    for (const auto &c : casos) {
+        EXPECT_EQ(digitosNacionais(u(c.entrada)), u(c.nacionais)) << c.entrada;
+        EXPECT_EQ(TelefoneAddCodPais(u(c.entrada), QStringLiteral("55")), u(c.comCodigo)) << c.entrada;
+        EXPECT_EQ(TelefoneMascara(u(c.entrada), mascara), u(c.mascara)) << c.entrada;
+    }
+    EXPECT_EQ(TelefoneAdd9(u("081 8765-4321")), u("81987654321"));
+    EXPECT_EQ(TelefoneRemove9(u("081 98765-4321")), u("8187654321"));
+    const ContatoPreparado p = prepararContato(u("081942749269"), true, u("55"));
+    EXPECT_EQ(p.valor, u("5581942749269"));
+    EXPECT_EQ(p.codigoAdicionado, u("55"));
+    EXPECT_EQ(prepararContato(u("081942749269"), false, u("55")).valor, u("81942749269"));
+}
+
 TEST(RegrasTelefone, codigoDePais)
 {
     const struct
@@ -130,11 +164,16 @@ TEST(RegrasTelefone, verificarTelefone)
         {"11 98765-4321", "(11) 98765-4321"},
         {"8765.4321", "8765-4321"},
         {"55011987654321", "+55 (11) 98765-4321"},
-        {"011 98765-4321", "+01 (19) 8765-4321"},
+        {"011 98765-4321", "(11) 98765-4321"}, // trunk 0 before the area code
         {"  5511987654321\t", "+55 (11) 98765-4321"},
         {"11987654321(", "(11) 98765-4321"},
         {"\"11987654321\"", "(11) 98765-4321"},
-        {"011987654321", "+01 (19) 8765-4321"},
+        {"011987654321", "(11) 98765-4321"},
+        {"081942749269", "(81) 94274-9269"},
+        {"01187654321", "(11) 8765-4321"},
+        {"021 81 94274-9269", "(81) 94274-9269"}, // trunk 0 and carrier code
+        {"0218187654321", "(81) 8765-4321"},
+        {"00551198765432", ""}, // "00" is no trunk prefix
         {"11 98765-4321\xE2\x80\x8F", "(11) 98765-4321"},                   // right-to-left mark
         {"\xE2\x80\xAA+55 11 98765-4321\xE2\x80\xAC", "+55 (11) 98765-4321"}, // embedding marks
         {"11 9876a-4321", "(11) 9876a-4321"}, // letters count like digits

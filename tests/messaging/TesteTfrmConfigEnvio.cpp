@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -175,4 +176,76 @@ TEST_F(ConfigEnvioJanelaTeste, horasBloqueadasEModoFantasma)
     janela.rdbForcar->click();
     EXPECT_FALSE(janela.lbModoFantasma->isVisible());
     EXPECT_TRUE(janela.lbSemModoFantasma->isVisible());
+}
+
+TEST_F(ConfigEnvioJanelaTeste, campoQueNaoEhNumeroDizPorQueEGuardaOValorAnterior)
+{
+    escreverArquivo(pastas.noAtual(TfrmConfigEnvio::arquivoConfig),
+                    QByteArray("usar_cod_pais=-1\r\ncod_pais=55\r\ntipo_envio=3\r\npausa=7\r\npausa_sistema=0.5\r\n"));
+    janela.exibirParaEnvio();
+    const struct
+    {
+        QLineEdit *campo;
+        QString ConfigEnvio::*valor;
+        const char *digitado;
+        const char *fica;
+        bool aviso;
+    } casos[] = {
+        {janela.edtPausa, &ConfigEnvio::pausa, "1,5", "7", true},
+        {janela.edtPausa, &ConfigEnvio::pausa, "30s", "7", true},
+        {janela.edtPausa, &ConfigEnvio::pausa, "12", "12", false},
+        {janela.edtPausa, &ConfigEnvio::pausa, "1.5", "12", true},
+        {janela.edtPausaSistema, &ConfigEnvio::pausaSistema, "0,4", "0.4", false},
+        {janela.edtPausaSistema, &ConfigEnvio::pausaSistema, "0,4s", "0.4", true},
+        {janela.edtHora, &ConfigEnvio::horaAgendada, "25", "9", true},
+        {janela.edtHora, &ConfigEnvio::horaAgendada, "21", "21", false},
+        {janela.edtMinutos, &ConfigEnvio::minutosAgendados, "61", "0", true},
+        {janela.edtRepeticoes, &ConfigEnvio::repeticoes, "duas", "2", true},
+        {janela.edtTempoMinutos, &ConfigEnvio::intervaloMinutos, "1,5", "2", true},
+    };
+    for (const auto &c : casos) {
+        mensagens.caixas.clear();
+        c.campo->clear();
+        QTest::keyClicks(c.campo, QString::fromUtf8(c.digitado));
+        QTest::keyClick(c.campo, Qt::Key_Return);
+        EXPECT_EQ(c.campo->text(), QString::fromUtf8(c.fica)) << c.digitado;
+        EXPECT_EQ(janela.config().*c.valor, QString::fromUtf8(c.fica)) << c.digitado;
+        ASSERT_EQ(mensagens.caixas.size(), c.aviso ? 1 : 0) << c.digitado;
+        if (c.aviso) {
+            EXPECT_EQ(mensagens.caixas.first().tipo, TipoMensagem::Aviso) << c.digitado;
+        }
+    }
+    mensagens.caixas.clear();
+    janela.edtPausa->setText(QStringLiteral("2,5"));
+    Q_EMIT janela.edtPausa->editingFinished();
+    ASSERT_EQ(mensagens.caixas.size(), 1);
+    EXPECT_EQ(mensagens.ultimo(), QStringLiteral("A pausa entre envios precisa ser um número inteiro de segundos, de "
+                                                 "0 a 86400 (exemplo: 5). Use 0 para não ter pausa."));
+    janela.reject();
+    EXPECT_EQ(lerArquivo(pastas.noAtual(TfrmConfigEnvio::arquivoConfig)),
+              QByteArray("usar_cod_pais=-1\r\ncod_pais=55\r\ntipo_envio=3\r\npausa=12\r\npausa_sistema=0.4\r\n"));
+}
+
+TEST_F(ConfigEnvioJanelaTeste, pausaDoArquivoQueNaoEhNumeroDaLugarAUltimaAceita)
+{
+    escreverArquivo(pastas.noAtual(TfrmConfigEnvio::arquivoConfig),
+                    QByteArray("usar_cod_pais=-1\r\ncod_pais=55\r\ntipo_envio=3\r\npausa=1,5\r\npausa_sistema=0,3\r\n"));
+    janela.exibirParaEnvio();
+    EXPECT_EQ(janela.edtPausa->text(), QStringLiteral("1"));
+    EXPECT_EQ(janela.config().pausaEntreEnvios(), 1);
+    // The comma of the operational pause is ours: it reads as before.
+    EXPECT_EQ(janela.edtPausaSistema->text(), QStringLiteral("0,3"));
+    EXPECT_EQ(janela.config().pausaOperacional(), 0.3);
+    EXPECT_TRUE(mensagens.caixas.isEmpty());
+}
+
+TEST_F(ConfigEnvioJanelaTeste, fecharComUmaPausaQueNaoEhNumeroGuardaAAnterior)
+{
+    janela.exibirParaEnvio();
+    janela.activateWindow();
+    janela.edtPausa->setFocus();
+    janela.edtPausa->clear();
+    QTest::keyClicks(janela.edtPausa, QStringLiteral("30s"));
+    janela.reject();
+    EXPECT_TRUE(lerArquivo(pastas.noAtual(TfrmConfigEnvio::arquivoConfig)).contains("pausa=1\r\n"));
 }

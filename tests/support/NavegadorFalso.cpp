@@ -24,6 +24,12 @@ NavegadorFalso::NavegadorFalso(Relogio &relogio, Registro &registro, AreaTransfe
 {
 }
 
+NavegadorFalso::~NavegadorFalso()
+{
+    if (m_resposta)
+        m_relogio.cancelar(m_resposta);
+}
+
 QString NavegadorFalso::cfg(const QString &nome) const
 {
     return m_registro.getConfig(QStringLiteral("whatsapp"), nome);
@@ -155,8 +161,31 @@ QCoro::Task<> NavegadorFalso::navegar(QString endereco, bool calibrar)
         co_return;
     }
     m_forcar = false;
+    m_confirmada = false;
+    const quint64 pedido = ++m_pedido;
     if (navegarMs > 0)
         co_await m_relogio.esperar(navegarMs);
+    const qsizetype envio = endereco.indexOf(QStringLiteral("/send?"));
+    const QString numero =
+        envio < 0 ? QString() : QUrlQuery(endereco.mid(envio + 6)).queryItemValue(QStringLiteral("phone"));
+    const qint64 atraso = respostaPorNumeroMs.value(numero, respostaMs);
+    if (atraso <= 0) {
+        mostrarPagina(endereco);
+        co_return;
+    }
+    if (m_resposta)
+        m_relogio.cancelar(m_resposta);
+    m_resposta = m_relogio.agendar(atraso, [this, endereco, pedido]() {
+        m_resposta = 0;
+        if (pedido == m_pedido)
+            mostrarPagina(endereco);
+    });
+}
+
+void NavegadorFalso::mostrarPagina(const QString &endereco)
+{
+    anotar(QStringLiteral("pagina"), endereco);
+    m_confirmada = true;
     url = endereco;
     m_termo.clear();
     m_rascunho.clear();
@@ -166,7 +195,7 @@ QCoro::Task<> NavegadorFalso::navegar(QString endereco, bool calibrar)
     m_invalido = false;
     const qsizetype envio = endereco.indexOf(QStringLiteral("/send?"));
     if (envio < 0)
-        co_return;
+        return;
     const QString numero = QUrlQuery(endereco.mid(envio + 6)).queryItemValue(QStringLiteral("phone"));
     static const QRegularExpression valido(QStringLiteral("^\\d{10,15}$"));
     if (!valido.match(numero).hasMatch() || contas.value(numero, Conta::Valida) == Conta::Invalida)

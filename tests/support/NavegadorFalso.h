@@ -30,6 +30,7 @@ public:
     };
 
     NavegadorFalso(Relogio &relogio, Registro &registro, AreaTransferencia &areaTransferencia);
+    ~NavegadorFalso() override;
 
     // Numbers not listed are valid.
     QHash<QString, Conta> contas;
@@ -41,6 +42,11 @@ public:
     qint64 pesquisaMs = 400;
     // Virtual time each new address takes to load (the real window waits 2 s).
     qint64 navegarMs = 0;
+    // A server that answers late: the page asked for replaces the one shown only this long after
+    // navegar returned (by number for send addresses; respostaMs for every other address). The
+    // previous page, with all its texts, stays until then.
+    qint64 respostaMs = 0;
+    QHash<QString, qint64> respostaPorNumeroMs;
     // The next loads raise a before-unload prompt and stay on the page.
     int alertasPendentes = 0;
     // The client lost its phone; tests switch it back with the clock.
@@ -73,6 +79,7 @@ public:
     QCoro::Task<QString> getFonte(int alcance, int pausaExtra) override;
     QString urlAtual() const override { return url; }
     bool carregando() const override { return false; }
+    bool paginaNovaConfirmada() const override { return m_confirmada; }
     QObject *getNavegadorHandle2() const override { return const_cast<QObject *>(&m_render); }
     QObject *handleNavegador() const override { return m_handle; }
     void setHandleNavegador(QObject *handle) override { m_handle = handle; }
@@ -94,6 +101,7 @@ private:
     QString cfg(const QString &nome) const;
     QStringList pontosEm(int x, int y) const;
     void abrirConversa(const QString &numero);
+    void mostrarPagina(const QString &endereco);
     void anotar(const QString &tipo, const QString &valor);
 
     Relogio &m_relogio;
@@ -103,6 +111,10 @@ private:
     QObject *m_handle = nullptr;
     bool m_alerta = false;
     bool m_forcar = false;
+    bool m_confirmada = true;
+    // The navegar whose page may still arrive; an older late answer is dropped.
+    quint64 m_pedido = 0;
+    quint64 m_resposta = 0; // the clock's id of the late answer
 
     QString m_numero; // open conversation, empty for none
     bool m_invalido = false;

@@ -13,6 +13,7 @@ public:
     QCoro::Task<QString> getFonte(int, int) override { co_return QString(); }
     QString urlAtual() const override { return QString(); }
     bool carregando() const override { return false; }
+    bool paginaNovaConfirmada() const override { return true; }
     QObject *getNavegadorHandle2() const override { return nullptr; }
     QObject *handleNavegador() const override { return nullptr; }
     void setHandleNavegador(QObject *) override {}

@@ -1,0 +1,266 @@
+#include "lists/LinhaCompacta.h"
+
+#include <QVarLengthArray>
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
+
+namespace {
+bool cabeEmLatin1(QStringView v)
+{
+    const char16_t *d = v.utf16();
+    char16_t ou = 0;
+    for (qsizetype i = 0; i < v.size(); ++i)
+        ou |= d[i];
+    return ou < 0x100;
+}
+
+using Vistas = QVarLengthArray<QAnyStringView, 16>;
+} // namespace
+
+LinhaCompacta::LinhaCompacta(const QStringList &celulas)
+{
+    Vistas vistas;
+    vistas.reserve(celulas.size());
+    for (const QString &c : celulas)
+        vistas.append(QAnyStringView(c));
+    *this = LinhaCompacta(vistas.constData(), vistas.size());
+}
+
+LinhaCompacta::LinhaCompacta(const QAnyStringView *celulas, qsizetype n)
+{
+    while (n > 0 && celulas[n - 1].isEmpty())
+        --n;
+    if (n <= 0)
+        return;
+    qsizetype total = 0;
+    bool latin = true;
+    for (qsizetype i = 0; i < n; ++i) {
+        total += celulas[i].size();
+        if (latin) {
+            celulas[i].visit([&latin](auto v) {
+                if constexpr (std::is_same_v<decltype(v), QStringView>)
+                    latin = cabeEmLatin1(v);
+                else if constexpr (!std::is_same_v<decltype(v), QLatin1StringView>)
+                    Q_ASSERT(false); // UTF-8 views are never stored
+            });
+        }
+    }
+    const bool fins32 = total > 0xFFFF;
+    const size_t larguraFim = fins32 ? 4 : 2;
+    const size_t larguraCaractere = latin ? 1 : 2;
+    const size_t tamanhoBloco = 4 + size_t(n) * larguraFim + size_t(total) * larguraCaractere;
+    m_bloco = std::make_unique_for_overwrite<char[]>(tamanhoBloco);
+    char *b = m_bloco.get();
+    const std::uint32_t cab = std::uint32_t(n) | (latin ? 0 : bitUtf16) | (fins32 ? bitFins32 : 0);
+    std::memcpy(b, &cab, 4);
+    char *fins = b + 4;
+    char *chars = fins + size_t(n) * larguraFim;
+    std::uint32_t posicao = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        celulas[i].visit([&](auto v) {
+            const qsizetype tam = v.size();
+            if constexpr (std::is_same_v<decltype(v), QLatin1StringView>) {
+                if (latin) {
+                    std::memcpy(chars + posicao, v.data(), size_t(tam));
+                } else {
+                    char16_t *destino = reinterpret_cast<char16_t *>(chars) + posicao;
+                    for (qsizetype k = 0; k < tam; ++k)
+                        destino[k] = static_cast<unsigned char>(v.data()[k]);
+                }
+            } else if constexpr (std::is_same_v<decltype(v), QStringView>) {
+                if (latin) {
+                    char *destino = chars + posicao;
+                    for (qsizetype k = 0; k < tam; ++k)
+                        destino[k] = static_cast<char>(v.utf16()[k]);
+                } else {
+                    std::memcpy(reinterpret_cast<char16_t *>(chars) + posicao, v.utf16(), size_t(tam) * 2);
+                }
+            }
+        });
+        posicao += std::uint32_t(celulas[i].size());
+        if (fins32) {
+            std::memcpy(fins + size_t(i) * 4, &posicao, 4);
+        } else {
+            const auto curto = static_cast<std::uint16_t>(posicao);
+            std::memcpy(fins + size_t(i) * 2, &curto, 2);
+        }
+    }
+}
+
+LinhaCompacta::LinhaCompacta(const LinhaCompacta &outra)
+{
+    *this = outra;
+}
+
+LinhaCompacta &LinhaCompacta::operator=(const LinhaCompacta &outra)
+{
+    if (this == &outra)
+        return *this;
+    if (!outra.m_bloco) {
+        m_bloco.reset();
+        return *this;
+    }
+    const qsizetype n = outra.bytes();
+    auto bloco = std::make_unique_for_overwrite<char[]>(size_t(n));
+    std::memcpy(bloco.get(), outra.m_bloco.get(), size_t(n));
+    m_bloco = std::move(bloco);
+    return *this;
+}
+
+std::uint32_t LinhaCompacta::cabecalho() const
+{
+    std::uint32_t c;
+    std::memcpy(&c, m_bloco.get(), 4);
+    return c;
+}
+
+std::uint32_t LinhaCompacta::fim(int coluna) const
+{
+    const char *fins = m_bloco.get() + 4;
+    if (cabecalho() & bitFins32) {
+        std::uint32_t f;
+        std::memcpy(&f, fins + size_t(coluna) * 4, 4);
+        return f;
+    }
+    std::uint16_t f;
+    std::memcpy(&f, fins + size_t(coluna) * 2, 2);
+    return f;
+}
+
+const char *LinhaCompacta::caracteres() const
+{
+    const std::uint32_t cab = cabecalho();
+    return m_bloco.get() + 4 + size_t(cab & mascaraTamanho) * ((cab & bitFins32) ? 4 : 2);
+}
+
+qsizetype LinhaCompacta::bytes() const
+{
+    if (!m_bloco)
+        return 0;
+    const int n = tamanho();
+    return (caracteres() - m_bloco.get()) + qsizetype(fim(n - 1)) * (latin1() ? 1 : 2);
+}
+
+QAnyStringView LinhaCompacta::vista(int coluna) const
+{
+    if (coluna < 0 || coluna >= tamanho())
+        return QAnyStringView(QLatin1StringView());
+    const std::uint32_t i = inicio(coluna);
+    const qsizetype n = qsizetype(fim(coluna)) - i;
+    if (latin1())
+        return QAnyStringView(QLatin1StringView(caracteres() + i, n));
+    return QAnyStringView(QStringView(reinterpret_cast<const char16_t *>(caracteres()) + i, n));
+}
+
+QString LinhaCompacta::celula(int coluna) const
+{
+    if (coluna < 0 || coluna >= tamanho())
+        return QString();
+    const std::uint32_t i = inicio(coluna);
+    const qsizetype n = qsizetype(fim(coluna)) - i;
+    if (n == 0)
+        return QString();
+    if (latin1())
+        return QString::fromLatin1(caracteres() + i, n);
+    return QString(reinterpret_cast<const QChar *>(caracteres()) + i, n);
+}
+
+qsizetype LinhaCompacta::comprimento(int coluna) const
+{
+    if (coluna < 0 || coluna >= tamanho())
+        return 0;
+    return qsizetype(fim(coluna)) - inicio(coluna);
+}
+
+bool LinhaCompacta::emBranco(int coluna) const
+{
+    if (coluna < 0 || coluna >= tamanho())
+        return true;
+    const std::uint32_t i = inicio(coluna);
+    const std::uint32_t f = fim(coluna);
+    if (latin1()) {
+        const auto *d = reinterpret_cast<const unsigned char *>(caracteres());
+        return std::all_of(d + i, d + f, [](unsigned char c) { return c <= 32; });
+    }
+    const auto *d = reinterpret_cast<const char16_t *>(caracteres());
+    return std::all_of(d + i, d + f, [](char16_t c) { return c <= 32; });
+}
+
+bool LinhaCompacta::todaEmBranco() const
+{
+    // Cells lie one after the other: the row is blank when all its characters are.
+    if (!m_bloco)
+        return true;
+    const std::uint32_t f = fim(tamanho() - 1);
+    if (latin1()) {
+        const auto *d = reinterpret_cast<const unsigned char *>(caracteres());
+        return std::all_of(d, d + f, [](unsigned char c) { return c <= 32; });
+    }
+    const auto *d = reinterpret_cast<const char16_t *>(caracteres());
+    return std::all_of(d, d + f, [](char16_t c) { return c <= 32; });
+}
+
+QStringList LinhaCompacta::celulas(int colunas) const
+{
+    QStringList saida;
+    saida.reserve(colunas);
+    for (int c = 0; c < colunas; ++c)
+        saida.append(celula(c));
+    return saida;
+}
+
+void LinhaCompacta::anexar(int coluna, QString &saida) const
+{
+    if (coluna < 0 || coluna >= tamanho())
+        return;
+    const std::uint32_t i = inicio(coluna);
+    const qsizetype n = qsizetype(fim(coluna)) - i;
+    if (latin1())
+        saida.append(QLatin1StringView(caracteres() + i, n));
+    else
+        saida.append(QStringView(reinterpret_cast<const char16_t *>(caracteres()) + i, n));
+}
+
+LinhaCompacta LinhaCompacta::comCelula(int coluna, QStringView valor) const
+{
+    const int n = std::max(tamanho(), coluna + 1);
+    Vistas vistas(n);
+    for (int c = 0; c < n; ++c)
+        vistas[c] = c == coluna ? QAnyStringView(valor) : vista(c);
+    return LinhaCompacta(vistas.constData(), vistas.size());
+}
+
+LinhaCompacta LinhaCompacta::cortada(int colunas) const
+{
+    if (tamanho() <= colunas)
+        return *this;
+    Vistas vistas(std::max(colunas, 0));
+    for (int c = 0; c < vistas.size(); ++c)
+        vistas[c] = vista(c);
+    return LinhaCompacta(vistas.constData(), vistas.size());
+}
+
+LinhaCompacta LinhaCompacta::semColuna(int coluna) const
+{
+    if (coluna >= tamanho())
+        return *this;
+    Vistas vistas;
+    for (int c = 0; c < tamanho(); ++c) {
+        if (c != coluna)
+            vistas.append(vista(c));
+    }
+    return LinhaCompacta(vistas.constData(), vistas.size());
+}
+
+LinhaCompacta LinhaCompacta::comColunaMovida(int de, int para) const
+{
+    const int n = std::max(tamanho(), std::max(de, para) + 1);
+    Vistas vistas(n);
+    for (int c = 0; c < n; ++c)
+        vistas[c] = vista(c);
+    const QAnyStringView movida = vistas[de];
+    vistas.remove(de);
+    vistas.insert(para, movida);
+    return LinhaCompacta(vistas.constData(), vistas.size());
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QAnyStringView>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <cstdint>
+#include <memory>
+
+// One row of a contact table held in a single block: a small header, the end of each cell, then
+// the characters of every cell one after the other. A row whose characters all fit in one byte
+// (the usual list: Portuguese names, numbers) keeps one byte per character; any other row keeps
+// UTF-16, so every text a cell can hold (NUL, surrogates, lone surrogates) comes back exactly.
+// A row of a million-row list costs one allocation instead of one per cell plus the list of them.
+class LinhaCompacta
+{
+public:
+    LinhaCompacta() = default;
+    explicit LinhaCompacta(const QStringList &celulas);
+    // From `n` cells (Latin-1 or UTF-16 views); empty cells at the end are not kept (they read
+    // back as empty).
+    LinhaCompacta(const QAnyStringView *celulas, qsizetype n);
+
+    LinhaCompacta(LinhaCompacta &&) noexcept = default;
+    LinhaCompacta &operator=(LinhaCompacta &&) noexcept = default;
+    LinhaCompacta(const LinhaCompacta &outra);
+    LinhaCompacta &operator=(const LinhaCompacta &outra);
+
+    // Cells held; every cell past them is empty.
+    int tamanho() const { return m_bloco ? static_cast<int>(cabecalho() & mascaraTamanho) : 0; }
+    bool latin1() const { return !m_bloco || (cabecalho() & bitUtf16) == 0; }
+
+    QString celula(int coluna) const;
+    // The cell without copying: Latin-1 or UTF-16 as the row keeps it.
+    QAnyStringView vista(int coluna) const;
+    qsizetype comprimento(int coluna) const;
+    // Every character up to code 32.
+    bool emBranco(int coluna) const;
+    bool todaEmBranco() const;
+    // The first `colunas` cells (padded with empty ones).
+    QStringList celulas(int colunas) const;
+    // Appends the cell's text to `saida`.
+    void anexar(int coluna, QString &saida) const;
+
+    // A copy with one cell replaced (the row grows when the cell is past its end).
+    LinhaCompacta comCelula(int coluna, QStringView valor) const;
+    // A copy holding only the first `colunas` cells.
+    LinhaCompacta cortada(int colunas) const;
+    LinhaCompacta semColuna(int coluna) const;
+    LinhaCompacta comColunaMovida(int de, int para) const;
+
+    // Bytes held by this row, for the memory figures.
+    qsizetype bytes() const;
+
+private:
+    static constexpr std::uint32_t mascaraTamanho = 0x3FFFFFFF;
+    static constexpr std::uint32_t bitUtf16 = 0x40000000;
+    static constexpr std::uint32_t bitFins32 = 0x80000000;
+
+    std::uint32_t cabecalho() const;
+    std::uint32_t fim(int coluna) const;
+    std::uint32_t inicio(int coluna) const { return coluna == 0 ? 0 : fim(coluna - 1); }
+    const char *caracteres() const;
+
+    std::unique_ptr<char[]> m_bloco;
+};

@@ -1,0 +1,75 @@
+#include "messaging/CamposEnvio.h"
+
+#include "core/Texto.h"
+
+#include <QRegularExpression>
+#include <optional>
+
+namespace CamposEnvio {
+namespace {
+Conferencia aceito(const QString &texto)
+{
+    return {true, texto, QString()};
+}
+
+Conferencia recusado(const QString &erro)
+{
+    return {false, QString(), erro};
+}
+
+// Plain digits only: no sign, no blanks inside, no "30s".
+std::optional<qint64> inteiro(const QString &texto)
+{
+    static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,9}$"));
+    if (!digitos.match(texto).hasMatch())
+        return std::nullopt;
+    return texto.toLongLong();
+}
+
+Conferencia inteiroEntre(const QString &texto, qint64 menor, qint64 maior, const QString &erro)
+{
+    const std::optional<qint64> n = inteiro(texto);
+    if (!n || *n < menor || *n > maior)
+        return recusado(erro);
+    return aceito(texto);
+}
+} // namespace
+
+Conferencia conferir(Campo campo, const QString &texto)
+{
+    const QString t = Texto::aparar(texto);
+    switch (campo) {
+    case Campo::Pausa:
+        if (t.isEmpty())
+            return aceito(QStringLiteral("0"));
+        return inteiroEntre(t, 0, maiorPausa,
+                            QStringLiteral("A pausa entre envios precisa ser um número inteiro de segundos, de 0 a %1 "
+                                           "(exemplo: 5). Use 0 para não ter pausa.")
+                                .arg(maiorPausa));
+    case Campo::PausaSistema: {
+        if (t.isEmpty())
+            return aceito(QStringLiteral("0"));
+        // Our users type "0,4"; the field keeps "." whatever the system's regional format.
+        static const QRegularExpression decimal(QStringLiteral("^[0-9]{0,5}([.,][0-9]{1,6})?$"));
+        QString ponto = t;
+        ponto.replace(QLatin1Char(','), QLatin1Char('.'));
+        if (!decimal.match(t).hasMatch() || ponto.toDouble() > maiorPausaSistema)
+            return recusado(QStringLiteral("A pausa operacional precisa ser um número de segundos de 0 a %1, inteiro "
+                                           "ou com decimais (exemplo: 0,4).")
+                                .arg(maiorPausaSistema));
+        return aceito(ponto);
+    }
+    case Campo::Hora:
+        return inteiroEntre(t, 0, 23, QStringLiteral("A hora do agendamento precisa ser um número de 0 a 23"));
+    case Campo::Minutos:
+        return inteiroEntre(t, 0, 59, QStringLiteral("Os minutos do agendamento precisam ser um número de 0 a 59"));
+    case Campo::Repeticoes:
+        return inteiroEntre(t, 0, 999999999, QStringLiteral("O número de repetições precisa ser um número inteiro"));
+    case Campo::Intervalo:
+        return inteiroEntre(t, 0, 999999999,
+                            QStringLiteral("O intervalo entre as repetições precisa ser um número inteiro de minutos"));
+    }
+    return recusado(QString());
+}
+
+} // namespace CamposEnvio

@@ -1,0 +1,143 @@
+#include "core/AreaTransferencia.h"
+#include "lists/CLNegGrid.h"
+#include "lists/CLNegOffice.h"
+#include "lists/LeitorPlanilha.h"
+#include "lists/TabelaContatos.h"
+#include "support/ImpressaoQt.h"
+#include "support/MensagensFalsas.h"
+#include "support/PastasTemporarias.h"
+#include "support/ProgressoFalso.h"
+#include "support/SeletoresFalsos.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+// Workbooks written by LibreOffice Calc 7.4 (planilhas/formatos.fods and the shared contacts
+// list converted by it), each beside the text LibreOffice itself shows for its first sheet
+// (exported "as shown").
+const QString pastaPlanilhas = QStringLiteral(POMBALESTRO_TESTES "/planilhas");
+
+class Planilhas : public ::testing::Test
+{
+protected:
+    // The list as "Abrir" leaves it, the first line made the names.
+    struct Aberta
+    {
+        int ColCount = 0;
+        QList<QStringList> linhas;
+        bool editado = true;
+        int RowCount() const { return static_cast<int>(linhas.size()); }
+        QStringList linha(int r) const { return linhas.value(r); }
+    };
+    Aberta abrir(const QString &arquivo)
+    {
+        TabelaContatos t;
+        mensagens.respostas.enqueue(ResultadoModal::Sim);
+        EXPECT_EQ(neg.abrirListas(t, {arquivo}), CLNegGrid::ResultadoAbrir::Lido) << arquivo.toStdString();
+        Aberta a{t.ColCount(), {}, t.editado()};
+        for (int r = 0; r < t.RowCount(); ++r)
+            a.linhas.append(t.linha(r));
+        return a;
+    }
+
+    PastasTemporarias pastas;
+    MensagensFalsas mensagens;
+    SeletoresFalsos seletores;
+    ProgressoFalso progresso;
+    AreaTransferenciaMemoria area;
+    CLNegGrid neg{mensagens, seletores, progresso, area, pastas.pastas()};
+};
+} // namespace
+
+// The first sheet of each workbook opens as the very table its "as shown" text export opens as:
+// numbers and dates in their cell's format, line breaks as "[enter]", quotes as typed.
+TEST_F(Planilhas, primeiraFolhaComoAPlanilhaMostra)
+{
+    for (const char *nome : {"formatos.xlsx", "formatos.ods", "contatos.xlsx", "contatos.ods"}) {
+        const QString planilha = pastaPlanilhas + QLatin1Char('/') + QString::fromLatin1(nome);
+        QString mostrado = planilha;
+        mostrado.replace(QLatin1Char('.'), QLatin1Char('_')).append(QStringLiteral("_como_mostrado.csv"));
+        const Aberta lida = abrir(planilha);
+        const Aberta esperada = abrir(mostrado);
+        ASSERT_EQ(lida.ColCount, esperada.ColCount) << nome;
+        ASSERT_EQ(lida.RowCount(), esperada.RowCount()) << nome;
+        for (int r = 0; r < esperada.RowCount(); ++r)
+            EXPECT_EQ(lida.linha(r), esperada.linha(r)) << nome << " linha " << r;
+        EXPECT_FALSE(lida.editado) << nome;
+    }
+    const Aberta formatos = abrir(pastaPlanilhas + QStringLiteral("/formatos.xlsx"));
+    EXPECT_EQ(formatos.linha(1), (QStringList{"5511987000013", "José \"Zé\" Araújo", "12,345.68", "15/08/2024",
+                                              "Olá Cecília[enter]Brandão"}));
+    EXPECT_EQ(formatos.RowCount(), 8) << "the sheet's million empty rows are not rows of the list";
+    EXPECT_EQ(progresso.operacao, QStringLiteral("Carregando dados..."));
+}
+
+TEST(LeitorPlanilha, numeroComoMostrado)
+{
+    const struct
+    {
+        double valor;
+        const char *formato;
+        const char *esperado;
+    } casos[] = {
+        {5528920335179, "General", "5528920335179"},
+        {2482.22, "General", "2482.22"},
+        {81942749269, "00000000000", "81942749269"},
+        {81942749269, "000000000000", "081942749269"},
+        {12345.678, "#,##0.00", "12,345.68"},
+        {-7.5, "0.00", "-7.50"},
+        {-7.5, "0.00;(0.00)", "(7.50)"},
+        {0.5, "0%", "50%"},
+        {0.1234, "0.0%", "12.3%"},
+        {1234.5, "\"R$ \"#,##0.00", "R$ 1,234.50"},
+        {45519, "dd/mm/yyyy", "15/08/2024"},
+        {45519, "mm/dd/yy", "08/15/24"},
+        {45519, "d/m/yy", "15/8/24"},
+        {45519.5854166667, "dd/mm/yyyy hh:mm", "15/08/2024 14:03"},
+        {0.5854166667, "hh:mm:ss", "14:03:00"},
+        {0.5854166667, "h:mm AM/PM", "2:03 PM"},
+        {45519, "[$-416]dd/mm/yyyy;@", "15/08/2024"},
+        {42, "@", "42"},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(LeitorPlanilha::numeroComoMostrado(c.valor, QString::fromUtf8(c.formato)), QString::fromUtf8(c.esperado))
+            << c.formato;
+}
+
+// What "Salvar para Excel" writes opens again as the same list.
+TEST_F(Planilhas, planilhaGravadaPeloProgramaVoltaIgual)
+{
+    TabelaContatos t;
+    t.substituirTudo(3, {{"whatsapp", "nome", "obs"},
+                         {"5511987000013", "José \"Zé\" Araújo", "linha 1[enter]linha 2"},
+                         {"081942749269", "Ênio; Jr.", ""},
+                         {"", "", "só o fim"}});
+    CLNegOffice office(mensagens, progresso, pastas.pastas());
+    office.abrir = [](const QString &) { return true; };
+    const QString gravada = office.exportGridToExcel(t);
+    ASSERT_FALSE(gravada.isEmpty());
+    const Aberta lida = abrir(gravada);
+    ASSERT_EQ(lida.ColCount, 3);
+    for (int r = 0; r < t.RowCount(); ++r)
+        EXPECT_EQ(lida.linha(r), t.linha(r)) << r;
+}
+
+// A damaged workbook is refused with a message and the list on screen stays as it was.
+TEST_F(Planilhas, planilhaDanificadaNaoMexeNaLista)
+{
+    QFile boa(pastaPlanilhas + QStringLiteral("/formatos.xlsx"));
+    ASSERT_TRUE(boa.open(QIODevice::ReadOnly));
+    const QString danificada = pastas.noAtual(QStringLiteral("danificada.xlsx"));
+    escreverArquivo(danificada, boa.readAll().left(2000));
+    TabelaContatos t;
+    t.substituirTudo(2, {{"nome", "whatsapp"}, {"Ana", "5511"}});
+    t.setEditado(true);
+    EXPECT_EQ(neg.abrirListas(t, {danificada}), CLNegGrid::ResultadoAbrir::Falhou);
+    EXPECT_EQ(t.linha(1), (QStringList{"Ana", "5511"}));
+    EXPECT_TRUE(t.editado());
+    ASSERT_EQ(mensagens.caixas.size(), 1);
+    EXPECT_TRUE(mensagens.ultimo().contains(danificada));
+    EXPECT_FALSE(mensagens.textos().contains(QStringLiteral("A primeira linha tem o nome das colunas?")));
+}
