@@ -18,6 +18,8 @@ packages=(
   python3-openpyxl
   # a display for the windows under test and fonts to draw them
   xvfb xauth fonts-dejavu-core
+  # the packaging check (menu entry, software-centre description) and the .deb (scripts/pacote.sh)
+  desktop-file-utils appstream dpkg-dev file
 )
 
 sudo_cmd=()

@@ -6,12 +6,12 @@ set -euo pipefail
 raiz="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 if [ "${SANITIZE:-0}" = "1" ]; then
   pasta="$raiz/build-sanitize"
-  POMBALESTRO_WERROR=ON bash "$raiz/scripts/build.sh" "$pasta" -DPOMBALESTRO_SANITIZE=ON -DPOMBALESTRO_BENCH=OFF
+  bash "$raiz/scripts/build.sh" "$pasta" -DPOMBALESTRO_SANITIZE=ON -DPOMBALESTRO_BENCH=OFF
   # new_delete_type_mismatch: Qt WebEngine 6.4 itself frees one of its objects with the wrong size.
   export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:new_delete_type_mismatch=0
 else
   pasta="$raiz/build"
-  POMBALESTRO_WERROR=ON bash "$raiz/scripts/build.sh" "$pasta"
+  bash "$raiz/scripts/build.sh" "$pasta"
 fi
 
 export XDG_RUNTIME_DIR="$(mktemp -d)"

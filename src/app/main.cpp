@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QLibraryInfo>
+#include <QLoggingCategory>
 #include <QScreen>
 #include <QTranslator>
 #include <unistd.h>
@@ -55,6 +56,10 @@ int main(int argc, char **argv)
     argvMotor.push_back(nullptr);
     int argcMotor = static_cast<int>(textos.size());
 
+    // A start says nothing unless something is wrong: the browser engine's account of its own
+    // settings and the web pages' console messages are not for the user (QT_LOGGING_RULES
+    // still turns them on).
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false\njs=false"));
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QCoreApplication::setOrganizationName(QStringLiteral("Pombalestro"));
     QCoreApplication::setApplicationName(QStringLiteral("Pombalestro"));

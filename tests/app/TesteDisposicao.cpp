@@ -12,12 +12,6 @@
 using Disposicao::Tipo;
 
 namespace {
-unsigned modo(const QString &caminho)
-{
-    struct stat info;
-    return ::stat(QFile::encodeName(caminho).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
-}
-
 // The umask a test sets, put back afterwards.
 class Mascara
 {
@@ -130,13 +124,13 @@ TEST(Disposicao, primeiroInicioInstaladoSemeiaPrivadoEOsSeguintesGuardamAsMudanc
     const Disposicao::Escolha e = Disposicao::escolher(m.ambiente(m.outra()));
     ASSERT_EQ(e.tipo, Tipo::Instalada);
     Disposicao::preparar(e);
-    EXPECT_EQ(modo(m.dadosUsuario()), 0700u);
+    EXPECT_EQ(modoDe(m.dadosUsuario()), 0700u);
     EXPECT_EQ(lerArquivo(e.pastas.snapshotConfig()), QByteArray("config instalada"));
-    EXPECT_EQ(modo(e.pastas.snapshotConfig()), 0600u);
+    EXPECT_EQ(modoDe(e.pastas.snapshotConfig()), 0600u);
     // Nothing was shipped for the tips: nothing is made up for them.
     EXPECT_FALSE(QFileInfo::exists(e.pastas.arquivoDicas()));
     // A start from a folder of the user's choice works there and leaves that folder's rights alone.
-    EXPECT_EQ(modo(m.outra()), 0755u);
+    EXPECT_EQ(modoDe(m.outra()), 0755u);
 
     // The user changes the settings; a newer package ships other ones: the user's stay.
     escreverArquivo(e.pastas.snapshotConfig(), "config do usuário");
@@ -155,7 +149,7 @@ TEST(Disposicao, inicioPeloMenuTrabalhaNosDocumentos)
         const Disposicao::Escolha e = Disposicao::escolher(m.ambiente(atual));
         EXPECT_EQ(e.pastas.atual, m.documentos()) << atual.toStdString();
         Disposicao::preparar(e);
-        EXPECT_EQ(modo(m.documentos()), 0700u);
+        EXPECT_EQ(modoDe(m.documentos()), 0700u);
     }
     // A current folder the user may not write is no place for "dados" either.
     comoUsuarioComum({m.raiz.path()}, [&]() {
@@ -179,14 +173,14 @@ TEST(Disposicao, arquivosAbertosDeVersoesAnterioresFicamSoDoUsuario)
         escreverArquivo(arquivo, "x");
     for (const QString &pasta : {p.perfilNavegador(), p.exportacoes(), p.listas()})
         QDir().mkpath(pasta);
-    ASSERT_EQ(modo(p.banco()), 0644u);
+    ASSERT_EQ(modoDe(p.banco()), 0644u);
     Disposicao::preparar(e);
     for (const QString &arquivo : {p.banco(), p.snapshotConfig(), p.arquivoDicas()})
-        EXPECT_EQ(modo(arquivo), 0600u) << arquivo.toStdString();
+        EXPECT_EQ(modoDe(arquivo), 0600u) << arquivo.toStdString();
     for (const QString &pasta : {p.perfilNavegador(), p.exportacoes(), p.exclusoes(), p.noAtual(QStringLiteral("dados"))})
-        EXPECT_EQ(modo(pasta), 0700u) << pasta.toStdString();
+        EXPECT_EQ(modoDe(pasta), 0700u) << pasta.toStdString();
     // The portable copy's own folder is the user's business.
-    EXPECT_EQ(modo(m.bin()), 0755u);
+    EXPECT_EQ(modoDe(m.bin()), 0755u);
 }
 
 TEST(ArquivosPrivados, mascaraPrivadaValeParaTudoQueOProcessoCria)
@@ -197,7 +191,7 @@ TEST(ArquivosPrivados, mascaraPrivadaValeParaTudoQueOProcessoCria)
     const QString arquivo = m.em(QStringLiteral("lista.csv"));
     escreverArquivo(arquivo, "whatsapp");
     QDir().mkpath(m.em(QStringLiteral("dados/envios")));
-    EXPECT_EQ(modo(arquivo), 0600u);
-    EXPECT_EQ(modo(m.em(QStringLiteral("dados"))), 0700u);
-    EXPECT_EQ(modo(m.em(QStringLiteral("dados/envios"))), 0700u);
+    EXPECT_EQ(modoDe(arquivo), 0600u);
+    EXPECT_EQ(modoDe(m.em(QStringLiteral("dados"))), 0700u);
+    EXPECT_EQ(modoDe(m.em(QStringLiteral("dados/envios"))), 0700u);
 }

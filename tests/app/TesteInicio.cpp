@@ -1,4 +1,5 @@
 #include "app/Aplicativo.h"
+#include "app/Disposicao.h"
 #include "app/TForm1.h"
 #include "app/TfrmEscala.h"
 #include "app/TfrmSplash.h"
@@ -23,7 +24,9 @@
 #include "support/ServidorHttpTeste.h"
 #include "updates/ServidorAtualizacao.h"
 
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -39,6 +42,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <csignal>
+#include <sys/stat.h>
 
 namespace {
 void avancar(RelogioVirtual &relogio, qint64 ms)
@@ -221,7 +225,88 @@ TEST(Splash, sobreFicaAteFecharOuEscape)
     EXPECT_FALSE(splash.isVisible());
 }
 
-// The real program, started as a user would, in its own folders.
+namespace {
+// The real program, started as a user would: `executavel` in `atual`, with `casa` as the home
+// folder when given. Started means: marker written, working folders made, browser profile made.
+class ProgramaIniciado
+{
+public:
+    ProgramaIniciado(const QString &executavel, const QString &atual, const Pastas &esperadas, const QString &casa = {})
+        : m_pastas(esperadas)
+    {
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.remove(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"));
+        if (ambiente.contains(QStringLiteral("DISPLAY")))
+            ambiente.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        if (!casa.isEmpty()) {
+            ambiente.insert(QStringLiteral("HOME"), casa);
+            for (const char *v : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+                ambiente.remove(QString::fromLatin1(v));
+        }
+        m_programa.setProcessEnvironment(ambiente);
+        m_programa.setWorkingDirectory(atual);
+        m_programa.setProcessChannelMode(QProcess::MergedChannels);
+        // Whatever the umask of whoever starts it, the program's files are private.
+        const mode_t antes = ::umask(022);
+        m_programa.start(executavel, {});
+        m_iniciou = m_programa.waitForStarted(10000);
+        ::umask(antes);
+    }
+    ~ProgramaIniciado()
+    {
+        if (m_programa.state() != QProcess::NotRunning) {
+            m_programa.kill();
+            m_programa.waitForFinished(10000);
+        }
+    }
+
+    bool pronto()
+    {
+        if (!m_iniciou)
+            return false;
+        for (int i = 0; i < 300 && m_programa.state() == QProcess::Running; ++i) {
+            if (QFileInfo::exists(m_pastas.noExecutavel(QStringLiteral("97.txt"))) && QFileInfo(m_pastas.mensagens()).isDir()
+                && QFileInfo(m_pastas.perfilNavegador()).isDir() && QFileInfo::exists(m_pastas.banco()))
+                return true;
+            QTest::qWait(100);
+        }
+        return false;
+    }
+    // Every file and folder the start made holds the user's things: the user's alone.
+    void verificarModos()
+    {
+        for (const QString &arquivo : {m_pastas.banco(), m_pastas.noExecutavel(QStringLiteral("97.txt"))})
+            EXPECT_EQ(modoDe(arquivo), 0600u) << arquivo.toStdString();
+        for (const QString &pasta : {m_pastas.perfilNavegador(), m_pastas.noAtual(QStringLiteral("dados")), m_pastas.listas(),
+                                     m_pastas.mensagens()})
+            EXPECT_EQ(modoDe(pasta), 0700u) << pasta.toStdString();
+        QDirIterator perfil(m_pastas.perfilNavegador(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+        while (perfil.hasNext()) {
+            const QString c = perfil.next();
+            if (!QFileInfo(c).isSymLink()) {
+                EXPECT_EQ(modoDe(c) & 077, 0u) << c.toStdString();
+            }
+        }
+    }
+    QString saida() { return QString::fromLocal8Bit(m_programa.readAll()); }
+    QProcess &processo() { return m_programa; }
+    void encerrar()
+    {
+        ::kill(static_cast<pid_t>(m_programa.processId()), SIGTERM);
+        ASSERT_TRUE(m_programa.waitForFinished(30000)) << "o programa não fechou";
+        EXPECT_EQ(m_programa.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(m_programa.exitCode(), 0) << saida().toStdString();
+    }
+
+private:
+    Pastas m_pastas;
+    QProcess m_programa;
+    bool m_iniciou = false;
+};
+} // namespace
+
+// The real program in its portable layout, in folders of its own.
 TEST(ProgramaReal, iniciaMostraEFechaLimpo)
 {
     PastasTemporarias p;
@@ -231,39 +316,45 @@ TEST(ProgramaReal, iniciaMostraEFechaLimpo)
     servidor.definir(ServidorAtualizacao::caminhoBuildAtual, QByteArray("615"));
     servidor.definir(ServidorAtualizacao::caminhoBuildMinimo, QByteArray("615"));
     instalarConfiguracao(p.executavel.path(), {{QStringLiteral("servidor atualização"), servidor.base()}});
-    QProcess programa;
-    programa.setWorkingDirectory(p.atual.path());
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.remove(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"));
-    if (ambiente.contains(QStringLiteral("DISPLAY")))
-        ambiente.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    programa.setProcessEnvironment(ambiente);
-    programa.setProcessChannelMode(QProcess::MergedChannels);
-    programa.start(executavel, {});
-    ASSERT_TRUE(programa.waitForStarted(10000));
-
-    // Started means: marker written, working folders made, browser profile folder created.
-    bool pronto = false;
-    for (int i = 0; i < 300 && !pronto && programa.state() == QProcess::Running; ++i) {
-        QTest::qWait(100);
-        pronto = QFileInfo::exists(p.noExecutavel(QStringLiteral("97.txt")))
-                 && QFileInfo(p.noAtual(QStringLiteral("dados/mensagens"))).isDir()
-                 && QFileInfo(p.noExecutavel(QStringLiteral("cache"))).isDir();
-    }
-    ASSERT_TRUE(pronto) << programa.readAll().toStdString();
+    ProgramaIniciado programa(executavel, p.atual.path(), p.pastas());
+    ASSERT_TRUE(programa.pronto()) << programa.saida().toStdString();
     // Past the minimum-build check, five seconds after start: the program still runs.
     for (int i = 0; i < 300 && !servidor.pedidos().contains(ServidorAtualizacao::caminhoBuildMinimo); ++i)
         QTest::qWait(100);
     QTest::qWait(500);
-    ASSERT_EQ(programa.state(), QProcess::Running) << programa.readAll().toStdString();
+    ASSERT_EQ(programa.processo().state(), QProcess::Running) << programa.saida().toStdString();
     EXPECT_TRUE(servidor.pedidos().contains(ServidorAtualizacao::caminhoBuildAtual));
-    EXPECT_TRUE(QFileInfo::exists(p.noExecutavel(QStringLiteral("korutils.bd"))));
+    programa.verificarModos();
 
-    ::kill(static_cast<pid_t>(programa.processId()), SIGTERM);
-    ASSERT_TRUE(programa.waitForFinished(30000)) << "o programa não fechou";
-    EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(programa.exitCode(), 0) << programa.readAll().toStdString();
+    programa.encerrar();
     EXPECT_FALSE(QFileInfo::exists(p.noAtual(QStringLiteral("97.txt"))));
+}
+
+// Installed in a prefix (as the package does) and started from the desktop menu: nothing is
+// written beside the executable; the user's data folder is seeded and "dados" is in the documents.
+TEST(ProgramaReal, instaladoIniciadoPeloMenu)
+{
+    QTemporaryDir raiz;
+    const QString bin = raiz.filePath(QStringLiteral("usr/bin"));
+    const QString casa = raiz.filePath(QStringLiteral("casa"));
+    QDir().mkpath(bin);
+    QDir().mkpath(casa);
+    const QString executavel = QDir(bin).filePath(QStringLiteral("pombalestro"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(POMBALESTRO_EXECUTAVEL), executavel));
+    // No update server: the start must stay quiet offline.
+    QDir().mkpath(Disposicao::pastaInstalados(bin));
+    instalarConfiguracao(Disposicao::pastaInstalados(bin), {});
+    const Pastas esperadas{QDir(casa).filePath(QStringLiteral(".local/share/Pombalestro")),
+                           QDir(casa).filePath(QStringLiteral("Documents/Pombalestro"))};
+    ProgramaIniciado programa(executavel, casa, esperadas, casa);
+    ASSERT_TRUE(programa.pronto()) << programa.saida().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(esperadas.snapshotConfig()));
+    EXPECT_EQ(modoDe(esperadas.snapshotConfig()), 0600u);
+    EXPECT_EQ(modoDe(esperadas.executavel), 0700u);
+    EXPECT_EQ(QDir(bin).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("pombalestro")});
+    EXPECT_FALSE(QFileInfo::exists(QDir(casa).filePath(QStringLiteral("dados"))));
+    programa.verificarModos();
+    programa.encerrar();
 }
 
 namespace {

@@ -20,3 +20,5 @@ public:
 // Writes a file (creating its folder); for fixtures made inside a test.
 void escreverArquivo(const QString &caminho, const QByteArray &conteudo);
 QByteArray lerArquivo(const QString &caminho);
+// The permission bits of a file or folder (0644, 0700...); 0 when it does not exist.
+unsigned modoDe(const QString &caminho);
