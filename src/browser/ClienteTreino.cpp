@@ -2,7 +2,11 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
@@ -36,11 +40,33 @@ void ClienteTreino::registrarEsquema()
     QWebEngineUrlScheme::registerScheme(esquemaTreino);
 }
 
+void ClienteTreino::repassarAoGravador(const QUrl &url)
+{
+    QUrlQuery consulta(url);
+    const QString gravador = consulta.queryItemValue(QStringLiteral("gravador"), QUrl::FullyDecoded);
+    // Only a recorder on this machine's loopback, as a rehearsal starts it.
+    static const QRegularExpression loopback(QStringLiteral("^http://127\\.0\\.0\\.1:\\d{1,5}$"));
+    if (!loopback.match(gravador).hasMatch())
+        return;
+    consulta.removeAllQueryItems(QStringLiteral("gravador"));
+    if (!m_rede)
+        m_rede = new QNetworkAccessManager(this);
+    QNetworkReply *resposta = m_rede->get(QNetworkRequest(QUrl(gravador + QStringLiteral("/recebido?") + consulta.toString(QUrl::FullyEncoded))));
+    connect(resposta, &QNetworkReply::finished, resposta, &QObject::deleteLater);
+}
+
 void ClienteTreino::requestStarted(QWebEngineUrlRequestJob *pedido)
 {
     const QUrl url = pedido->requestUrl();
     if (url.host() != QLatin1String("treino") || pedido->requestMethod() != "GET") {
         pedido->fail(QWebEngineUrlRequestJob::UrlNotFound);
+        return;
+    }
+    if (url.path() == QLatin1String("/recebido")) {
+        repassarAoGravador(url);
+        auto *vazio = new QBuffer(pedido);
+        vazio->open(QIODevice::ReadOnly);
+        pedido->reply(QByteArrayLiteral("text/plain"), vazio);
         return;
     }
     // Every path is the one page, which reads its own address ("/send?phone=") to know what to

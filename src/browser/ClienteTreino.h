@@ -28,4 +28,9 @@ public:
     // A slow web client to rehearse against: the send address of each number listed is answered
     // only that many milliseconds after it was asked for (the previous page stays meanwhile).
     QHash<QString, int> atrasoRespostaMs;
+
+private:
+    // "/recebido?gravador=…&…": a block the page received, passed on to a loopback recorder.
+    void repassarAoGravador(const QUrl &url);
+    class QNetworkAccessManager *m_rede = nullptr;
 };

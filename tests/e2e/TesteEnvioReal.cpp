@@ -10,6 +10,9 @@
 #include "lists/TabelaContatos.h"
 #include "messaging/CLEnvioMensagens.h"
 #include "messaging/ConfigEnvio.h"
+#include "messaging/DiarioEnvio.h"
+#include "messaging/RestauracaoEnvio.h"
+#include "support/ServidorHttpTeste.h"
 #include "messaging/LogGeral.h"
 #include "support/ImpressaoQt.h"
 #include "support/MensagensFalsas.h"
@@ -27,7 +30,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QProcess>
 #include <QTimer>
+#include <QUrlQuery>
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <csignal>
@@ -404,5 +409,151 @@ TEST(EnvioReal, clienteLentoNaoFazOContatoAnteriorReceberAMensagemDoProximo)
                   .toString(),
               QStringLiteral("5511911112222:Oi Ana|5511922223333:Oi Bia|5511944445555:Oi Dani"))
         << historico;
+    janela.reset();
+}
+
+namespace {
+// The list and the run of the crash test, in the process that runs it (the one killed, and the one
+// that comes after it).
+QCoro::Task<> enviarListaDoArquivo(TfrmNavegador &janela, Relogio &relogio, MensagensFalsas &mensagens,
+                                   AreaTransferencia &area, RegistroFalso &registro, const QString &lista,
+                                   const QString &envios, bool restaurar, QString pausa, QString *statusFinal)
+{
+    SeletoresFalsos seletores;
+    CLNegGrid negGrid(mensagens, seletores);
+    TabelaContatos grid;
+    negGrid.zerarGrid(grid);
+    mensagens.respostaPadrao = ResultadoModal::Sim; // the header question
+    EXPECT_EQ(negGrid.abrirListas(grid, {lista}), CLNegGrid::ResultadoAbrir::Lido);
+    DiarioEnvio diario(DiarioEnvio::caminhoPara(envios, lista));
+    if (restaurar)
+        RestauracaoEnvio::aplicar(RestauracaoEnvio::planejar(DiarioEnvio::ler(diario.caminho()), negGrid, grid), negGrid, grid);
+    LogGeral log(relogio);
+    ConfigEnvio config;
+    config.usarCodPais = false;
+    config.pausa = pausa;
+    config.pausaSistema = QStringLiteral("0");
+    CLEnvioMensagens envio(janela.navegador(), relogio, registro, mensagens, area, config, negGrid, grid, log);
+    envio.documento = []() { return QStringLiteral("#mensagem\nOi {nome}"); };
+    envio.diario = &diario;
+    co_await envio.iniciarEnvioMensagens();
+    if (statusFinal) {
+        QStringList s;
+        for (int r = 1; r < grid.RowCount(); ++r)
+            s << negGrid.colunaByNameGetValue(grid, QStringLiteral("whatsapp"), r) + QLatin1Char('=')
+                     + negGrid.colunaByNameGetValue(grid, QStringLiteral("status"), r);
+        *statusFinal = s.join(QLatin1Char('|'));
+    }
+}
+
+void abrirTreinoComGravador(TfrmNavegador &janela, const QString &gravador)
+{
+    const QString inicio = ClienteTreino::endereco + QStringLiteral("/");
+    ASSERT_NO_FATAL_FAILURE(abrirPagina(janela, inicio));
+    janela.activateWindow();
+    js(janela, QStringLiteral("sessionStorage.setItem('treino.config', JSON.stringify({gravador: '%1'}));").arg(gravador));
+    ASSERT_NO_FATAL_FAILURE(abrirPagina(janela, inicio + QStringLiteral("?gravador=1")));
+}
+} // namespace
+
+// The half of the crash test that is killed: it runs only when the test below starts it.
+TEST(EnvioRealFilho, enviaAteSerMorto)
+{
+    const QString lista = qEnvironmentVariable("POMBALESTRO_FILHO_LISTA");
+    if (lista.isEmpty())
+        GTEST_SKIP() << "run by EnvioReal.processoMortoNoMeioDoEnvioNaoRepeteNinguem";
+    QTemporaryDir pastas;
+    prepararMotor(pastas);
+    RelogioAcelerado relogio;
+    relogio.fator = 8;
+    MensagensFalsas mensagens;
+    AreaTransferenciaQt area;
+    auto janela = criarJanela(pastas, relogio, mensagens, area);
+    RegistroFalso registro;
+    configurarTreino(registro);
+    ASSERT_NO_FATAL_FAILURE(abrirTreinoComGravador(*janela, qEnvironmentVariable("POMBALESTRO_FILHO_GRAVADOR")));
+    esperarTarefa(enviarListaDoArquivo(*janela, relogio, mensagens, area, registro, lista,
+                                       qEnvironmentVariable("POMBALESTRO_FILHO_ENVIOS"), false,
+                                       QStringLiteral("16"), nullptr),
+                  170000);
+}
+
+// A run killed (SIGKILL) in the middle, then the same list opened in a fresh process, its outcomes
+// restored from the journal and sent again: what the contacts received, as the practice client
+// told a recorder outside both processes, shows every contact once at most, and once exactly for
+// every contact the list calls processed.
+TEST(EnvioReal, processoMortoNoMeioDoEnvioNaoRepeteNinguem)
+{
+    QTemporaryDir pastas;
+    ServidorHttpTeste gravador;
+    QList<QStringList> linhas{{QStringLiteral("whatsapp"), QStringLiteral("nome")}};
+    QByteArray arquivo("\"whatsapp\";\"nome\"\r\n");
+    for (int i = 1; i <= 8; ++i) {
+        const QString numero = QStringLiteral("55119100000%1").arg(i, 2, 10, QLatin1Char('0'));
+        arquivo += "\"" + numero.toUtf8() + "\";\"Pessoa " + QByteArray::number(i) + "\"\r\n";
+    }
+    const QString lista = pastas.filePath(QStringLiteral("clientes.csv"));
+    {
+        QFile f(lista);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(arquivo);
+    }
+    const QString envios = pastas.filePath(QStringLiteral("dados/envios"));
+    const auto recebidos = [&gravador]() {
+        QStringList r;
+        for (const QString &p : gravador.pedidos())
+            if (p.startsWith(QStringLiteral("/recebido?")))
+                r << QUrlQuery(p.mid(10)).queryItemValue(QStringLiteral("para"));
+        return r;
+    };
+
+    QProcess filho;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("POMBALESTRO_FILHO_LISTA"), lista);
+    ambiente.insert(QStringLiteral("POMBALESTRO_FILHO_ENVIOS"), envios);
+    ambiente.insert(QStringLiteral("POMBALESTRO_FILHO_GRAVADOR"), gravador.base());
+    filho.setProcessEnvironment(ambiente);
+    filho.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    filho.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=EnvioRealFilho.*")});
+    ASSERT_TRUE(filho.waitForStarted(10000));
+    ASSERT_TRUE(esperarAte([&]() { return recebidos().size() >= 3 || filho.state() == QProcess::NotRunning; }, 120000));
+    ASSERT_EQ(filho.state(), QProcess::Running) << "the run ended before it could be killed; recorded: "
+                                                << gravador.pedidos().join(QLatin1Char(' ')).toStdString();
+    ::kill(static_cast<pid_t>(filho.processId()), SIGKILL);
+    ASSERT_TRUE(filho.waitForFinished(10000));
+    // Blocks in flight reach the recorder a moment later, or never.
+    esperarAte([]() { return false; }, 1000);
+    const QStringList antes = recebidos();
+
+    prepararMotor(pastas);
+    RelogioAcelerado relogio;
+    relogio.fator = 8;
+    MensagensFalsas mensagens;
+    AreaTransferenciaQt area;
+    auto janela = criarJanela(pastas, relogio, mensagens, area);
+    RegistroFalso registro;
+    configurarTreino(registro);
+    ASSERT_NO_FATAL_FAILURE(abrirTreinoComGravador(*janela, gravador.base()));
+    QString status;
+    esperarTarefa(enviarListaDoArquivo(*janela, relogio, mensagens, area, registro, lista, envios, true,
+                                       QStringLiteral("0"), &status),
+                  170000);
+    esperarAte([]() { return false; }, 1000);
+    const QStringList todos = recebidos();
+    const std::string historia = ("antes da queda: " + antes.join(QLatin1Char(',')) + "\ndepois: " + todos.join(QLatin1Char(','))
+                                  + "\nstatus: " + status)
+                                     .toStdString();
+    EXPECT_GE(antes.size(), 3) << historia;
+    for (const QString &linha : status.split(QLatin1Char('|'))) {
+        const QString numero = linha.section(QLatin1Char('='), 0, 0);
+        const QString s = linha.section(QLatin1Char('='), 1);
+        if (numero.isEmpty())
+            continue; // the blank last row
+        const qsizetype vezes = todos.count(numero);
+        if (s == QStringLiteral("Processado"))
+            EXPECT_EQ(vezes, 1) << numero.toStdString() << "\n" << historia;
+        else
+            EXPECT_TRUE(s == RestauracaoEnvio::statusInterrompido() && vezes <= 1) << numero.toStdString() << "\n" << historia;
+    }
     janela.reset();
 }
