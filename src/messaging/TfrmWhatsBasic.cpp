@@ -222,7 +222,7 @@ void TfrmWhatsBasic::criarPaginaLista()
         if (!listaLivreParaAlterar())
             return;
         gNegGrid.setColunaPrimeiraLinha(*gridDados);
-        atualizarStatusLista();
+        marcarEditada();
     });
 
     auto *painel = new QWidget;
