@@ -390,7 +390,11 @@ void TfrmWhatsBasic::btnAbrirGridClick()
     const QStringList arquivos = escolha.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (arquivos.isEmpty())
         return;
-    const CLNegGrid::ResultadoAbrir r = gNegGrid.abrirListas(*gridDados, arquivos);
+    lembrarArquivoAberto(gNegGrid.abrirListas(*gridDados, arquivos), arquivos);
+}
+
+void TfrmWhatsBasic::lembrarArquivoAberto(CLNegGrid::ResultadoAbrir r, const QStringList &arquivos)
+{
     if (r == CLNegGrid::ResultadoAbrir::Falhou)
         return; // the list on screen, its file and its edits stay as they were
     // "Salvar" proposes the file only when the list is that file whole (a saved workbook
@@ -407,10 +411,12 @@ void TfrmWhatsBasic::abrirArquivoSolto(const QString &arquivo)
 {
     if (!listaLivreParaAlterar())
         return;
+    if (gridDados->editado()
+        && !m_mensagens.confirmar(
+            QStringLiteral("Se abrir uma lista sem salvar a atual, as alterações serão perdidas. Deseja continuar?")))
+        return;
     PaginaOcupada ocupada(tsLista);
-    gNegGrid.zerarGrid(*gridDados);
-    gNegGrid.abrirCSV(*gridDados, arquivo, QString());
-    atualizarStatusLista();
+    lembrarArquivoAberto(gNegGrid.abrirSolto(*gridDados, arquivo), {arquivo});
 }
 
 void TfrmWhatsBasic::btnSalvarGridClick()
