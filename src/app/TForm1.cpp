@@ -336,6 +336,7 @@ void TForm1::abrirNotasOnline()
         return;
     auto *notas = new TfrmNotasOnline(*m_app.servidorAtualizacao, *m_app.mensagens, *m_app.registro, *m_app.relogio, this);
     notas->abrirEndereco = abrirEndereco;
+    notas->manterNaFrente = m_app.frmSplash;
     m_notas = notas;
     Falhas::iniciarDesacoplado(notas->exibirSeHouverNotas());
 }
