@@ -6,6 +6,7 @@
 #include "browser/TfrmNavegador.h"
 #include "core/Falhas.h"
 #include "core/RelogioQt.h"
+#include "core/RestosTemporarios.h"
 #include "data/TdtmPrincipal.h"
 #include "data/TfrmConfig.h"
 #include "dialogs/AreaTransferenciaQt.h"
@@ -64,6 +65,8 @@ Aplicativo::~Aplicativo()
 
 void Aplicativo::criarJanelas()
 {
+    // Working folders of exports and snapshots that a killed run of the program left behind.
+    RestosTemporarios::limparAoIniciar(pastas);
     form1 = new TForm1(*this);
     ordemCriacao << QStringLiteral("TForm1");
     frmMsg = new TfrmMsg(*relogio, pastas.arquivoDicas());

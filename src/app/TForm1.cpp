@@ -312,16 +312,14 @@ void TForm1::dropEvent(QDropEvent *evento)
 void TForm1::Drag_Drop_File(const QStringList &caminhos)
 {
     const PlanoSoltura plano = ArquivosSoltos::planejar(caminhos, ArquivosSoltos::ehArquivoComum);
-    // Each import empties the list first, so only the last file of the drop decides what the
-    // list holds: reading the others (and answering their questions and errors) would be lost
-    // work, hundreds of times over when a whole folder is dropped.
+    // Each import replaces the list, so only the last file of the drop decides what the list
+    // holds: reading the others (and answering their questions and errors) would be lost work,
+    // hundreds of times over when a whole folder is dropped. The import empties the list only
+    // once the file has been read.
     // Only the list page takes dropped lists, and not while a command works on the list.
     if (!plano.importar.isEmpty() && m_frmWhatsBasic && m_frmWhatsBasic->mostraListaDeEnvio()
-        && m_frmWhatsBasic->listaLivre() && m_frmWhatsBasic->listaLivreParaAlterar()) {
-        m_frmWhatsBasic->gNegGrid.zerarGrid(m_frmWhatsBasic->tabela());
-        if (importarLista)
-            importarLista(plano.arquivoFinal());
-    }
+        && m_frmWhatsBasic->listaLivre() && m_frmWhatsBasic->listaLivreParaAlterar() && importarLista)
+        importarLista(plano.arquivoFinal());
     if (plano.planilhaEncontrada)
         m_app.mensagens->mostrarErro(ArquivosSoltos::mensagemPlanilha);
 }
@@ -338,6 +336,7 @@ void TForm1::abrirNotasOnline()
         return;
     auto *notas = new TfrmNotasOnline(*m_app.servidorAtualizacao, *m_app.mensagens, *m_app.registro, *m_app.relogio, this);
     notas->abrirEndereco = abrirEndereco;
+    notas->manterNaFrente = m_app.frmSplash;
     m_notas = notas;
     Falhas::iniciarDesacoplado(notas->exibirSeHouverNotas());
 }

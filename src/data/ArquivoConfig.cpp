@@ -1,10 +1,12 @@
 #include "data/ArquivoConfig.h"
 
 #include "core/AbortoSilencioso.h"
+#include "core/RestosTemporarios.h"
 #include "core/Texto.h"
 #include "data/PontoClique.h"
 
 #include <QAtomicInt>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -120,7 +122,7 @@ QList<LinhaConfig> ler(const QString &caminho)
 
 void gravar(const QString &caminho, const QList<LinhaConfig> &linhas, const AbrirDestino &abrir)
 {
-    QTemporaryDir pasta;
+    QTemporaryDir pasta(RestosTemporarios::modelo(QDir::tempPath(), RestosTemporarios::prefixoSnapshot));
     if (!pasta.isValid())
         throw falhaGravacao(caminho, QStringLiteral("sem espaço para um arquivo temporário"));
     const QString temporario = pasta.filePath(QStringLiteral("config.db"));

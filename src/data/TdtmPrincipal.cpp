@@ -11,6 +11,8 @@
 #include "core/Mensagens.h"
 
 #include <QAtomicInt>
+#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -22,6 +24,20 @@ QString textoDoErro(const QSqlError &erro)
     const QString banco = erro.databaseText();
     return banco.isEmpty() ? erro.text() : banco;
 }
+
+// SQLite's own word that the file's contents are broken (SQLITE_CORRUPT, SQLITE_NOTADB), as
+// opposed to a file that is locked, read-only or on a full disk, which must be left alone.
+bool danificado(const QSqlError &erro)
+{
+    const QString codigo = erro.nativeErrorCode();
+    return codigo == QLatin1String("11") || codigo == QLatin1String("26");
+}
+
+// A damaged database file that cannot be opened as a database; the module puts it aside.
+struct BancoDanificado
+{
+    QString motivo;
+};
 
 } // namespace
 
@@ -75,6 +91,43 @@ void TdtmPrincipal::fecharBD()
 
 void TdtmPrincipal::abrirBD()
 {
+    try {
+        abrirArquivoBD();
+    } catch (const BancoDanificado &d) {
+        fecharBD();
+        const QString guardado = guardarBancoDanificado();
+        const QString motivo = QStringLiteral("O banco de dados \"%1\" não pôde ser aberto (%2)").arg(caminhoBanco(), d.motivo);
+        if (guardado.isEmpty())
+            throw Falha(motivo + QStringLiteral(" e não pôde ser posto de lado para criar um novo."));
+        abrirArquivoBD();
+        const bool temSnapshot = QFileInfo::exists(m_pastas.snapshotConfig());
+        m_mensagens.mostrarAviso(
+            motivo + QStringLiteral(". Ele foi guardado como \"%1\" e um banco novo foi criado").arg(QFileInfo(guardado).fileName())
+            + (temSnapshot ? QStringLiteral(" com as configurações de \"config.db\".")
+                           : QStringLiteral(", sem configurações: \"config.db\" não foi encontrado.")));
+    }
+}
+
+QString TdtmPrincipal::guardarBancoDanificado()
+{
+    // Renamed, never deleted: the user's settings may still be recovered from it. Its journal
+    // goes with it, or SQLite would play the old journal into the new file.
+    const QString caminho = caminhoBanco();
+    const QString sufixo = QStringLiteral(".danificado-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString destino = caminho + sufixo;
+    for (int n = 2; QFileInfo::exists(destino); ++n)
+        destino = caminho + sufixo + QStringLiteral("-%1").arg(n);
+    if (!QFile::rename(caminho, destino))
+        return QString();
+    for (const QString &anexo : {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        if (QFileInfo::exists(caminho + anexo))
+            QFile::rename(caminho + anexo, destino + anexo);
+    }
+    return destino;
+}
+
+void TdtmPrincipal::abrirArquivoBD()
+{
     fecharBD();
     const QString caminho = caminhoBanco();
     const QFileInfo info(caminho);
@@ -88,15 +141,32 @@ void TdtmPrincipal::abrirBD()
     if (info.exists() && !info.isFile())
         throw falhar(QStringLiteral("não é um arquivo"));
 
+    auto falharOuDanificado = [&falhar](const QSqlError &erro) -> Falha {
+        if (danificado(erro))
+            throw BancoDanificado{textoDoErro(erro)};
+        return falhar(textoDoErro(erro));
+    };
+
     QSqlDatabase db = fdConnection();
     db.setDatabaseName(caminho);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(gEsperaBloqueioMs));
     if (!db.open())
-        throw falhar(textoDoErro(db.lastError()));
+        throw falharOuDanificado(db.lastError());
     {
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("PRAGMA locking_mode = NORMAL")))
-            throw falhar(textoDoErro(q.lastError()));
+            throw falharOuDanificado(q.lastError());
+        // The whole file is read once (it holds a few hundred settings): a damaged page found
+        // now is set aside at start instead of failing some later lookup.
+        if (!novo) {
+            if (!q.exec(QStringLiteral("PRAGMA quick_check")))
+                throw falharOuDanificado(q.lastError());
+            if (!q.next() || q.value(0).toString() != QLatin1String("ok")) {
+                const QString achado = q.isValid() ? q.value(0).toString() : QStringLiteral("sem resposta da verificação");
+                throw BancoDanificado{achado};
+            }
+            q.finish();
+        }
         // Only a file without contents can still take the text encoding.
         if (novo && !q.exec(QStringLiteral("PRAGMA encoding = 'UTF-16'")))
             throw falhar(textoDoErro(q.lastError()));
@@ -104,7 +174,7 @@ void TdtmPrincipal::abrirBD()
         // would keep the program from starting; the registry's table is small and rewritten whole.
     }
     if (!qryGeral().exec(sqlCriarTabela))
-        throw falhar(textoDoErro(qryGeral().lastError()));
+        throw falharOuDanificado(qryGeral().lastError());
     qryGeral().finish();
     emit bancoAberto();
 }

@@ -34,8 +34,11 @@ public:
     // program-wide handler and the program goes on without a database.
     void DataModuleCreate();
 
-    // Opens (or reopens) the database, compacts it and creates the registry table when missing.
-    // A database that cannot be opened fails (Falha) and is left closed.
+    // Opens (or reopens) the database and creates the registry table when missing. A file that
+    // SQLite finds damaged is renamed "korutils.bd.danificado-<date>" (never deleted) and a new
+    // database is made, which the settings editor then fills from "config.db"; the user is told.
+    // A database that cannot be opened otherwise (locked, read-only, a folder) fails (Falha) and
+    // is left closed and untouched.
     void abrirBD();
     // Deletes every row of the named table.
     void apagarTabela(const QString &nomeTabela);
@@ -68,6 +71,9 @@ signals:
 
 private:
     void fecharBD();
+    void abrirArquivoBD();
+    // The damaged file's new name; empty when it could not be renamed.
+    QString guardarBancoDanificado();
 
     Pastas m_pastas;
     Mensagens &m_mensagens;

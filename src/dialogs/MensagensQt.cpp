@@ -3,7 +3,19 @@
 #include "dialogs/TfrmGetValue.h"
 #include "dialogs/TfrmMsg.h"
 
+#include <QFontMetrics>
 #include <QInputDialog>
+#include <QLayout>
+#include <QLineEdit>
+#include <algorithm>
+
+int MensagensQt::larguraParaTitulo(const QWidget &caixa, const QString &titulo)
+{
+    QFont fonte = caixa.font();
+    fonte.setBold(true); // title bars often write it in bold
+    constexpr int botoesEMargens = 160;
+    return std::max(360, QFontMetrics(fonte).horizontalAdvance(titulo) + botoesEMargens);
+}
 
 MensagensQt::MensagensQt(TfrmMsg &janela, Relogio &relogio)
     : m_janela(janela), m_relogio(relogio)
@@ -35,9 +47,18 @@ QString MensagensQt::pedirValor(const QString &titulo, const QString &valorInici
 
 std::optional<QString> MensagensQt::caixaEntrada(const QString &titulo, const QString &pergunta, const QString &padrao)
 {
-    bool ok = false;
-    const QString valor = QInputDialog::getText(nullptr, titulo, pergunta, QLineEdit::Normal, padrao, &ok);
-    if (!ok)
+    QInputDialog caixa;
+    caixa.setWindowTitle(titulo);
+    caixa.setLabelText(pergunta);
+    caixa.setTextValue(padrao);
+    // A box as narrow as its question cuts its own title ("Renomear c...") in the title bar: it
+    // is made wide enough for the title and the title bar's buttons. The box takes its size from
+    // its layout, so the text field is what is widened.
+    if (auto *campo = caixa.findChild<QLineEdit *>()) {
+        const QMargins m = caixa.layout() ? caixa.layout()->contentsMargins() : QMargins();
+        campo->setMinimumWidth(larguraParaTitulo(caixa, titulo) - m.left() - m.right());
+    }
+    if (caixa.exec() != QDialog::Accepted)
         return std::nullopt;
-    return valor;
+    return caixa.textValue();
 }

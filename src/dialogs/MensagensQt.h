@@ -17,6 +17,8 @@ public:
     void mostrarDica(const QString &id, const QString &texto, int altura) override;
     QString pedirValor(const QString &titulo, const QString &valorInicial) override;
     std::optional<QString> caixaEntrada(const QString &titulo, const QString &pergunta, const QString &padrao) override;
+    // The least width of a box whose title bar shows `titulo` whole.
+    static int larguraParaTitulo(const QWidget &caixa, const QString &titulo);
 
 private:
     TfrmMsg &m_janela;

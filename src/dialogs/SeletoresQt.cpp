@@ -53,9 +53,10 @@ QString SeletoresQt::getFileSelect(const QString &aPath, const QString &aExtensi
         if (!f.gArquivo.isEmpty()) {
             resultado = f.gArquivo;
             f.gArquivo.clear();
-        } else if (multiselect) {
+        } else if (multiselect && !f.getSelectedFiles().isEmpty()) {
             resultado = f.getSelectedFiles();
         } else if (!f.edtSelecionado->text().isEmpty()) {
+            // With no box ticked, OK takes the highlighted file, as any file chooser does.
             // OK with no file selected returns nothing rather than the folder itself.
             resultado = f.gPath + f.edtSelecionado->text();
         }

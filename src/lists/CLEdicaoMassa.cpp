@@ -5,6 +5,7 @@
 #include "core/Texto.h"
 #include "core/Paralelo.h"
 #include "lists/TabelaContatos.h"
+#include "messaging/RegrasTelefone.h"
 
 #include <QCoreApplication>
 
@@ -39,6 +40,15 @@ QString maiusculas(const QString &texto)
 QString processadas(int linha)
 {
     return QStringLiteral("Processadas: ") + Texto::formatarContador(linha);
+}
+
+// Every change of a cell marks the list edited, so that nothing is lost by closing it unsaved.
+void gravar(TabelaContatos &t, int coluna, int linha, const QString &valor)
+{
+    if (t.celula(coluna, linha) == valor)
+        return;
+    t.setCelula(coluna, linha, valor);
+    t.setEditado(true);
 }
 } // namespace
 
@@ -81,7 +91,7 @@ void CLEdicaoMassa::porCelula(TabelaContatos &gGrid, int indiceColuna, const QSt
         if (pularVazias && valor.isEmpty())
             continue;
         if (std::optional<QString> novo = regra(valor))
-            gGrid.setCelula(indiceColuna, r, *novo);
+            gravar(gGrid, indiceColuna, r, *novo);
         m_progresso.stepProgress(QString(), processadas(legendaAPartirDeUm ? r + 1 : r));
         if (m_progresso.cancelou()) {
             m_progresso.ocultar();
@@ -183,14 +193,23 @@ void CLEdicaoMassa::utilPrimeiroNome(TabelaContatos &gGrid, int indiceColuna)
         }
         const QString cel = gGrid.celula(indiceColuna, r);
         if (cel.contains(QLatin1Char(' ')) && !Texto::aparar(cel).isEmpty())
-            gGrid.setCelula(indiceColuna, r, primeiroNome(cel));
+            gravar(gGrid, indiceColuna, r, primeiroNome(cel));
     }
     m_progresso.ocultar();
 }
 
 QString CLEdicaoMassa::chaveRepetido(const TabelaContatos &gGrid, int indiceColuna, int linha)
 {
-    return Texto::minusculas(Texto::aparar(gGrid.celula(indiceColuna, linha)));
+    return chaveValor(gGrid.celula(indiceColuna, linha));
+}
+
+QString CLEdicaoMassa::chaveValor(const QString &valor)
+{
+    const QString aparado = Texto::aparar(valor);
+    // A number's key has digits only and a text's key always holds a sign that is not a digit (or
+    // fewer than 8 digits), so a text never takes a number for its repeat.
+    QString numero = RegrasTelefone::chaveNumero(aparado);
+    return numero.isEmpty() ? Texto::minusculas(aparado) : numero;
 }
 
 QList<bool> CLEdicaoMassa::marcarRepetidos(const TabelaContatos &gGrid, int indiceColuna, const Faixa &f)
@@ -271,6 +290,8 @@ void CLEdicaoMassa::reescrever(TabelaContatos &gGrid, const Faixa &f, const QLis
     for (int r = 0; r < restantes; ++r)
         m_progresso.stepProgress();
     gGrid.excluirLinhasMarcadas(f.topo, remover);
+    if (removidas > 0)
+        gGrid.setEditado(true);
     m_progresso.setCancelou(false);
 }
 
@@ -334,15 +355,17 @@ bool CLEdicaoMassa::fundirColunas(TabelaContatos &gGrid, int origem, int destino
             continue;
         const QString d = Texto::aparar(gGrid.celula(destino, r));
         if (d.isEmpty())
-            gGrid.setCelula(destino, r, o);
+            gravar(gGrid, destino, r, o);
         else if (modo == Fusao::Copiar)
-            gGrid.setCelula(destino, r, o);
+            gravar(gGrid, destino, r, o);
         else if (modo == Fusao::Juntar)
-            gGrid.setCelula(destino, r, d + QLatin1Char(' ') + o);
+            gravar(gGrid, destino, r, d + QLatin1Char(' ') + o);
     }
     m_mensagens.mostrarInformacao(QStringLiteral("A fusão foi efetuada"));
-    if (apagarOrigem)
+    if (apagarOrigem) {
         gGrid.excluirColuna(origem);
+        gGrid.setEditado(true);
+    }
     m_progresso.ocultar();
     return true;
 }

@@ -37,9 +37,12 @@ public:
     // "Executar ação" of the merge; true when it ran to the end.
     bool fundirColunas(TabelaContatos &gGrid, int origem, int destino, Fusao modo, bool apagarOrigem);
 
-    // What makes two rows repeats of each other in "Eliminar repetidos": the base cell, trimmed
-    // and lower-cased. Called for many rows at once from several threads: it may only read.
+    // What makes two rows repeats of each other in "Eliminar repetidos": the base cell's
+    // `chaveValor`. Called for many rows at once from several threads: it may only read.
     static QString chaveRepetido(const TabelaContatos &gGrid, int indiceColuna, int linha);
+    // The trimmed value, compared as a number by its normalised digits when it is a phone number
+    // (RegrasTelefone::chaveNumero) and as lower-cased text otherwise. Only reads.
+    static QString chaveValor(const QString &valor);
 
     // The rules on one value (already trimmed), for the tests and the benchmark.
     static QString nomeProprio(const QString &valor);

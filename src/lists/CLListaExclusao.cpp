@@ -167,7 +167,10 @@ bool CLListaExclusao::excluirComArquivo(TabelaContatos &gGrid, int coluna, const
         }
     }
     m_identificados += eliminadasAte;
+    // The refill puts the rows in order and joins equal ones: the list is changed even when no
+    // row was in the file.
     reconstruir(gGrid, std::move(mantidas));
+    gGrid.setEditado(true);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "core/ArquivoTexto.h"
 #include "core/Mensagens.h"
 #include "core/Progresso.h"
+#include "core/RestosTemporarios.h"
 #include "core/Texto.h"
 #include "lists/TabelaContatos.h"
 
@@ -54,7 +55,7 @@ QString CLNegOffice::exportGridToExcel(TabelaContatos &grid)
     QDir().mkpath(pasta);
     // The workbook is assembled in a private folder and then written in one step, so a full
     // disk never leaves half a workbook under the user's name.
-    QTemporaryDir temporaria(QDir(pasta).filePath(QStringLiteral(".exportacao-XXXXXX")));
+    QTemporaryDir temporaria(RestosTemporarios::modelo(pasta, RestosTemporarios::prefixoExportacao));
     if (!temporaria.isValid()) {
         m_mensagens.mostrarErro(naoGravou(pasta, temporaria.errorString()));
         return QString();

@@ -22,8 +22,11 @@ GestosTabelaContatos::GestosTabelaContatos(TabelaContatosView &view, CLNegGrid &
     m_view.horizontalHeader()->setSectionsClickable(false);
     connect(&m_view, &TabelaContatosView::editorAberto, this, [this](QWidget *editor) { editor->installEventFilter(this); });
     connect(&m_view, &TabelaContatosView::editorFechadoComEnter, this, &GestosTabelaContatos::enterNaTabela);
-    if (TabelaContatos *t = m_view.tabela())
+    if (TabelaContatos *t = m_view.tabela()) {
         connect(t, &TabelaContatos::celulaEditada, this, &GestosTabelaContatos::marcarEditada);
+        // A list replaced (or rebuilt by a bulk change) is no longer known to be in a column's order.
+        connect(t, &QAbstractItemModel::modelReset, this, &GestosTabelaContatos::esquecerOrdem);
+    }
 }
 
 void GestosTabelaContatos::marcarEditada()
@@ -48,6 +51,17 @@ void GestosTabelaContatos::ordenarPorClique(int coluna)
     m_neg.SortStringGrid(*t, coluna, desc);
     gSortedColumn = coluna;
     gDesc = desc;
+    m_view.horizontalHeader()->setSortIndicator(coluna, desc ? Qt::DescendingOrder : Qt::AscendingOrder);
+    m_view.horizontalHeader()->setSortIndicatorShown(true);
+    // The rows now stand in another order: saving writes another file.
+    marcarEditada();
+}
+
+void GestosTabelaContatos::esquecerOrdem()
+{
+    gSortedColumn = -1;
+    gDesc = false;
+    m_view.horizontalHeader()->setSortIndicatorShown(false);
 }
 
 void GestosTabelaContatos::enterNaTabela()

@@ -18,7 +18,7 @@ public:
     GestosTabelaContatos(TabelaContatosView &view, CLNegGrid &negGrid, QObject *parent = nullptr);
 
     // Sort by a column as a header click does: the column sorted last toggles its direction,
-    // any other starts ascending.
+    // any other starts ascending. The title shows the sort indicator; the list is marked edited.
     void ordenarPorClique(int coluna);
 
     int gMouseX = -1;
@@ -37,6 +37,7 @@ private:
     bool teclaNoEditor(class QKeyEvent *evento);
     void enterNaTabela();
     void marcarEditada();
+    void esquecerOrdem();
     // The list may be changed now (the user is told when a run holds it).
     bool livre();
 

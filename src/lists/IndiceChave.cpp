@@ -1,6 +1,6 @@
 #include "lists/IndiceChave.h"
 
-#include "core/Texto.h"
+#include "lists/CLEdicaoMassa.h"
 #include "lists/CLNegGrid.h"
 #include "lists/TabelaContatos.h"
 
@@ -18,14 +18,14 @@ void IndiceChave::construirSePreciso()
         return; // no column yet: nothing is a repeat; built once the column exists
     m_valores.reserve(m_tabela.RowCount());
     for (int r = 1; r < m_tabela.RowCount(); ++r)
-        m_valores.insert(Texto::minusculas(m_tabela.celula(m_indiceColuna, r)));
+        m_valores.insert(CLEdicaoMassa::chaveValor(m_tabela.celula(m_indiceColuna, r)));
     m_construido = true;
 }
 
 bool IndiceChave::contem(const QString &valor)
 {
     construirSePreciso();
-    return m_construido && m_valores.contains(Texto::minusculas(valor));
+    return m_construido && m_valores.contains(CLEdicaoMassa::chaveValor(valor));
 }
 
 void IndiceChave::registrar(int linha)
@@ -34,5 +34,5 @@ void IndiceChave::registrar(int linha)
         construirSePreciso();
         return;
     }
-    m_valores.insert(Texto::minusculas(m_tabela.celula(m_indiceColuna, linha)));
+    m_valores.insert(CLEdicaoMassa::chaveValor(m_tabela.celula(m_indiceColuna, linha)));
 }

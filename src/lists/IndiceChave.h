@@ -6,9 +6,10 @@
 class TabelaContatos;
 class CLNegGrid;
 
-// The values of one column, lower-cased, for repeated "is it already there?" questions: adding
-// many records with a key stays linear instead of scanning the column once per record. Answers
-// exactly as the whole-cell, case-insensitive lookup of the column would for data rows.
+// The values of one column by their repeat key (CLEdicaoMassa::chaveValor: numbers by their
+// normalised digits, other text trimmed and lower-cased), for repeated "is it already there?"
+// questions: adding many records with a key stays linear instead of scanning the column once per
+// record. A number already in the list in another writing counts as there.
 class IndiceChave
 {
 public:

@@ -86,6 +86,29 @@ QString digitosNacionais(const QString &telefone)
     return d;
 }
 
+QString chaveNumero(QStringView valor)
+{
+    QString d;
+    d.reserve(valor.size());
+    bool internacional = false;
+    for (QChar c : valor) {
+        if (!ehDigitoOuSinal(c))
+            return QString();
+        if (ehDigito(c))
+            d.append(c);
+        else if (c == QLatin1Char('+'))
+            internacional = true;
+    }
+    if (d.size() < 8)
+        return QString();
+    if (internacional)
+        return d;
+    d.remove(0, tamanhoPrefixoNacional(d));
+    if (d.size() == 10 || d.size() == 11)
+        d.prepend(QLatin1String("55"));
+    return d;
+}
+
 QString TelefoneAdd9(const QString &telefone)
 {
     QString d = digitosNacionais(telefone);

@@ -22,6 +22,12 @@ QString GetNumbersFromString(const QString &text);
 qsizetype tamanhoPrefixoNacional(QStringView digitos);
 // The digits of `telefone` without the trunk prefix.
 QString digitosNacionais(const QString &telefone);
+// The digits a phone number is known by however it is written, so that "+55 (11) 98700-0013",
+// "5511987000013", "11 98700-0013" and "0 11 98700-0013" are one contact: the trunk prefix dropped,
+// and a national number (area code and 8 or 9 digits, written without "+") given the country code
+// "55" of the numbering plan these rules follow. Empty when `valor` is no phone number: a character
+// other than digits and " ()+-.", or fewer than 8 digits. The ninth digit is left as written.
+QString chaveNumero(QStringView valor);
 // Digits only (trunk prefix dropped), with the mobile's ninth digit put in where a 12- or 10-digit
 // number lacks it.
 QString TelefoneAdd9(const QString &telefone);

@@ -305,7 +305,7 @@ void TfrmWhatsBasic::criarPaginaLista()
         if (!listaLivreParaAlterar())
             return;
         gNegGrid.setColunaPrimeiraLinha(*gridDados);
-        atualizarStatusLista();
+        marcarEditada();
     });
 
     auto *painel = new QWidget;
@@ -474,7 +474,11 @@ void TfrmWhatsBasic::btnAbrirGridClick()
 void TfrmWhatsBasic::abrirListas(const QStringList &arquivos)
 {
     PaginaOcupada ocupada(tsLista);
-    const CLNegGrid::ResultadoAbrir r = gNegGrid.abrirListas(*gridDados, arquivos);
+    lembrarArquivoAberto(gNegGrid.abrirListas(*gridDados, arquivos), arquivos);
+}
+
+void TfrmWhatsBasic::lembrarArquivoAberto(CLNegGrid::ResultadoAbrir r, const QStringList &arquivos)
+{
     if (r == CLNegGrid::ResultadoAbrir::Falhou)
         return; // the list on screen, its file and its edits stay as they were
     // "Salvar" proposes the file only when the list is that file whole (a saved workbook
@@ -493,16 +497,10 @@ void TfrmWhatsBasic::abrirListas(const QStringList &arquivos)
 
 void TfrmWhatsBasic::abrirArquivoSolto(const QString &arquivo)
 {
-    if (!listaLivreParaAlterar())
+    if (!listaLivreParaAlterar() || !salvarAlteracoesSeNecessario())
         return;
     PaginaOcupada ocupada(tsLista);
-    gNegGrid.zerarGrid(*gridDados);
-    const bool lido = gNegGrid.abrirCSV(*gridDados, arquivo, QString()) == CLNegGrid::ResultadoAbrir::Lido;
-    m_arquivoOrigem = lido ? arquivo : QString();
-    m_caminhoDiarioSemArquivo.clear();
-    atualizarStatusLista();
-    if (lido)
-        oferecerRestauracao();
+    lembrarArquivoAberto(gNegGrid.abrirSolto(*gridDados, arquivo), {arquivo});
 }
 
 void TfrmWhatsBasic::btnSalvarGridClick()

@@ -55,8 +55,10 @@ public:
     void btnNovaListaClick();
     // "Abrir": choose list files and read them, asking whether the first line names the columns.
     void btnAbrirGridClick();
-    // A list file dropped on the main window while the list page is shown: reset and read it,
-    // without the header question (the table's pop-up menu promotes the first row).
+    // A list file dropped on the main window while the list page is shown: read it, then reset
+    // the list and fill it, without the header question (the table's pop-up menu promotes the
+    // first row). Like "Abrir", it asks first when the list was edited, and a file that cannot
+    // be read leaves the list, its file name and its edits as they were.
     void abrirArquivoSolto(const QString &arquivo);
     // "Salvar": the list back into the file it came from (";" between cells); a list without a
     // text file of its own is saved as with "Salvar como".
@@ -201,6 +203,8 @@ private:
     void mostrarFaixaExecucao(bool executando, const QString &legenda);
     QCoro::Task<> executar(bool validacao);
     void marcarEditada();
+    // After "Abrir" or a drop: the file "Salvar" proposes and the edited flag, from what was read.
+    void lembrarArquivoAberto(CLNegGrid::ResultadoAbrir r, const QStringList &arquivos);
     // While a run holds the list, the commands that would change it are greyed out.
     void aplicarTravaLista(bool travada);
 

@@ -73,10 +73,8 @@ TfrmNotasOnline::TfrmNotasOnline(ServidorAtualizacao &servidor, Mensagens &mensa
 
     m_tmElevar = m_relogio.agendar(2000, [this]() {
         m_tmElevar = 0;
-        if (isVisible()) {
-            raise();
-            activateWindow();
-        }
+        if (isVisible())
+            virParaAFrente();
     });
 }
 
@@ -122,10 +120,18 @@ QCoro::Task<> TfrmNotasOnline::exibirSeHouverNotas()
     }
     show();
     // Shown after its moment to come to the front: it comes now.
-    if (!m_tmElevar) {
-        raise();
-        activateWindow();
-    }
+    if (!m_tmElevar)
+        virParaAFrente();
+    else if (manterNaFrente && manterNaFrente->isVisible())
+        manterNaFrente->raise();
+}
+
+void TfrmNotasOnline::virParaAFrente()
+{
+    raise();
+    activateWindow();
+    if (manterNaFrente && manterNaFrente->isVisible())
+        manterNaFrente->raise();
 }
 
 void TfrmNotasOnline::btnSuporteClick()

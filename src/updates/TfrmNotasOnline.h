@@ -3,6 +3,7 @@
 #include "core/Relogio.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <qcoro/qcorotask.h>
 
 class Mensagens;
@@ -33,6 +34,9 @@ public:
 
     // How an address is opened (the desktop's browser); tests replace it.
     std::function<bool(const QUrl &)> abrirEndereco;
+    // A window that stays in front of the notes while it shows (the splash, for its four seconds
+    // at start): the notes come to the front behind it.
+    QPointer<QWidget> manterNaFrente;
 
     QTabWidget *pgNotas = nullptr;
     QPlainTextEdit *mmoDestaque = nullptr;
@@ -42,6 +46,7 @@ public:
     QPushButton *btnAjuda = nullptr;
 
 private:
+    void virParaAFrente();
     ServidorAtualizacao &m_servidor;
     Mensagens &m_mensagens;
     Registro &m_registro;

@@ -502,7 +502,8 @@ TEST_F(JanelaPrincipalTeste, arquivosSoltosSoNaListaDeEnvio)
     f.frmWhatsBasic()->pgEnvio->setCurrentWidget(f.frmWhatsBasic()->tsLista);
     f.Drag_Drop_File({lista, planilha, lista});
     EXPECT_EQ(importados, QStringList{lista});
-    EXPECT_EQ(f.frmWhatsBasic()->tabela().celula(0, 1), QString());
+    // The import itself replaces the list once it has read the file.
+    EXPECT_EQ(f.frmWhatsBasic()->tabela().celula(0, 1), QStringLiteral("anterior"));
     ASSERT_EQ(mensagens->caixas.size(), 1);
     EXPECT_TRUE(mensagens->ultimo().startsWith(QStringLiteral("Opa, opa opa...")));
 }

@@ -1,5 +1,6 @@
 #include "core/AbortoSilencioso.h"
 #include "core/Falhas.h"
+#include "data/CLNegConfig.h"
 #include "data/TdtmPrincipal.h"
 #include "support/ImpressaoQt.h"
 #include "support/MensagensFalsas.h"
@@ -136,14 +137,82 @@ TEST_P(BancoRuim, aberturaFalhaComMensagemClaraSemEstragarNada)
 INSTANTIATE_TEST_SUITE_P(
     Casos, BancoRuim,
     ::testing::Values(
-        CasoBancoRuim{"danificado",
-                      [](const QString &c) { escreverArquivo(c, QByteArray("isto não é um banco de dados ").repeated(200)); }},
         CasoBancoRuim{"pasta", [](const QString &c) { QDir().mkpath(c); }},
         CasoBancoRuim{"travado",
                       [](const QString &c) {
                           executarNoArquivo(c, {QStringLiteral("create table tbconfig(id_config INTEGER PRIMARY KEY, categoria VARCHAR, nome VARCHAR, valor VARCHAR, tipo VARCHAR, descricao VARCHAR)")});
                       }}),
     [](const ::testing::TestParamInfo<CasoBancoRuim> &info) { return std::string(info.param.nome); });
+
+namespace {
+struct CasoDanificado
+{
+    const char *nome;
+    std::function<void(const QString &caminho)> estragar;
+};
+void PrintTo(const CasoDanificado &c, std::ostream *os) { *os << c.nome; }
+} // namespace
+
+class BancoDanificado : public ::testing::TestWithParam<CasoDanificado>
+{
+};
+
+// A damaged korutils.bd is kept under another name and a new one is filled from config.db.
+TEST_P(BancoDanificado, ficaGuardadoEUmNovoVemDoConfigDb)
+{
+    PastasTemporarias p;
+    const QString caminho = p.noExecutavel(QStringLiteral("korutils.bd"));
+    GetParam().estragar(caminho);
+    const QByteArray estragado = lerArquivo(caminho);
+    ArquivoConfig::gravar(p.pastas().snapshotConfig(),
+                          {{{QStringLiteral("categoria"), QStringLiteral("whatsapp")},
+                            {QStringLiteral("nome"), QStringLiteral("campo de pesquisa")},
+                            {QStringLiteral("valor"), QStringLiteral("150,95")}}});
+
+    MensagensFalsas m;
+    TdtmPrincipal dtm(p.pastas(), m);
+    QString falha;
+    Falhas::definirTratador([&falha](const QString &texto) { falha = texto; });
+    dtm.DataModuleCreate();
+    Falhas::definirTratador(nullptr);
+    EXPECT_TRUE(falha.isEmpty()) << falha.toStdString();
+    ASSERT_TRUE(dtm.bdAberto());
+
+    const QDir pasta(p.executavel.path());
+    const QStringList guardados = pasta.entryList({QStringLiteral("korutils.bd.danificado-*")}, QDir::Files);
+    ASSERT_EQ(guardados.size(), 1);
+    EXPECT_EQ(lerArquivo(pasta.filePath(guardados.first())), estragado);
+    ASSERT_EQ(m.caixas.size(), 1);
+    EXPECT_TRUE(m.ultimo().contains(guardados.first())) << m.ultimo().toStdString();
+    EXPECT_TRUE(m.ultimo().contains(QStringLiteral("com as configurações de \"config.db\"")));
+
+    CLNegConfig neg(dtm);
+    neg.loadConfig(false);
+    EXPECT_EQ(dtm.getConfig(QStringLiteral("whatsapp"), QStringLiteral("campo de pesquisa")), QStringLiteral("150,95"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, BancoDanificado,
+    ::testing::Values(
+        CasoDanificado{"naoEBanco",
+                       [](const QString &c) { escreverArquivo(c, QByteArray("isto não é um banco de dados ").repeated(200)); }},
+        // A real database whose pages after the first were overwritten: it opens, and only
+        // reading it shows the damage.
+        CasoDanificado{"paginasEstragadas",
+                       [](const QString &c) {
+                           QStringList comandos{QStringLiteral("PRAGMA page_size = 1024"),
+                                                QStringLiteral("create table tbconfig(id_config INTEGER PRIMARY KEY, categoria VARCHAR, nome VARCHAR, valor VARCHAR, tipo VARCHAR, descricao VARCHAR)"),
+                                                QStringLiteral("create index i on tbconfig(nome)")};
+                           for (int i = 0; i < 200; ++i)
+                               comandos << QStringLiteral("insert into tbconfig(nome, valor) values ('n%1', '%2')").arg(i).arg(QString(40, QLatin1Char('v')));
+                           executarNoArquivo(c, comandos);
+                           QByteArray bytes = lerArquivo(c);
+                           ASSERT_GT(bytes.size(), 8 * 1024);
+                           for (qsizetype i = 2048; i < bytes.size() - 1024; ++i)
+                               bytes[i] = char(0xA5 ^ (i & 0xFF));
+                           escreverArquivo(c, bytes);
+                       }}),
+    [](const ::testing::TestParamInfo<CasoDanificado> &info) { return std::string(info.param.nome); });
 
 TEST(TdtmPrincipal, bancoSomenteLeituraFalhaAoAbrir)
 {

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTest>
 #include <QTreeWidget>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -92,6 +93,28 @@ TEST_F(Escolhas, umArquivoPelaSelecaoECancelar)
 
     seletores.executar = [](QDialog &) { return int(QDialog::Rejected); };
     EXPECT_EQ(seletores.getFileSelect(pasta, QStringLiteral("*.*"), QString(), false, true), QString());
+}
+
+// With several allowed and no box ticked, OK takes the file the user clicked.
+TEST_F(Escolhas, variosSemMarcaLevamOArquivoClicado)
+{
+    seletores.executar = [this](QDialog &) {
+        frm.show();
+        QTreeWidgetItem *b = item(QStringLiteral("b.txt"));
+        const QRect linha = frm.lvArquivos->visualItemRect(b);
+        QTest::mouseClick(frm.lvArquivos->viewport(), Qt::LeftButton, {}, QPoint(linha.center().x() + 40, linha.center().y()));
+        EXPECT_EQ(frm.lvArquivos->currentItem(), b);
+        b->setCheckState(0, Qt::Unchecked);
+        return int(QDialog::Accepted);
+    };
+    EXPECT_EQ(seletores.getFileSelect(pasta, QStringLiteral("*.*"), QString(), true, true), pasta + QStringLiteral("/b.txt"));
+
+    // A folder highlighted is no file to open.
+    seletores.executar = [this](QDialog &) {
+        frm.lvArquivos->setCurrentItem(item(QStringLiteral("velhas")));
+        return int(QDialog::Accepted);
+    };
+    EXPECT_EQ(seletores.getFileSelect(pasta, QStringLiteral("*.*"), QString(), true, true), QString());
 }
 
 TEST_F(Escolhas, abrirDeOutroLocalDevolveOCaminhoCompleto)

@@ -9,6 +9,8 @@
 
 #include <QCheckBox>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QInputDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -203,6 +205,28 @@ TEST_F(TfrmMsgTeste, caixaDoEnvioEsperaAPerguntaDoUsuario)
     QCoreApplication::processEvents();
     ASSERT_TRUE(doEnvio->isReady());
     EXPECT_EQ(QCoro::waitFor(*doEnvio), ResultadoModal::Nao);
+}
+
+// The value box is wide enough for its title, which the title bar would otherwise cut.
+TEST_F(TfrmMsgTeste, caixaDeEntradaCabeOTituloEDevolveOValor)
+{
+    MensagensQt mensagens(janela, relogio);
+    const QString titulo = QStringLiteral("Renomear coluna");
+    int largura = 0;
+    QTimer::singleShot(0, &janela, [&]() {
+        auto *caixa = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(caixa, nullptr);
+        EXPECT_EQ(caixa->windowTitle(), titulo);
+        largura = caixa->width();
+        caixa->setTextValue(QStringLiteral("telefone"));
+        caixa->accept();
+    });
+    EXPECT_EQ(mensagens.caixaEntrada(titulo, QStringLiteral("Defina o nome desta coluna"), QString()),
+              std::optional<QString>(QStringLiteral("telefone")));
+    QFont negrito = QApplication::font();
+    negrito.setBold(true);
+    EXPECT_GT(largura, QFontMetrics(negrito).horizontalAdvance(titulo) + 100);
+    EXPECT_GT(largura, QFontMetrics(negrito).horizontalAdvance(QStringLiteral("Defina o nome desta coluna")));
 }
 
 TEST_F(TfrmMsgTeste, exibirSincronoDevolveOResultado)

@@ -121,6 +121,20 @@ TEST_F(ExtratorTeste, repetidoQueJaEstavaNaListaComOutraCaixa)
     EXPECT_EQ(tabela.celula(1, 2), QStringLiteral("+55 2134567890"));
 }
 
+TEST_F(ExtratorTeste, numeroQueJaEstavaNaListaEscritoDeOutroJeito)
+{
+    CLNegGrid neg(mensagens, seletores);
+    TabelaContatos tabela;
+    tabela.substituirTudo(2, {{"nome", "whatsapp"}, {"Ana", "5511987000013"}, {"Bia", "(21) 3456-7890"}});
+    auto c = extrator.adicionarTelefones({QStringLiteral("+55 11987000013"), QStringLiteral("+55 2134567890"),
+                                          QStringLiteral("+55 31987000013"), QStringLiteral("+55 31987000013")},
+                                         QStringLiteral("x"), QDate(2026, 1, 2), tabela, neg);
+    EXPECT_EQ(c.encontrados, 4);
+    EXPECT_EQ(c.adicionados, 1);
+    ASSERT_EQ(tabela.RowCount(), 4);
+    EXPECT_EQ(tabela.celula(1, 3), QStringLiteral("+55 31987000013"));
+}
+
 TEST_F(ExtratorTeste, cancelarMantemOsJaAdicionados)
 {
     CLNegGrid neg(mensagens, seletores);

@@ -70,6 +70,8 @@ TEST_P(RegrasEdicao, aplicaARegraEmCadaCelula)
     GetParam().aplicar(edicao, t);
     EXPECT_EQ(dados(t), GetParam().depois);
     EXPECT_TRUE(t.visivel());
+    // Any cell changed marks the list edited; a rule that changed nothing leaves it as it was.
+    EXPECT_EQ(t.editado(), GetParam().antes != GetParam().depois);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -82,6 +84,12 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   {"11999990000", "5511999990000", "", " 21988887777 "},
                   {"5511999990000", "5511999990000", "55", "5521988887777"}},
+        CasoRegra{"comecoJaExisteEmTodas",
+                  [](CLEdicaoMassa &e, TabelaContatos &t) {
+                      e.ckbComecoExistir = true;
+                      e.utilAdicionarComeco(t, 0, QStringLiteral("55"));
+                  },
+                  {"5511999990000", "55"}, {"5511999990000", "55"}},
         CasoRegra{"comecoSempre", [](CLEdicaoMassa &e, TabelaContatos &t) { e.utilAdicionarComeco(t, 0, QStringLiteral("55")); },
                   {"5511"}, {"555511"}},
         CasoRegra{"fimSeNaoExistirIgnoraCaixa",
@@ -119,7 +127,17 @@ TEST_F(EdicaoMassa, repetidosIgnoramCaixaEVaziosContamComoValor)
     EXPECT_EQ(dados(t), (QStringList{"Ana", "", "Bia"}));
     EXPECT_EQ(progresso.legenda3, QStringLiteral("Repetidos: 3"));
     EXPECT_TRUE(progresso.concluido);
+    EXPECT_TRUE(t.editado());
     EXPECT_EQ(t.celula(0, 0), QStringLiteral("nome"));
+}
+
+TEST_F(EdicaoMassa, repetidosDeNumeroComparamOsDigitos)
+{
+    carregar({"+55 (11) 98700-0013", "Ana", "5511987000013", "11 98700-0013", "(011) 98700-0013", "2134567890",
+              "+55 21 3456-7890", "1187000013", "ANA", "10.00", "1000"});
+    edicao.utilDeletarColunaRepetida(t, 0);
+    EXPECT_EQ(dados(t), (QStringList{"+55 (11) 98700-0013", "Ana", "2134567890", "1187000013", "10.00", "1000"}));
+    EXPECT_EQ(progresso.legenda3, QStringLiteral("Repetidos: 5"));
 }
 
 TEST_F(EdicaoMassa, selecionadosSoTocamAFaixa)
@@ -137,9 +155,13 @@ TEST_F(EdicaoMassa, selecionadosSoTocamAFaixa)
 
 TEST_F(EdicaoMassa, vaziasRemovidasDeixamCabecalhoEUmaLinha)
 {
+    carregar({"a", "b"});
+    edicao.utilDeletarColunaVazia(t, 0);
+    EXPECT_FALSE(t.editado()) << "nothing to remove";
     carregar({"a", "", " ", "b"});
     edicao.utilDeletarColunaVazia(t, 0);
     EXPECT_EQ(dados(t), (QStringList{"a", "b"}));
+    EXPECT_TRUE(t.editado());
     EXPECT_EQ(progresso.legenda3, QStringLiteral("Lista final: 2"));
     carregar({"", " "});
     edicao.utilDeletarColunaVazia(t, 0);
@@ -155,6 +177,7 @@ TEST_F(EdicaoMassa, cancelarAoDecidirNaoMudaNada)
     edicao.utilDeletarColunaRepetida(t, 0);
     EXPECT_EQ(dados(t), (QStringList{"a", "a", "", "a"}));
     EXPECT_FALSE(progresso.concluido);
+    EXPECT_FALSE(t.editado());
 }
 
 TEST_F(EdicaoMassa, cancelarAoReescreverNaoPerdeLinhas)
@@ -201,6 +224,7 @@ TEST_P(Fusao, copiaOuJuntaAOrigem)
     t.substituirTudo(2, {{"nome", "sobrenome"}, {"Ana", "Silva"}, {"", "Souza"}, {"Bia", ""}});
     EXPECT_TRUE(edicao.fundirColunas(t, 1, 0, GetParam().modo, false));
     EXPECT_EQ(dados(t, 0), GetParam().destino);
+    EXPECT_TRUE(t.editado());
     EXPECT_EQ(mensagens.ultimo(), QStringLiteral("A fusão foi efetuada"));
     EXPECT_EQ(t.ColCount(), 2);
 }
@@ -228,5 +252,6 @@ TEST_F(EdicaoMassa, fusaoCanceladaAvisa)
     EXPECT_FALSE(edicao.fundirColunas(t, 1, 0, CLEdicaoMassa::Fusao::Copiar, true));
     EXPECT_EQ(mensagens.ultimo(), QStringLiteral("Processamento cancelado"));
     EXPECT_EQ(dados(t, 0), (QStringList{"1", "", ""}));
+    EXPECT_TRUE(t.editado()) << "the row merged before the cancel stays merged";
     EXPECT_EQ(t.ColCount(), 2);
 }

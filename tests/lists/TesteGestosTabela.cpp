@@ -180,15 +180,24 @@ TEST_F(Gestos, digitarMarcaEditada)
 TEST_F(Gestos, cliqueNoTituloOrdenaEAlterna)
 {
     montar({{"nome", "n"}, {"b", "2"}, {"A", "3"}, {"c", "1"}});
+    QHeaderView *titulo = view.horizontalHeader();
+    EXPECT_FALSE(titulo->isSortIndicatorShown());
     clicarTitulo(0);
     EXPECT_EQ(t.coluna(0).mid(1), (QStringList{"A", "b", "c"}));
+    EXPECT_TRUE(t.editado());
+    EXPECT_TRUE(titulo->isSortIndicatorShown());
+    EXPECT_EQ(titulo->sortIndicatorSection(), 0);
+    EXPECT_EQ(titulo->sortIndicatorOrder(), Qt::AscendingOrder);
     clicarTitulo(0);
     EXPECT_EQ(t.coluna(0).mid(1), (QStringList{"c", "b", "A"}));
+    EXPECT_EQ(titulo->sortIndicatorOrder(), Qt::DescendingOrder);
     clicarTitulo(1);
     EXPECT_EQ(t.coluna(1).mid(1), (QStringList{"1", "2", "3"}));
     EXPECT_TRUE(t.selecao().umaCelula());
     EXPECT_EQ(gestos->gSortedColumn, 1);
     EXPECT_FALSE(gestos->gDesc);
+    EXPECT_EQ(titulo->sortIndicatorSection(), 1);
+    EXPECT_EQ(titulo->sortIndicatorOrder(), Qt::AscendingOrder);
 
     // Released elsewhere (a resize or a drag): no sort.
     QWidget *titulos = view.horizontalHeader()->viewport();
@@ -197,6 +206,12 @@ TEST_F(Gestos, cliqueNoTituloOrdenaEAlterna)
     QTest::mouseRelease(titulos, Qt::LeftButton, {}, p + QPoint(5, 0));
     EXPECT_EQ(t.coluna(1).mid(1), (QStringList{"1", "2", "3"}));
     EXPECT_EQ(gestos->gMouseX, p.x());
+
+    // Another list is in no known order.
+    montar({{"x"}, {"2"}, {"1"}});
+    EXPECT_FALSE(titulo->isSortIndicatorShown());
+    clicarTitulo(0);
+    EXPECT_EQ(t.coluna(0).mid(1), (QStringList{"1", "2"}));
 }
 
 TEST_F(Gestos, botaoDireitoNoTituloRenomeia)

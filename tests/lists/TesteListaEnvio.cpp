@@ -181,7 +181,32 @@ TEST_F(ListaEnvio, variosArquivosEsquecemOArquivoDaListaESoltarNaoPergunta)
     janela.abrirArquivoSolto(b);
     EXPECT_TRUE(mensagens.caixas.isEmpty());
     EXPECT_EQ(janela.tabela().coluna(0), (QStringList{"whatsapp", "5521", ""}));
+    EXPECT_EQ(janela.gGridFile, b);
     EXPECT_TRUE(janela.tsLista->isEnabled());
+}
+
+// A drop on an edited list asks as "Abrir" does; a dropped file that cannot be read changes nothing.
+TEST_F(ListaEnvio, soltarArquivoRuimDeixaAListaComoEstava)
+{
+    const QString lista = pastas.noAtual(QStringLiteral("lista.txt"));
+    escreverArquivo(lista, "whatsapp\n5511\n");
+    janela.abrirArquivoSolto(lista);
+    janela.tabela().setCelula(0, 1, QStringLiteral("5599"));
+    janela.tabela().setEditado(true);
+    const QList<QStringList> antes{janela.tabela().linha(0), janela.tabela().linha(1)};
+
+    mensagens.respostas.enqueue(ResultadoModal::Cancelar);
+    janela.abrirArquivoSolto(pastas.noAtual(QStringLiteral("outra.txt")));
+    EXPECT_EQ(mensagens.ultimo(), QStringLiteral("Salvar as alterações da lista?"));
+
+    const QString foto = pastas.noAtual(QStringLiteral("foto.txt"));
+    escreverArquivo(foto, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    mensagens.respostas.enqueue(ResultadoModal::Nao);
+    janela.abrirArquivoSolto(foto);
+    EXPECT_TRUE(mensagens.ultimo().contains(QStringLiteral("não é uma lista de texto")));
+    EXPECT_EQ((QList<QStringList>{janela.tabela().linha(0), janela.tabela().linha(1)}), antes);
+    EXPECT_EQ(janela.gGridFile, lista);
+    EXPECT_TRUE(janela.tabela().editado());
 }
 
 TEST_F(ListaEnvio, painelDeEdicaoRolaUmDecimoDaRodaEPegaOFoco)

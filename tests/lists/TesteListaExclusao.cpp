@@ -58,6 +58,7 @@ TEST_F(Exclusao, rapidaComparaALinhaInteiraSemCaixa)
     EXPECT_TRUE(seletores.ultimoMultiplo);
     EXPECT_EQ(t.Row(), 1);
     EXPECT_TRUE(t.visivel());
+    EXPECT_TRUE(t.editado());
 }
 
 TEST_F(Exclusao, arquivoSalvoComAspasCasaComValoresSemAspas)
@@ -124,6 +125,7 @@ TEST_F(Exclusao, arquivoRuimNaoMudaALista)
     EXPECT_TRUE(tudo.contains(QStringLiteral("foto.txt não parece ser um arquivo de texto")));
     EXPECT_TRUE(tudo.contains(QStringLiteral("Não foi possível ler o arquivo de exclusão sumiu.txt")));
     EXPECT_EQ(mensagens.ultimo(), resultado(2, 0));
+    EXPECT_FALSE(t.editado());
 }
 
 TEST_F(Exclusao, utf16ComMarcaELido)
@@ -157,6 +159,7 @@ TEST_F(Exclusao, canceladaAoCompararDeixaATabela)
     EXPECT_EQ(t.RowCount(), 31);
     EXPECT_EQ(t.celula(1, 1), QStringLiteral("30"));
     EXPECT_EQ(mensagens.ultimo(), resultado(1, 0));
+    EXPECT_FALSE(t.editado());
 }
 
 TEST_F(Exclusao, todasEliminadasDeixamUmaLinhaEmBranco)

@@ -110,6 +110,38 @@ TEST(RegrasTelefone, prefixoNacional)
     EXPECT_EQ(prepararContato(u("081942749269"), false, u("55")).valor, u("81942749269"));
 }
 
+// One contact written in many ways has one key; what is no phone number has none.
+TEST(RegrasTelefone, chaveNumero)
+{
+    const struct
+    {
+        const char *valor;
+        const char *chave;
+    } casos[] = {
+        {"+55 (11) 98700-0013", "5511987000013"},
+        {"5511987000013", "5511987000013"},
+        {"11 98700-0013", "5511987000013"},
+        {"(011) 98700-0013", "5511987000013"},
+        {"0 21 11 98700-0013", "5511987000013"},
+        {"55.11.98700.0013", "5511987000013"},
+        {"2134567890", "552134567890"},
+        {"+55 2134567890", "552134567890"},
+        // Written with "+", the digits already begin with their country code.
+        {"+1 415 555 2671", "14155552671"},
+        {"14155552671", "5514155552671"},
+        // Without an area code there is nothing to complete.
+        {"98700-0013", "987000013"},
+        // The ninth digit is part of what was written: another address for the send run.
+        {"551187000013", "551187000013"},
+        {"1234567", ""},
+        {"Maria", ""},
+        {"11 98700-0013 ramal 2", ""},
+        {"", ""},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(chaveNumero(u(c.valor)), u(c.chave)) << c.valor;
+}
+
 TEST(RegrasTelefone, codigoDePais)
 {
     const struct
