@@ -17,6 +17,9 @@
 #include "support/SeletoresFalsos.h"
 
 #include <QBoxLayout>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -243,4 +246,58 @@ TEST_F(FaixaEnvioTeste, umEnvioQueChegaDuranteUmComandoLongoNaListaEsperaOComand
     ASSERT_TRUE(corrida.isReady());
     EXPECT_EQ(status(1), QStringLiteral("Processado"));
     EXPECT_EQ(status(2), QStringLiteral("Processado"));
+}
+
+TEST_F(FaixaEnvioTeste, umaListaReabertaRecebeDeVoltaOsResultadosQueNaoForamSalvos)
+{
+    const QString arquivo = pastas.noAtual(QStringLiteral("dados/listas/clientes.csv"));
+    QDir().mkpath(QFileInfo(arquivo).absolutePath());
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("whatsapp;nome\r\n5511911111111;Ana\r\n5511922222222;Bia\r\n");
+    }
+    mensagens.respostaPadrao = ResultadoModal::Sim;
+    janela.abrirListas({arquivo});
+    ASSERT_EQ(janela.gGridFile, arquivo);
+    janela.mmoMensagem->setPlainText(QStringLiteral("#mensagem\nOi {nome}"));
+    const QString marcador = QDir(pastas.pastas().envios()).filePath(QStringLiteral("envio-em-andamento.txt"));
+    QCoro::Task<> corrida = janela.iniciarEnvioMensagens();
+    relogio.avancar(2000);
+    EXPECT_TRUE(QFileInfo::exists(marcador)) << "a run in progress is known at the next start";
+    relogio.avancarAteOcioso();
+    ASSERT_TRUE(corrida.isReady());
+    EXPECT_FALSE(QFileInfo::exists(marcador));
+    EXPECT_EQ(status(2), QStringLiteral("Processado"));
+
+    // The list was never saved: another window opens the same file and gets its outcomes back.
+    TfrmWhatsBasic outra{mensagens, seletores, progresso, area, relogio, pastas.pastas()};
+    mensagens.caixas.clear();
+    outra.abrirListas({arquivo});
+    EXPECT_TRUE(mensagens.textos().contains(
+        QStringLiteral("Foram encontrados 2 resultados de envio que não estão salvos nesta lista. Restaurar?")));
+    EXPECT_EQ(outra.gNegGrid.colunaByNameGetValue(outra.tabela(), QStringLiteral("status"), 1), QStringLiteral("Processado"));
+    EXPECT_EQ(outra.gNegGrid.colunaByNameGetValue(outra.tabela(), QStringLiteral("status"), 2), QStringLiteral("Processado"));
+    EXPECT_TRUE(outra.tabela().editado());
+
+    // "Resetar envio" is on purpose: what came before it is not offered again.
+    outra.ligarEnvio({&nav, &registro, &configEnvio, {}, {}, {}});
+    outra.btnResetarClick();
+    TfrmWhatsBasic terceira{mensagens, seletores, progresso, area, relogio, pastas.pastas()};
+    mensagens.caixas.clear();
+    terceira.abrirListas({arquivo});
+    EXPECT_FALSE(mensagens.ultimo().startsWith(QStringLiteral("Foram encontrados")));
+
+    // A run the last session did not end: the next start offers its list.
+    {
+        QFile f(marcador);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(arquivo.toUtf8());
+    }
+    TfrmWhatsBasic depoisDaQueda{mensagens, seletores, progresso, area, relogio, pastas.pastas()};
+    mensagens.caixas.clear();
+    depoisDaQueda.verificarEnvioInterrompido();
+    EXPECT_TRUE(mensagens.textos().first().startsWith(QStringLiteral("O último envio não terminou normalmente")));
+    EXPECT_EQ(depoisDaQueda.gGridFile, arquivo);
+    EXPECT_FALSE(QFileInfo::exists(marcador));
 }
