@@ -268,7 +268,11 @@ void TfrmWhatsBasic::criarPaginaLista()
     btnNovaLista = botaoBarra(QStringLiteral("Nova"), QStringLiteral("Começar uma lista nova, vazia"));
     btnAbrirGrid = botaoBarra(QStringLiteral("Abrir"), QStringLiteral("Abrir uma lista de contatos"));
     btnSalvarGrid = botaoBarra(QStringLiteral("Salvar"), QStringLiteral("Salvar a lista de contatos no arquivo de onde ela veio"));
-    btnSalvarComo = botaoBarra(QStringLiteral("Salvar como"), QStringLiteral("Salvar a lista de contatos com outro nome"));
+    // "Salvar como..." sits in the save button's own menu: the toolbar must fit a half-screen window.
+    acSalvarComo = new QAction(QStringLiteral("Salvar como..."), btnSalvarGrid);
+    acSalvarComo->setToolTip(QStringLiteral("Salvar a lista de contatos com outro nome"));
+    btnSalvarGrid->addAction(acSalvarComo);
+    btnSalvarGrid->setPopupMode(QToolButton::MenuButtonPopup);
     btnCopiar = botaoBarra(QStringLiteral("Copiar"), QStringLiteral("Copiar o conteúdo selecionado"));
     btnColar = botaoBarra(QStringLiteral("Colar"), QStringLiteral("Colar no fim da lista"));
     btnExcluir = botaoBarra(QStringLiteral("Excluir"), QStringLiteral("Exclui os registros selecionados"));
@@ -276,7 +280,7 @@ void TfrmWhatsBasic::criarPaginaLista()
     connect(btnNovaLista, &QToolButton::clicked, this, &TfrmWhatsBasic::btnNovaListaClick);
     connect(btnAbrirGrid, &QToolButton::clicked, this, &TfrmWhatsBasic::btnAbrirGridClick);
     connect(btnSalvarGrid, &QToolButton::clicked, this, &TfrmWhatsBasic::btnSalvarGridClick);
-    connect(btnSalvarComo, &QToolButton::clicked, this, &TfrmWhatsBasic::btnSalvarComoClick);
+    connect(acSalvarComo, &QAction::triggered, this, &TfrmWhatsBasic::btnSalvarComoClick);
     connect(btnCopiar, &QToolButton::clicked, this, [this]() { gNegGrid.copiarSelecionados(*gridDados, false); });
     connect(btnColar, &QToolButton::clicked, this, [this]() {
         if (!listaLivreParaAlterar())
@@ -289,8 +293,7 @@ void TfrmWhatsBasic::criarPaginaLista()
     btnExportar = botaoBarra(QStringLiteral("Exportar"), QStringLiteral("Exportar a lista ou as células selecionadas"));
     connect(btnExportar, &QToolButton::clicked, this, &TfrmWhatsBasic::btnExportarClick);
     auto *barraLista = new QHBoxLayout;
-    for (QToolButton *b : {btnEditar, btnNovaLista, btnAbrirGrid, btnSalvarGrid, btnSalvarComo, btnCopiar, btnColar,
-                           btnExcluir, btnExportar})
+    for (QToolButton *b : {btnEditar, btnNovaLista, btnAbrirGrid, btnSalvarGrid, btnCopiar, btnColar, btnExcluir, btnExportar})
         barraLista->addWidget(b);
     barraLista->addStretch(1);
 

@@ -120,7 +120,7 @@ public:
     PaginaLog *pgLog = nullptr;
     QToolButton *btnAbrirGrid = nullptr;
     QToolButton *btnSalvarGrid = nullptr;
-    QToolButton *btnSalvarComo = nullptr;
+    QAction *acSalvarComo = nullptr;
     QToolButton *btnCopiar = nullptr;
     QToolButton *btnColar = nullptr;
     QToolButton *btnExcluir = nullptr;

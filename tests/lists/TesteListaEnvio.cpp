@@ -7,6 +7,7 @@
 #include "support/ProgressoFalso.h"
 #include "support/SeletoresFalsos.h"
 
+#include <QAction>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -70,7 +71,7 @@ TEST_F(ListaEnvio, abrirEditarSalvarEReabrir)
     // "Salvar como" asks for a name, in the list's folder.
     const QString novo = pastas.noAtual(QStringLiteral("dados/listas/clientes2.txt"));
     seletores.nomesSalvar.enqueue(novo);
-    janela.btnSalvarComoClick();
+    janela.acSalvarComo->trigger();
     EXPECT_EQ(seletores.ultimaPastaSalvar, QFileInfo(arquivo).absolutePath());
     EXPECT_EQ(seletores.ultimoArquivoProposto, arquivo);
     EXPECT_EQ(seletores.ultimaExtensao, QStringLiteral(".txt"));
