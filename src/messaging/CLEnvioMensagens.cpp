@@ -501,6 +501,11 @@ void CLEnvioMensagens::registrarNoDiario(DiarioEnvio::Registro::Tipo tipo, int l
         r.linha = DiarioEnvio::identidadeDe(m_negGrid, m_grid, linha);
     r.status = status;
     r.envio = envio;
+    if (tipo == DiarioEnvio::Registro::Tipo::InicioExecucao) {
+        r.lista = arquivoLista;
+        r.documento = arquivoDocumento;
+        r.validacao = gModoValidacao;
+    }
     r.quando = m_relogio.agora().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     if (!diario->registrar(r))
         throw DiarioFalhou{diario->falha()};

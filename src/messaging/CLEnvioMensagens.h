@@ -66,6 +66,9 @@ public:
     // The list's journal: every outcome and the start of every send are on the disk before the
     // run goes on. None (tests, a list nobody saved) writes nothing.
     DiarioEnvio *diario = nullptr;
+    // What the journal records of a run's start: the list's and the document's files.
+    QString arquivoLista;
+    QString arquivoDocumento;
 
     // The web client's base address and host (registry, category "sistema").
     QString enderecoWeb();

@@ -82,6 +82,11 @@ bool DiarioEnvio::registrar(const Registro &registro)
         o.insert(QStringLiteral("status"), registro.status);
         o.insert(QStringLiteral("envio"), registro.envio);
     }
+    if (registro.tipo == Registro::Tipo::InicioExecucao) {
+        o.insert(QStringLiteral("lista"), registro.lista);
+        o.insert(QStringLiteral("documento"), registro.documento);
+        o.insert(QStringLiteral("validacao"), registro.validacao);
+    }
     QByteArray linha = QJsonDocument(o).toJson(QJsonDocument::Compact);
     linha.append('\n');
 
@@ -143,6 +148,9 @@ DiarioEnvio::Leitura DiarioEnvio::ler(const QString &caminho)
         }
         r.status = o.value(QStringLiteral("status")).toString();
         r.envio = o.value(QStringLiteral("envio")).toString();
+        r.lista = o.value(QStringLiteral("lista")).toString();
+        r.documento = o.value(QStringLiteral("documento")).toString();
+        r.validacao = o.value(QStringLiteral("validacao")).toBool();
         l.registros.append(r);
     }
     return l;

@@ -32,6 +32,11 @@ public:
         QString status;
         QString envio;
         QString quando; // dd/MM/yyyy HH:mm:ss
+        // Of a run's start: the list's file and the message document's file (either may be empty),
+        // and whether it was a validation run.
+        QString lista;
+        QString documento;
+        bool validacao = false;
     };
 
     // The journal of the list kept in `arquivoLista` (any path; only its absolute form counts).

@@ -776,6 +776,8 @@ QCoro::Task<> TfrmWhatsBasic::executar(bool validacao)
     }
     m_diario = std::make_unique<DiarioEnvio>(caminhoDiario());
     gEnvio->diario = m_diario.get();
+    gEnvio->arquivoLista = !m_arquivoOrigem.isEmpty() ? m_arquivoOrigem : gGridFile;
+    gEnvio->arquivoDocumento = pgMensagem->gMensagemFile;
     const QString marcador = marcadorEnvioEmCurso();
     const QString origem = !m_arquivoOrigem.isEmpty() ? m_arquivoOrigem : gGridFile;
     if (!origem.isEmpty() && ArquivosPrivados::criarPasta(m_pastas.envios())) {
