@@ -3,6 +3,7 @@
 #include "core/Mensagens.h"
 #include "core/Progresso.h"
 #include "core/Texto.h"
+#include "lists/CLNegGrid.h"
 #include "lists/TabelaContatos.h"
 #include "messaging/RegrasTelefone.h"
 
@@ -118,4 +119,33 @@ void CLAjusteNumeros::adicionarDigito9(TabelaContatos &aGrid)
 void CLAjusteNumeros::retirarDigito9(TabelaContatos &aGrid)
 {
     aplicar(aGrid, QStringLiteral("Removendo 9º dígito..."), TelefoneRemove9);
+}
+
+void CLAjusteNumeros::usarFormaValidada(TabelaContatos &aGrid)
+{
+    const int coluna = getColunaWhatsapp(m_negGrid, aGrid, m_mensagens);
+    if (coluna < 0)
+        return;
+    int trocados = 0;
+    {
+        TabelaOculta oculta(aGrid);
+        for (int linha = 1; linha < aGrid.RowCount(); ++linha) {
+            const QString status = Texto::aparar(m_negGrid.colunaByNameGetValue(aGrid, QStringLiteral("status"), linha));
+            const QString antes = aGrid.celula(coluna, linha);
+            QString depois;
+            if (status == QStringLiteral("Validado - com nono dígito"))
+                depois = TelefoneAdd9(antes);
+            else if (status == QStringLiteral("Validado - sem nono dígito"))
+                depois = TelefoneRemove9(antes);
+            if (!depois.isEmpty() && depois != antes) {
+                aGrid.setCelula(coluna, linha, depois);
+                ++trocados;
+            }
+        }
+    }
+    if (trocados > 0)
+        aGrid.setEditado(true);
+    m_mensagens.mostrarInformacao(trocados > 0 ? QStringLiteral("%1 número(s) agora na forma que tem conta de Whatsapp").arg(trocados)
+                                               : QStringLiteral("Nenhum número validado em outra forma foi encontrado"),
+                                  3);
 }

@@ -29,6 +29,9 @@ public:
     void adicionarDigito9(TabelaContatos &aGrid);
     // "Retirar digito 9"
     void retirarDigito9(TabelaContatos &aGrid);
+    // "Usar forma validada": rows a validation run found only in the number's other form ("Validado -
+    // com/sem nono dígito") get that form in "whatsapp", over the whole list.
+    void usarFormaValidada(TabelaContatos &aGrid);
 
     // Walks the selected rows with `regra`; false when no number column was found.
     bool aplicar(TabelaContatos &aGrid, const QString &operacao, const std::function<QString(const QString &)> &regra);

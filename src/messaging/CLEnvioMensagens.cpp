@@ -821,7 +821,24 @@ QCoro::Task<> CLEnvioMensagens::processarLinhas()
             }
         }
 
-        const Estado estado = co_await classificarConversa();
+        Estado estado = co_await classificarConversa();
+        // A Brazilian mobile without an account may have one in its other form (with or without the
+        // ninth digit): a validation run tries that form once.
+        QString formaValidada;
+        if (estado == Estado::Invalido && gModoValidacao && config.testarNonoDigito) {
+            const QString outra = RegrasTelefone::outraFormaNonoDigito(valor);
+            if (!outra.isEmpty()) {
+                log(QStringLiteral("Testando o número também na forma ") + outra, CorLog::Progresso);
+                const bool abriuOutra = co_await wIrContatoNumero(outra);
+                if (abriuOutra) {
+                    const Estado estadoOutra = co_await classificarConversa();
+                    if (estadoOutra == Estado::Pronto) {
+                        estado = Estado::Pronto;
+                        formaValidada = outra;
+                    }
+                }
+            }
+        }
         if (estado == Estado::Invalido) {
             gravarResultado(linha,
                             gModoValidacao ? QStringLiteral("inválido")
@@ -838,6 +855,15 @@ QCoro::Task<> CLEnvioMensagens::processarLinhas()
             continue;
         }
         if (estado == Estado::Pronto) {
+            if (gModoValidacao && !formaValidada.isEmpty()) {
+                const QString status = formaValidada.size() == 13 ? QStringLiteral("Validado - com nono dígito")
+                                                                  : QStringLiteral("Validado - sem nono dígito");
+                gravarResultado(linha, status, true);
+                log(QStringLiteral("O número ") + valor + QStringLiteral(" tem conta de Whatsapp na forma ") + formaValidada,
+                    CorLog::Sucesso);
+                m_fezAlgo = true;
+                continue;
+            }
             if (gModoValidacao) {
                 gravarResultado(linha, QStringLiteral("número válido"), true);
                 log(QStringLiteral("O número ") + valor + QStringLiteral(" tem conta de Whatsapp"), CorLog::Sucesso);

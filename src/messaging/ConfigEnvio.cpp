@@ -117,6 +117,7 @@ QString ConfigEnvio::textoArquivo() const
     l << QStringLiteral("pausa=") + pausa;
     l << QStringLiteral("pausa_sistema=") + pausaSistema;
     l << QStringLiteral("minutos_reconexao=") + minutosReconexao;
+    l << QStringLiteral("testar_nono_digito=") + (testarNonoDigito ? QStringLiteral("-1") : QStringLiteral("0"));
     return l.join(QLatin1String("\r\n")) + QLatin1String("\r\n");
 }
 
@@ -162,6 +163,7 @@ void ConfigEnvio::aplicarArquivo(const QString &texto)
     pausaSistema = valores.value(QStringLiteral("pausa_sistema"));
     // Files written before the setting existed keep the default.
     minutosReconexao = valores.value(QStringLiteral("minutos_reconexao"), QStringLiteral("30"));
+    testarNonoDigito = paraBooleano(valores.value(QStringLiteral("testar_nono_digito"))).value_or(true);
     Q_EMIT mudou();
 }
 

@@ -26,6 +26,9 @@ struct DadosConfigEnvio
     QString pausaSistema = QStringLiteral("2");
     // How long a run waits for a disconnected web client before it ends, in minutes.
     QString minutosReconexao = QStringLiteral("30");
+    // A validation run tries a Brazilian mobile without an account once more in its other form
+    // (with or without the ninth digit).
+    bool testarNonoDigito = true;
 
     bool condicionar = false;
     // Index into the table's columns, -1 while none is chosen; the name is for the notice.

@@ -32,7 +32,12 @@ GrupoAjusteNumeros::GrupoAjusteNumeros(CLNegGrid &negGrid, Mensagens &mensagens,
                             &CLAjusteNumeros::adicionarDigito9);
     btnRetirar9 = comando(QStringLiteral("Retirar digito 9"),
                           QStringLiteral("Retira o 9º dígito dos celulares selecionados"), &CLAjusteNumeros::retirarDigito9);
-    for (QToolButton *b : {btnFormatarNumero, btnSoNumeros, btnMascara, btnCodigo55, btnCodigoPais, btnAdicionar9, btnRetirar9})
+    btnFormaValidada = comando(QStringLiteral("Usar forma validada"),
+                               QStringLiteral("Põe no \"whatsapp\" a forma do número (com ou sem o 9º dígito) em que a "
+                                              "validação encontrou a conta"),
+                               &CLAjusteNumeros::usarFormaValidada);
+    for (QToolButton *b : {btnFormatarNumero, btnSoNumeros, btnMascara, btnCodigo55, btnCodigoPais, btnAdicionar9, btnRetirar9,
+                           btnFormaValidada})
         l->addWidget(b);
 }
 

@@ -7,7 +7,7 @@
 class TabelaContatos;
 class QToolButton;
 
-// The "Ajuste nos números" group of the editing panel: seven commands on the list's numbers.
+// The "Ajuste nos números" group of the editing panel: the commands on the list's numbers.
 class GrupoAjusteNumeros : public QGroupBox
 {
     Q_OBJECT
@@ -23,6 +23,7 @@ public:
     QToolButton *btnCodigoPais = nullptr;
     QToolButton *btnAdicionar9 = nullptr;
     QToolButton *btnRetirar9 = nullptr;
+    QToolButton *btnFormaValidada = nullptr;
 
 Q_SIGNALS:
     // A command ran over the list (its status panels should refresh).

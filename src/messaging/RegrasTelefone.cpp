@@ -129,6 +129,19 @@ QString TelefoneRemove9(const QString &telefone)
     return d;
 }
 
+QString outraFormaNonoDigito(const QString &numero)
+{
+    const QString d = GetNumbersFromString(numero);
+    if (!d.startsWith(QLatin1String("55")) || d != Texto::aparar(numero))
+        return QString();
+    // 55 + area code + 9 + eight digits, or 55 + area code + a mobile's eight digits (6 to 9 first).
+    if (d.size() == 13 && d.at(4) == QLatin1Char('9') && d.at(5) > QLatin1Char('5'))
+        return d.left(4) + d.mid(5);
+    if (d.size() == 12 && d.at(4) > QLatin1Char('5'))
+        return d.left(4) + QLatin1Char('9') + d.mid(4);
+    return QString();
+}
+
 QString TelefoneAddCodPais(const QString &telefone, const QString &padrao)
 {
     if (telefone.contains(QLatin1Char('+')) || !temDigito(telefone))

@@ -33,6 +33,9 @@ QString chaveNumero(QStringView valor);
 QString TelefoneAdd9(const QString &telefone);
 // Digits only (trunk prefix dropped), with the ninth digit taken out of a 13- or 11-digit mobile.
 QString TelefoneRemove9(const QString &telefone);
+// A Brazilian mobile (country code 55) in its other form: with the ninth digit taken out when it has
+// one, put in when it lacks it. Empty for anything else (other countries, landlines, other lengths).
+QString outraFormaNonoDigito(const QString &numero);
 // `padrao` in front of the digits (trunk prefix dropped) unless they already begin with it. A value holding "+" is
 // returned untouched, and so is one without any digit (a contact's name, an empty cell).
 QString TelefoneAddCodPais(const QString &telefone, const QString &padrao);

@@ -155,6 +155,11 @@ QWidget *TfrmConfigEnvio::montarPrincipal()
         checkStatus();
     });
     connect(edtCodPais, &QLineEdit::textChanged, this, [this](const QString &t) { gConfig.codPais = t; });
+    ckbNonoDigito = new QCheckBox(QStringLiteral("Testar também sem/com o nono dígito (ao validar números do Brasil)"), p);
+    ckbNonoDigito->setObjectName(QStringLiteral("ckbNonoDigito"));
+    ckbNonoDigito->setToolTip(QStringLiteral("Na validação, um celular do Brasil (55) sem conta é testado mais uma vez na "
+                                             "outra forma: com o 9º dígito, se não tiver, ou sem ele"));
+    connect(ckbNonoDigito, &QCheckBox::toggled, this, [this](bool v) { gConfig.testarNonoDigito = v; });
 
     rdbSeContatoExistir = new QRadioButton(
         QStringLiteral("[Modo normal] - Todos os contatos e/ou grupos estão no histórico ou agenda do telefone"), p);
@@ -259,6 +264,7 @@ QWidget *TfrmConfigEnvio::montarPrincipal()
     auto *l = new QVBoxLayout(p);
     l->addLayout(linhaCod);
     l->addWidget(lbNotaCodPais);
+    l->addWidget(ckbNonoDigito);
     l->addSpacing(6);
     l->addLayout(linhaNormal);
     l->addLayout(linhaBruto);
@@ -443,6 +449,10 @@ void TfrmConfigEnvio::paraControles()
         b7(rdbSeContatoExistir), b8(rdbForcar), b9(rdbTentarLocalizar), b10(edtRepeticoes), b11(edtTempoMinutos);
     ckbCodPais->setChecked(gConfig.usarCodPais);
     setTextoSeMudou(edtCodPais, gConfig.codPais);
+    {
+        const QSignalBlocker b(ckbNonoDigito);
+        ckbNonoDigito->setChecked(gConfig.testarNonoDigito);
+    }
     // Exclusive buttons cannot all be off through setChecked; none is chosen when the file says so.
     for (QRadioButton *r : {rdbTentarLocalizar, rdbSeContatoExistir, rdbForcar})
         r->setAutoExclusive(false);

@@ -72,6 +72,7 @@ public:
     QLineEdit *edtPausa = nullptr;
     QLineEdit *edtPausaSistema = nullptr;
     QLineEdit *edtMinutosReconexao = nullptr;
+    QCheckBox *ckbNonoDigito = nullptr;
     QLabel *lbModoFantasma = nullptr;
     QLabel *lbSemModoFantasma = nullptr;
     QPushButton *btnFiltros = nullptr;

@@ -17,7 +17,7 @@ TEST(ConfigEnvio, arquivoIdaEVolta)
     c.condicionar = true;
     ASSERT_TRUE(c.saveConfig(caminho));
     EXPECT_EQ(lerArquivo(caminho),
-              QByteArray("usar_cod_pais=-1\r\ncod_pais=351\r\ntipo_envio=2\r\npausa=5\r\npausa_sistema=0.4\r\nminutos_reconexao=30\r\n"));
+              QByteArray("usar_cod_pais=-1\r\ncod_pais=351\r\ntipo_envio=2\r\npausa=5\r\npausa_sistema=0.4\r\nminutos_reconexao=30\r\ntestar_nono_digito=-1\r\n"));
 
     ConfigEnvio lido;
     lido.usarCodPais = false;
@@ -31,7 +31,7 @@ TEST(ConfigEnvio, arquivoIdaEVolta)
 
     c.usarCodPais = false;
     c.tipoEnvio = ConfigEnvio::Nenhum;
-    EXPECT_EQ(c.textoArquivo(), QStringLiteral("usar_cod_pais=0\r\ncod_pais=351\r\npausa=5\r\npausa_sistema=0.4\r\nminutos_reconexao=30\r\n"));
+    EXPECT_EQ(c.textoArquivo(), QStringLiteral("usar_cod_pais=0\r\ncod_pais=351\r\npausa=5\r\npausa_sistema=0.4\r\nminutos_reconexao=30\r\ntestar_nono_digito=-1\r\n"));
 }
 
 TEST(ConfigEnvio, leituraDoArquivo)

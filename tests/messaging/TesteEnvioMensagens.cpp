@@ -3,12 +3,14 @@
 #include "core/RelogioVirtual.h"
 #include "lists/CLNegGrid.h"
 #include "lists/TabelaContatos.h"
+#include "messaging/CLAjusteNumeros.h"
 #include "messaging/CLEnvioMensagens.h"
 #include "messaging/ConfigEnvio.h"
 #include "messaging/LogGeral.h"
 #include "support/ImpressaoQt.h"
 #include "support/MensagensFalsas.h"
 #include "support/NavegadorFalso.h"
+#include "support/ProgressoFalso.h"
 #include "support/RegistroFalso.h"
 #include "support/RegistroPadrao.h"
 #include "support/SeletoresFalsos.h"
@@ -982,4 +984,55 @@ TEST_F(EnvioTeste, umaListaEnviadaDuasVezesESalvaTemAsMesmasLinhas)
     rodar();
     EXPECT_EQ(status(3), QString());
     EXPECT_EQ(linhasSalvas(QStringLiteral("depois.txt")), antes);
+}
+
+TEST_F(EnvioTeste, validacaoTentaOCelularDoBrasilNaOutraFormaDoNonoDigito)
+{
+    const struct
+    {
+        const char *numero;
+        QStringList semConta;
+        bool testar;
+        const char *status;
+        int aberturas;
+    } casos[] = {
+        {"551187000013", {"551187000013"}, true, "Validado - com nono dígito", 2},
+        {"5511987000014", {"5511987000014"}, true, "Validado - sem nono dígito", 2},
+        {"5511987000015", {"5511987000015", "551187000015"}, true, "inválido", 2},
+        {"551187000016", {"551187000016"}, false, "inválido", 1},
+        {"351912345678", {"351912345678"}, true, "inválido", 1},
+        {"551132000017", {"551132000017"}, true, "inválido", 1}, // a landline has no ninth digit
+        {"5511987000018", {}, true, "número válido", 1},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.numero);
+        config.testarNonoDigito = c.testar;
+        nav.contas.clear();
+        for (const QString &n : c.semConta)
+            nav.contas.insert(n, Conta::Invalida);
+        nav.eventos.clear();
+        lista({{QStringLiteral("whatsapp")}, {QString::fromLatin1(c.numero)}});
+        envio.gModoValidacao = true;
+        rodar();
+        EXPECT_EQ(status(1), QString::fromUtf8(c.status));
+        EXPECT_EQ(nav.contar(QStringLiteral("navegar")), c.aberturas);
+        EXPECT_TRUE(nav.recebidos.isEmpty());
+    }
+    envio.gModoValidacao = false;
+}
+
+TEST_F(EnvioTeste, usarFormaValidadaPoeNoWhatsappAFormaQueTemConta)
+{
+    ProgressoFalso progresso;
+    CLAjusteNumeros ajuste(negGrid, mensagens, progresso);
+    lista({{QStringLiteral("whatsapp"), QStringLiteral("status")},
+           {QStringLiteral("551187000013"), QStringLiteral("Validado - com nono dígito")},
+           {QStringLiteral("5511987000014"), QStringLiteral("Validado - sem nono dígito")},
+           {QStringLiteral("5511987000015"), QStringLiteral("número válido")}});
+    grid.setEditado(false);
+    ajuste.usarFormaValidada(grid);
+    EXPECT_EQ(grid.celula(0, 1), QStringLiteral("5511987000013"));
+    EXPECT_EQ(grid.celula(0, 2), QStringLiteral("551187000014"));
+    EXPECT_EQ(grid.celula(0, 3), QStringLiteral("5511987000015"));
+    EXPECT_TRUE(grid.editado());
 }

@@ -48,7 +48,7 @@ protected:
 TEST_F(ConfigEnvioJanelaTeste, arquivoDeConfiguracoesAoAbrirEFechar)
 {
     escreverArquivo(pastas.noAtual(TfrmConfigEnvio::arquivoConfig),
-                    QByteArray("usar_cod_pais=0\r\ncod_pais=351\r\ntipo_envio=1\r\npausa=7\r\npausa_sistema=0.5\r\nminutos_reconexao=30\r\n"));
+                    QByteArray("usar_cod_pais=0\r\ncod_pais=351\r\ntipo_envio=1\r\npausa=7\r\npausa_sistema=0.5\r\nminutos_reconexao=30\r\ntestar_nono_digito=-1\r\n"));
     janela.exibirParaEnvio();
     EXPECT_FALSE(janela.ckbCodPais->isChecked());
     EXPECT_TRUE(janela.lbNotaCodPais->isVisible());
@@ -69,7 +69,7 @@ TEST_F(ConfigEnvioJanelaTeste, arquivoDeConfiguracoesAoAbrirEFechar)
     EXPECT_EQ(janela.config().pausaOperacional(), 0.4);
     janela.reject();
     EXPECT_EQ(lerArquivo(pastas.noAtual(TfrmConfigEnvio::arquivoConfig)),
-              QByteArray("usar_cod_pais=-1\r\ncod_pais=351\r\ntipo_envio=2\r\npausa=7\r\npausa_sistema=0.4\r\nminutos_reconexao=30\r\n"));
+              QByteArray("usar_cod_pais=-1\r\ncod_pais=351\r\ntipo_envio=2\r\npausa=7\r\npausa_sistema=0.4\r\nminutos_reconexao=30\r\ntestar_nono_digito=-1\r\n"));
 }
 
 TEST_F(ConfigEnvioJanelaTeste, condicaoEscolhidaDeNovoACadaAbertura)
@@ -181,7 +181,7 @@ TEST_F(ConfigEnvioJanelaTeste, horasBloqueadasEModoFantasma)
 TEST_F(ConfigEnvioJanelaTeste, campoQueNaoEhNumeroDizPorQueEGuardaOValorAnterior)
 {
     escreverArquivo(pastas.noAtual(TfrmConfigEnvio::arquivoConfig),
-                    QByteArray("usar_cod_pais=-1\r\ncod_pais=55\r\ntipo_envio=3\r\npausa=7\r\npausa_sistema=0.5\r\nminutos_reconexao=30\r\n"));
+                    QByteArray("usar_cod_pais=-1\r\ncod_pais=55\r\ntipo_envio=3\r\npausa=7\r\npausa_sistema=0.5\r\nminutos_reconexao=30\r\ntestar_nono_digito=-1\r\n"));
     janela.exibirParaEnvio();
     const struct
     {
@@ -223,7 +223,7 @@ TEST_F(ConfigEnvioJanelaTeste, campoQueNaoEhNumeroDizPorQueEGuardaOValorAnterior
                                                  "0 a 86400 (exemplo: 5). Use 0 para não ter pausa."));
     janela.reject();
     EXPECT_EQ(lerArquivo(pastas.noAtual(TfrmConfigEnvio::arquivoConfig)),
-              QByteArray("usar_cod_pais=-1\r\ncod_pais=55\r\ntipo_envio=3\r\npausa=12\r\npausa_sistema=0.4\r\nminutos_reconexao=30\r\n"));
+              QByteArray("usar_cod_pais=-1\r\ncod_pais=55\r\ntipo_envio=3\r\npausa=12\r\npausa_sistema=0.4\r\nminutos_reconexao=30\r\ntestar_nono_digito=-1\r\n"));
 }
 
 TEST_F(ConfigEnvioJanelaTeste, pausaDoArquivoQueNaoEhNumeroDaLugarAUltimaAceita)
