@@ -110,6 +110,26 @@ void abrirPagina(TfrmNavegador &janela, const QString &endereco)
     ASSERT_TRUE(esperarAte([&]() { return !janela.gLoading && js(janela, QStringLiteral("!!window.treino")).toBool(); }, 20000));
 }
 
+// The browser window on its own folders, with the accelerated clock and the shipped settings
+// pointed at the practice client: what every real-engine run here starts from.
+struct MotorDeTreino
+{
+    QTemporaryDir pastas;
+    RelogioAcelerado relogio;
+    MensagensFalsas mensagens;
+    AreaTransferenciaQt area;
+    RegistroFalso registro;
+    std::unique_ptr<TfrmNavegador> janela;
+
+    MotorDeTreino()
+    {
+        prepararMotor(pastas);
+        relogio.fator = 8;
+        janela = criarJanela(pastas, relogio, mensagens, area);
+        configurarTreino(registro);
+    }
+};
+
 } // namespace
 
 // A list covering every kind of contact, sent a document with every kind of block: each row's
@@ -359,39 +379,31 @@ TEST(EnvioReal, processoDaPaginaMorreNoMeioDoEnvio)
 // right after a contact that was sent to, fails as not opened, and nothing reaches anyone twice.
 TEST(EnvioReal, clienteLentoNaoFazOContatoAnteriorReceberAMensagemDoProximo)
 {
-    QTemporaryDir pastas;
-    prepararMotor(pastas);
-    RelogioAcelerado relogio;
-    relogio.fator = 8;
-    MensagensFalsas mensagens;
-    AreaTransferenciaQt area;
-    auto janela = criarJanela(pastas, relogio, mensagens, area);
-    RegistroFalso registro;
-    configurarTreino(registro);
+    MotorDeTreino m;
     const QString inicio = ClienteTreino::endereco + QStringLiteral("/");
-    ASSERT_NO_FATAL_FAILURE(abrirPagina(*janela, inicio));
-    janela->activateWindow();
-    js(*janela, QStringLiteral("sessionStorage.setItem('treino.config', JSON.stringify({textos: {'pesquisa-dica': "
+    ASSERT_NO_FATAL_FAILURE(abrirPagina(*m.janela, inicio));
+    m.janela->activateWindow();
+    js(*m.janela, QStringLiteral("sessionStorage.setItem('treino.config', JSON.stringify({textos: {'pesquisa-dica': "
                                "'Search or start new chat'}})); treino.registro = []; sessionStorage.removeItem('treino.registro');"));
-    ASSERT_NO_FATAL_FAILURE(abrirPagina(*janela, inicio + QStringLiteral("?lento=1")));
-    ASSERT_NE(janela->clienteTreino(), nullptr);
-    janela->clienteTreino()->atrasoRespostaMs = {{QStringLiteral("5511922223333"), 12000},
+    ASSERT_NO_FATAL_FAILURE(abrirPagina(*m.janela, inicio + QStringLiteral("?lento=1")));
+    ASSERT_NE(m.janela->clienteTreino(), nullptr);
+    m.janela->clienteTreino()->atrasoRespostaMs = {{QStringLiteral("5511922223333"), 12000},
                                                  {QStringLiteral("5511933334444"), 60000}};
 
     SeletoresFalsos seletores;
-    CLNegGrid negGrid(mensagens, seletores);
+    CLNegGrid negGrid(m.mensagens, seletores);
     TabelaContatos grid;
     grid.substituirTudo(2, {{QStringLiteral("whatsapp"), QStringLiteral("nome")},
                             {QStringLiteral("5511911112222"), QStringLiteral("Ana")},
                             {QStringLiteral("5511922223333"), QStringLiteral("Bia")},
                             {QStringLiteral("5511933334444"), QStringLiteral("Caio")},
                             {QStringLiteral("5511944445555"), QStringLiteral("Dani")}});
-    LogGeral log(relogio);
+    LogGeral log(m.relogio);
     ConfigEnvio config;
     config.usarCodPais = false;
     config.pausa = QStringLiteral("0");
     config.pausaSistema = QStringLiteral("0");
-    CLEnvioMensagens envio(janela->navegador(), relogio, registro, mensagens, area, config, negGrid, grid, log);
+    CLEnvioMensagens envio(m.janela->navegador(), m.relogio, m.registro, m.mensagens, m.area, config, negGrid, grid, log);
     envio.documento = []() { return QStringLiteral("#mensagem\nOi {nome}"); };
     esperarTarefa(envio.iniciarEnvioMensagens(), 170000);
 
@@ -405,11 +417,11 @@ TEST(EnvioReal, clienteLentoNaoFazOContatoAnteriorReceberAMensagemDoProximo)
     EXPECT_EQ(status(3), QStringLiteral("Falha 2601 - O contato não foi aberto corretamente: 5511933334444")) << historico;
     EXPECT_TRUE(linhas.join(QLatin1Char('\n')).contains(QStringLiteral("Falha 3101 - A abertura do contato 5511933334444")));
     EXPECT_EQ(status(4), QStringLiteral("Processado")) << historico;
-    EXPECT_EQ(js(*janela, QStringLiteral("treino.registro.filter(e => e.tipo === 'texto').map(e => e.para + ':' + e.texto).join('|')"))
+    EXPECT_EQ(js(*m.janela, QStringLiteral("treino.registro.filter(e => e.tipo === 'texto').map(e => e.para + ':' + e.texto).join('|')"))
                   .toString(),
               QStringLiteral("5511911112222:Oi Ana|5511922223333:Oi Bia|5511944445555:Oi Dani"))
         << historico;
-    janela.reset();
+    m.janela.reset();
 }
 
 namespace {
@@ -462,17 +474,9 @@ TEST(EnvioRealFilho, enviaAteSerMorto)
     const QString lista = qEnvironmentVariable("POMBALESTRO_FILHO_LISTA");
     if (lista.isEmpty())
         GTEST_SKIP() << "run by EnvioReal.processoMortoNoMeioDoEnvioNaoRepeteNinguem";
-    QTemporaryDir pastas;
-    prepararMotor(pastas);
-    RelogioAcelerado relogio;
-    relogio.fator = 8;
-    MensagensFalsas mensagens;
-    AreaTransferenciaQt area;
-    auto janela = criarJanela(pastas, relogio, mensagens, area);
-    RegistroFalso registro;
-    configurarTreino(registro);
-    ASSERT_NO_FATAL_FAILURE(abrirTreinoComGravador(*janela, qEnvironmentVariable("POMBALESTRO_FILHO_GRAVADOR")));
-    esperarTarefa(enviarListaDoArquivo(*janela, relogio, mensagens, area, registro, lista,
+    MotorDeTreino m;
+    ASSERT_NO_FATAL_FAILURE(abrirTreinoComGravador(*m.janela, qEnvironmentVariable("POMBALESTRO_FILHO_GRAVADOR")));
+    esperarTarefa(enviarListaDoArquivo(*m.janela, m.relogio, m.mensagens, m.area, m.registro, lista,
                                        qEnvironmentVariable("POMBALESTRO_FILHO_ENVIOS"), false,
                                        QStringLiteral("16"), nullptr),
                   170000);
@@ -525,17 +529,10 @@ TEST(EnvioReal, processoMortoNoMeioDoEnvioNaoRepeteNinguem)
     esperarAte([]() { return false; }, 1000);
     const QStringList antes = recebidos();
 
-    prepararMotor(pastas);
-    RelogioAcelerado relogio;
-    relogio.fator = 8;
-    MensagensFalsas mensagens;
-    AreaTransferenciaQt area;
-    auto janela = criarJanela(pastas, relogio, mensagens, area);
-    RegistroFalso registro;
-    configurarTreino(registro);
-    ASSERT_NO_FATAL_FAILURE(abrirTreinoComGravador(*janela, gravador.base()));
+    MotorDeTreino m;
+    ASSERT_NO_FATAL_FAILURE(abrirTreinoComGravador(*m.janela, gravador.base()));
     QString status;
-    esperarTarefa(enviarListaDoArquivo(*janela, relogio, mensagens, area, registro, lista, envios, true,
+    esperarTarefa(enviarListaDoArquivo(*m.janela, m.relogio, m.mensagens, m.area, m.registro, lista, envios, true,
                                        QStringLiteral("0"), &status),
                   170000);
     esperarAte([]() { return false; }, 1000);
@@ -555,5 +552,5 @@ TEST(EnvioReal, processoMortoNoMeioDoEnvioNaoRepeteNinguem)
         else
             EXPECT_TRUE(s == RestauracaoEnvio::statusInterrompido() && vezes <= 1) << numero.toStdString() << "\n" << historia;
     }
-    janela.reset();
+    m.janela.reset();
 }
