@@ -3,13 +3,17 @@
 #include "messaging/BlocosMensagem.h"
 
 #include <QImage>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <memory>
 #include <qcoro/qcorotask.h>
 
+class Aleatorio;
 class AreaTransferencia;
 class CLNegGrid;
+class ContagemDiaria;
+class RitmoEnvio;
 class ConfigEnvio;
 class LogGeral;
 class Mensagens;
@@ -62,6 +66,11 @@ public:
     std::function<QString()> documento;
     // Whether a file exists (the disk unless a test says otherwise).
     std::function<bool(const QString &)> existeArquivo;
+    // Where the pause after each contact and the breaks are drawn (the system's source when empty).
+    Aleatorio *aleatorio = nullptr;
+    // The working folder: its "dados" holds the do-not-contact list and the count of messages per
+    // day. Empty: no list, and the day's count lives only while the run goes.
+    QString pastaTrabalho;
 
     // The web client's base address and host (registry, category "sistema").
     QString enderecoWeb();
@@ -109,6 +118,15 @@ public:
 
 private:
     struct Execucao;
+    // Account safety (CLEnvioMensagensRitmo.cpp): the pace, the daily limit, the do-not-contact list.
+    QCoro::Task<bool> prepararSeguranca();
+    bool naoContatar(const QString &valor) const;
+    QCoro::Task<> pausaAposContato(bool enviado);
+    // False when the day's limit is reached and the run is to end there.
+    QCoro::Task<bool> respeitarLimiteDiario();
+    // Waits `ms` in steps of at most a second, showing `aviso` with what is left in the progress
+    // caption; returns early on "Cancelar o envio".
+    QCoro::Task<> esperarComAviso(qint64 ms, QString aviso);
     QCoro::Task<> esperar(double segundos);
     QCoro::Task<> clicar(QString ponto);
     QCoro::Task<> pausaOperacional();
@@ -148,6 +166,10 @@ private:
     quint64 m_execucao = 0;
     // The run started on the practice client, so conversations open there.
     bool m_emTreino = false;
+    std::unique_ptr<Aleatorio> m_aleatorioProprio;
+    std::unique_ptr<RitmoEnvio> m_ritmo;
+    std::unique_ptr<ContagemDiaria> m_contagem;
+    QSet<QString> m_naoContatar;
     // Coroutines that outlive this object stop at their next step.
     std::shared_ptr<void> m_vivo;
 };

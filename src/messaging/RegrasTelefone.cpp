@@ -86,6 +86,14 @@ QString digitosNacionais(const QString &telefone)
     return d;
 }
 
+QString chaveNumero(const QString &texto)
+{
+    const QString t = Texto::aparar(texto);
+    if (!EhNumeroTelefone(t))
+        return QString();
+    return digitosNacionais(t);
+}
+
 QString TelefoneAdd9(const QString &telefone)
 {
     QString d = digitosNacionais(telefone);

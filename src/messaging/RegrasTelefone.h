@@ -22,6 +22,10 @@ QString GetNumbersFromString(const QString &text);
 qsizetype tamanhoPrefixoNacional(QStringView digitos);
 // The digits of `telefone` without the trunk prefix.
 QString digitosNacionais(const QString &telefone);
+// The number a text stands for, as numbers are compared: its digits with the trunk prefix dropped
+// ("+55 (11) 98765-4321" and "5511987654321" give the same). Empty for a text that is no phone
+// number (a name, letters mixed in, no digit).
+QString chaveNumero(const QString &texto);
 // Digits only (trunk prefix dropped), with the mobile's ninth digit put in where a 12- or 10-digit
 // number lacks it.
 QString TelefoneAdd9(const QString &telefone);
