@@ -2,6 +2,7 @@
 
 #include "messaging/BlocosMensagem.h"
 
+#include <QDateTime>
 #include <QImage>
 #include <QSet>
 #include <QString>
@@ -120,7 +121,9 @@ private:
     struct Execucao;
     // Account safety (CLEnvioMensagensRitmo.cpp): the pace, the daily limit, the do-not-contact list.
     QCoro::Task<bool> prepararSeguranca();
-    bool naoContatar(const QString &valor) const;
+    // Whether the contact is on the do-not-contact list, as the file stands now: a number added
+    // while the run goes is never sent to either.
+    bool naoContatar(const QString &valor);
     QCoro::Task<> pausaAposContato(bool enviado);
     // False when the day's limit is reached and the run is to end there.
     QCoro::Task<bool> respeitarLimiteDiario();
@@ -170,6 +173,8 @@ private:
     std::unique_ptr<RitmoEnvio> m_ritmo;
     std::unique_ptr<ContagemDiaria> m_contagem;
     QSet<QString> m_naoContatar;
+    QDateTime m_naoContatarLidoEm;
+    qint64 m_naoContatarTamanho = -1;
     // Coroutines that outlive this object stop at their next step.
     std::shared_ptr<void> m_vivo;
 };

@@ -12,6 +12,7 @@
 #include "messaging/RitmoEnvio.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 QString duracao(qint64 ms)
@@ -70,6 +71,9 @@ QCoro::Task<bool> CLEnvioMensagens::prepararSeguranca()
         co_return false;
     }
     m_naoContatar = lista.chavesParaEnvio(config.usarCodPais, config.codPais);
+    const QFileInfo info(pasta.filePath(ListaNaoContatar::nomeArquivo));
+    m_naoContatarLidoEm = info.lastModified();
+    m_naoContatarTamanho = info.exists() ? info.size() : -1;
     if (lista.tamanho() > 0)
         log(QStringLiteral("Lista de não contatar: %1 número(s)").arg(lista.tamanho()), CorLog::Progresso);
     if (lista.linhasIgnoradas() > 0)
@@ -79,9 +83,24 @@ QCoro::Task<bool> CLEnvioMensagens::prepararSeguranca()
     co_return true;
 }
 
-bool CLEnvioMensagens::naoContatar(const QString &valor) const
+bool CLEnvioMensagens::naoContatar(const QString &valor)
 {
-    return !m_naoContatar.isEmpty() && m_naoContatar.contains(valor);
+    if (!pastaTrabalho.isEmpty()) {
+        const QString caminho = QDir(pastaTrabalho).filePath(ListaNaoContatar::nomeArquivo);
+        const QFileInfo info(caminho);
+        const qint64 tamanho = info.exists() ? info.size() : -1;
+        if (tamanho != m_naoContatarTamanho || info.lastModified() != m_naoContatarLidoEm) {
+            const ListaNaoContatar lista(caminho);
+            // A file made unreadable mid-run keeps what was read before: nobody leaves the list.
+            if (!lista.ilegivel()) {
+                const ConfigEnvio &config = configDaExecucao();
+                m_naoContatar = lista.chavesParaEnvio(config.usarCodPais, config.codPais);
+            }
+            m_naoContatarTamanho = tamanho;
+            m_naoContatarLidoEm = info.lastModified();
+        }
+    }
+    return m_naoContatar.contains(valor);
 }
 
 QCoro::Task<> CLEnvioMensagens::esperarComAviso(qint64 ms, QString aviso)

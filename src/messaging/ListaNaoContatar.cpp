@@ -3,6 +3,7 @@
 #include "core/ArquivoTexto.h"
 #include "core/ArquivosPrivados.h"
 #include "core/Texto.h"
+#include "lists/TabelaContatos.h"
 #include "messaging/RegrasTelefone.h"
 
 #include <QFile>
@@ -60,6 +61,32 @@ QSet<QString> ListaNaoContatar::chavesParaEnvio(bool usarCodPais, const QString 
         chaves.insert(n);
     }
     return chaves;
+}
+
+QList<bool> ListaNaoContatar::marcarNaLista(const TabelaContatos &grid, int coluna, bool usarCodPais,
+                                            const QString &codPais) const
+{
+    QList<bool> marcadas(qMax(grid.RowCount() - 1, 0), false);
+    if (m_numeros.isEmpty() || coluna < 0 || coluna >= grid.ColCount())
+        return marcadas;
+    const QSet<QString> chaves = chavesParaEnvio(usarCodPais, codPais);
+    for (int r = 1; r < grid.RowCount(); ++r) {
+        const RegrasTelefone::ContatoPreparado p = RegrasTelefone::prepararContato(grid.celula(coluna, r), usarCodPais, codPais);
+        marcadas[r - 1] = p.situacao == RegrasTelefone::ContatoPreparado::Situacao::Pronto && chaves.contains(p.valor);
+    }
+    return marcadas;
+}
+
+QStringList ListaNaoContatar::numerosDoTexto(const QString &texto)
+{
+    static const QRegularExpression numero(QStringLiteral("\\+?\\(?\\d[\\d ().-]{6,}\\d"));
+    QStringList achados;
+    for (auto it = numero.globalMatch(texto); it.hasNext();) {
+        const QString n = numeroDaLinha(it.next().captured(0));
+        if (!n.isEmpty() && !achados.contains(n))
+            achados << n;
+    }
+    return achados;
 }
 
 ListaNaoContatar::Acrescimo ListaNaoContatar::adicionar(const QStringList &valores)

@@ -9,6 +9,8 @@
 // Numbers compare by their digits (RegrasTelefone::chaveNumero), with the run's country code put
 // in front of both sides the way contacts get it, so "+55 (11) 98765-4321", "5511987654321" and
 // "11987654321" (code 55 on) are one number.
+class TabelaContatos;
+
 class ListaNaoContatar
 {
 public:
@@ -28,6 +30,14 @@ public:
 
     // The numbers as the run compares them (see above).
     QSet<QString> chavesParaEnvio(bool usarCodPais, const QString &codPais) const;
+
+    // For each data row of `grid` (row 1 onward), whether its cell in `coluna` is on the list,
+    // compared as a run with that country-code setting compares it.
+    QList<bool> marcarNaLista(const TabelaContatos &grid, int coluna, bool usarCodPais, const QString &codPais) const;
+
+    // The numbers a text shows (a log line, a pasted cell): every run of digits and the signs a
+    // number is written with that makes a phone number.
+    static QStringList numerosDoTexto(const QString &texto);
 
     // The digits a line stands for, or empty when it is no number.
     static QString numeroDaLinha(const QString &linha);

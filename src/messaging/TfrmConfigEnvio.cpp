@@ -303,7 +303,7 @@ QWidget *TfrmConfigEnvio::montarRitmo(QWidget *pai)
     linhaPausas->addWidget(ajuda(ajudaRitmo));
     linhaPausas->addStretch(1);
 
-    edtLimiteDiario = campoCurto(g, 60);
+    edtLimiteDiario = campoCurto(g, 90);
     edtLimiteDiario->setPlaceholderText(QStringLiteral("sem limite"));
     ckbLimiteEncerra = new QCheckBox(QStringLiteral("ao chegar ao limite, encerrar o envio (senão continua no dia seguinte)"), g);
     auto *linhaLimite = new QHBoxLayout;

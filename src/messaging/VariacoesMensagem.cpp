@@ -3,10 +3,12 @@
 #include "core/Texto.h"
 #include "lists/CLNegGrid.h"
 #include "lists/TabelaContatos.h"
+#include "messaging/BlocosMensagem.h"
 #include "messaging/DocumentoMensagem.h"
 #include "messaging/RegrasTelefone.h"
 
 #include <QList>
+#include <QLocale>
 #include <QSet>
 
 namespace VariacoesMensagem {
@@ -157,6 +159,25 @@ QString escolher(const QString &texto, const QString &contato, const EhColuna &e
 quint64 contarTextos(const QString &texto, const EhColuna &ehColuna)
 {
     return contar(texto, ehColuna);
+}
+
+quint64 contarTextosDoDocumento(const QString &documento, const EhColuna &ehColuna)
+{
+    quint64 total = 1;
+    for (const BlocosMensagem::Bloco &b : BlocosMensagem::ler(documento)) {
+        // Only texts vary: a file name is a path, whatever braces it holds.
+        if (b.tag == QLatin1String("#mensagem") || b.tag == QLatin1String("#imagem/mensagem"))
+            total = limitar(total, contarTextos(b.texto, ehColuna), true);
+    }
+    return total;
+}
+
+QString textoContagem(quint64 textos)
+{
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    if (textos >= maximoContado)
+        return QStringLiteral("Textos diferentes: mais de ") + brasil.toString(maximoContado);
+    return QStringLiteral("Textos diferentes: ") + brasil.toString(textos);
 }
 
 EhColuna colunasDe(const TabelaContatos &grid)

@@ -28,6 +28,11 @@ QString escolher(const QString &texto, const QString &contato, const EhColuna &e
 constexpr quint64 maximoContado = 1000000000ULL;
 quint64 contarTextos(const QString &texto, const EhColuna &ehColuna);
 
+// The same over a whole message document: the texts of its blocks multiplied together.
+quint64 contarTextosDoDocumento(const QString &documento, const EhColuna &ehColuna);
+// What the message page shows: "Textos diferentes: 12" ("mais de 1.000.000.000" past the count).
+QString textoContagem(quint64 textos);
+
 // The columns of `grid`'s header, as EhColuna.
 EhColuna colunasDe(const TabelaContatos &grid);
 
