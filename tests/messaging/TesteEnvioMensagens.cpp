@@ -1197,3 +1197,23 @@ TEST_F(EnvioTeste, variacoesChegamUmaPorContatoEIguaisAoRepetir)
     rodar();
     EXPECT_EQ(nav.recebidos, primeira) << "a repeated run sends every contact the same text";
 }
+
+TEST_F(EnvioTeste, numeroAcrescentadoDuranteOEnvioTambemNaoRecebe)
+{
+    QTemporaryDir pasta;
+    envio.pastaTrabalho = pasta.path();
+    bool acrescentou = false;
+    QObject::connect(&log, &QAbstractItemModel::rowsInserted, [&]() {
+        if (!acrescentou && log.entradas().last().texto.contains(QStringLiteral("Ciclo de envio efetuado!"))) {
+            acrescentou = true;
+            ListaNaoContatar(pasta.filePath(ListaNaoContatar::nomeArquivo)).adicionar({QStringLiteral("5511970000002")});
+        }
+    });
+    lista(contatos(4));
+    rodar();
+    EXPECT_EQ(status(1), QStringLiteral("Processado"));
+    EXPECT_EQ(status(2), QStringLiteral("Processado"));
+    EXPECT_EQ(status(3), QStringLiteral("Não contatar"));
+    EXPECT_EQ(status(4), QStringLiteral("Processado"));
+    EXPECT_FALSE(nav.recebidos.contains(QStringLiteral("5511970000002")));
+}

@@ -72,3 +72,20 @@ TEST(ListaNaoContatar, adicionarGravaSoOsNovosEmArquivoPrivado)
                              "é(são) número de telefone e ficou(aram) de fora."));
     EXPECT_EQ(ListaNaoContatar(caminho).tamanho(), 2);
 }
+
+TEST(ListaNaoContatar, numerosDeUmaLinhaDeLog)
+{
+    const struct
+    {
+        const char *texto;
+        QStringList numeros;
+    } casos[] = {
+        {"----- Contato: +55 (11) 98765-4321", {"5511987654321"}},
+        {"Erro 101: O número 5511987654321 é inválido, detecção: inválido", {"5511987654321"}},
+        {"Código 55 adicionado ao número", {}},
+        {"Iniciando o envio. Total de contatos da lista: 1200", {}},
+        {"A: 5511911112222, B: 5511933334444, A: 5511911112222", {"5511911112222", "5511933334444"}},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(ListaNaoContatar::numerosDoTexto(QString::fromUtf8(c.texto)), c.numeros) << c.texto;
+}

@@ -88,3 +88,13 @@ TEST(VariacoesMensagem, contagemParaEmUmBilhao)
         texto += QStringLiteral("{a|b|c}");
     EXPECT_EQ(VariacoesMensagem::contarTextos(texto, {}), VariacoesMensagem::maximoContado);
 }
+
+TEST(VariacoesMensagem, contagemDoDocumentoMultiplicaOsBlocosDeTexto)
+{
+    const QString documento = QStringLiteral("#mensagem\n{Olá|Oi}, {nome}!\n#imagem\nc:\\{a|b}.png\n"
+                                             "#imagem/mensagem\nfoto.png\n{Veja|Olhe|Confira} a oferta");
+    EXPECT_EQ(VariacoesMensagem::contarTextosDoDocumento(documento, colunas({QStringLiteral("nome")})), 6u);
+    EXPECT_EQ(VariacoesMensagem::textoContagem(6), QStringLiteral("Textos diferentes: 6"));
+    EXPECT_EQ(VariacoesMensagem::textoContagem(VariacoesMensagem::maximoContado),
+              QStringLiteral("Textos diferentes: mais de 1.000.000.000"));
+}
