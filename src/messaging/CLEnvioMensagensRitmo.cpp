@@ -107,16 +107,16 @@ QCoro::Task<> CLEnvioMensagens::esperarComAviso(qint64 ms, QString aviso)
 {
     const std::weak_ptr<void> vivo = m_vivo;
     const quint64 execucao = m_execucao;
-    const qint64 fim = m_relogio.msDecorridos() + ms;
-    for (;;) {
-        const qint64 falta = fim - m_relogio.msDecorridos();
-        if (falta <= 0 || gCancelou)
-            co_return;
+    // Counted in steps, as every wait of the run: a clock that runs faster in a rehearsal runs
+    // this faster too.
+    for (qint64 falta = ms; falta > 0 && !gCancelou;) {
         if (!aviso.isEmpty() && janela.legendaProgresso)
             janela.legendaProgresso(aviso + QStringLiteral(" (faltam ") + duracao(falta) + QLatin1Char(')'));
         // A second at most: "Cancelar o envio" is seen within one.
-        co_await m_relogio.esperar(std::min<qint64>(falta, 1000));
+        const qint64 passo = std::min<qint64>(falta, 1000);
+        co_await m_relogio.esperar(passo);
         continuar(vivo, execucao);
+        falta -= passo;
     }
 }
 
