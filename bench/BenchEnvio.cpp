@@ -1,13 +1,14 @@
 // pombalestro_bench_envio run <contatos>: a whole send run with the real engine against the
-// practice client, with the operational pause and the pause between contacts at 0. Prints the
-// time per contact next to the sum of the waits the run prescribes for one contact (its fixed
-// waits and one 100-ms round per page read):
+// practice client, with the operational pause at 0 and a pause between contacts drawn from 1 to
+// 3 s (a fixed seed). Prints the time per contact next to the sum of the waits the run prescribes
+// for one contact (its fixed waits, the pauses it drew and one 100-ms round per page read):
 //   ours=<seconds per contact> prescribed=<seconds per contact> peak_mib=<MiB>
 #include "ApoioBench.h"
 #include "app/ArgumentosMotor.h"
 #include "browser/ClienteTreino.h"
 #include "browser/TfrmNavegador.h"
 #include "core/AbortoSilencioso.h"
+#include "core/AleatorioQt.h"
 #include "core/Navegador.h"
 #include "core/Mensagens.h"
 #include "core/Registro.h"
@@ -127,6 +128,22 @@ QCoro::Task<> rodar(QCoro::Task<> tarefa, bool *fim)
 // action's 0.5 + 0.1 + 0.5 s with its two clicks of 0.1 s each. The first contact adds 5 s.
 constexpr double esperasPorContato = 2 + 0.5 + 2 + 1 + 1 + 1 + 0.5 + 0.1 + 0.5 + 0.2;
 constexpr double esperaPrimeiraAbertura = 5;
+
+// The seeded source, adding up the pauses it gave (in tenths of a second, as the run draws them).
+class AleatorioSomado : public Aleatorio
+{
+public:
+    qint64 entre(qint64 menor, qint64 maior) override
+    {
+        const qint64 v = m_semente.entre(menor, maior);
+        sorteios << v;
+        return v;
+    }
+    QList<qint64> sorteios;
+
+private:
+    AleatorioQt m_semente{2026};
+};
 } // namespace
 
 int main(int argc, char **argv)
@@ -177,11 +194,14 @@ int main(int argc, char **argv)
     ConfigEnvio config;
     config.tipoEnvio = ConfigEnvio::Forcar;
     config.usarCodPais = false;
-    config.pausa = QStringLiteral("0");
+    config.pausa = QStringLiteral("1");
+    config.pausaAte = QStringLiteral("3");
     config.pausaSistema = QStringLiteral("0");
+    AleatorioSomado aleatorio;
     NavegadorContado contado(janela->navegador());
     CLEnvioMensagens envio(contado, relogio, registro, mensagens, area, config, negGrid, grid, log);
     envio.documento = []() { return QStringLiteral("#mensagem\nOlá {nome}, esta é uma mensagem de teste."); };
+    envio.aleatorio = &aleatorio;
 
     QElapsedTimer tempo;
     tempo.start();
@@ -211,9 +231,13 @@ int main(int argc, char **argv)
     const double porContato = double(ultimo - primeiro) / 1000.0 / contatos;
     // The first contact's page read (before its "----- Contato:" line) falls outside the span.
     const int leituras = leiturasDepois - leiturasAntes;
-    const double prescrito = (esperasPorContato * contatos + esperaPrimeiraAbertura + 0.1 * leituras) / contatos;
+    // The pause after the last contact falls outside the span (it ends at that contact's last line).
+    double pausas = 0;
+    for (qsizetype i = 0; i + 1 < aleatorio.sorteios.size(); ++i)
+        pausas += double(aleatorio.sorteios.at(i)) / 10.0;
+    const double prescrito = (esperasPorContato * contatos + esperaPrimeiraAbertura + pausas + 0.1 * leituras) / contatos;
     std::printf("ours=%.3f prescribed=%.3f peak_mib=%.0f\n", porContato, prescrito, picoMiB());
-    std::fprintf(stderr, "# run: contatos=%d total_s=%.1f leituras_da_pagina=%d sobrecarga=%.1f%%\n", contatos,
-                 double(ultimo - primeiro) / 1000.0, leituras, (porContato / prescrito - 1) * 100);
+    std::fprintf(stderr, "# run: contatos=%d total_s=%.1f pausas_sorteadas_s=%.1f leituras_da_pagina=%d sobrecarga=%.1f%%\n",
+                 contatos, double(ultimo - primeiro) / 1000.0, pausas, leituras, (porContato / prescrito - 1) * 100);
     return 0;
 }

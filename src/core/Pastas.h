@@ -24,6 +24,8 @@
 //   "dados/mensagens"        mensagens()         message documents
 //   "dados/logs"             logs()              saved run logs
 //   "dados/envios"           envios()            the send runs' own records
+//   "dados/nao-contatar.txt" (ListaNaoContatar)  numbers a run never sends to
+//   "dados/envios-por-dia.txt" (ContagemDiaria)  messages sent per day, for the daily limit
 //   "fconfigenvio.txt"       (TfrmConfigEnvio)   the send settings
 //
 // Every file or folder made in either place is the user's alone (core/ArquivosPrivados).

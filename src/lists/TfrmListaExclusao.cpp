@@ -4,6 +4,7 @@
 #include "lists/CLListaExclusao.h"
 #include "lists/CLNegGrid.h"
 #include "lists/TabelaContatos.h"
+#include "messaging/ListaNaoContatar.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -27,6 +28,8 @@ TfrmListaExclusao::TfrmListaExclusao(QWidget *parent)
         QStringLiteral("Em seguida selecione os arquivos que contém números de Whatsapp para quem você NÃO quer enviar mensagens:"), this);
     arquivos->setWordWrap(true);
     btnSelecionar = new QPushButton(QStringLiteral("Selecionar arquivos..."), this);
+    btnNaoContatar = new QPushButton(QStringLiteral("Aplicar a lista de não contatar"), this);
+    btnNaoContatar->setToolTip(QStringLiteral("Retira da lista os contatos que estão em dados/nao-contatar.txt"));
     btnFechar = new QPushButton(QStringLiteral("Fechar"), this);
     auto *rodape = new QHBoxLayout;
     rodape->addStretch(1);
@@ -37,10 +40,12 @@ TfrmListaExclusao::TfrmListaExclusao(QWidget *parent)
     tudo->addSpacing(12);
     tudo->addWidget(arquivos);
     tudo->addWidget(btnSelecionar);
+    tudo->addWidget(btnNaoContatar);
     tudo->addStretch(1);
     tudo->addLayout(rodape);
     resize(460, 240);
     connect(btnSelecionar, &QPushButton::clicked, this, &TfrmListaExclusao::btnSelecionarClick);
+    connect(btnNaoContatar, &QPushButton::clicked, this, &TfrmListaExclusao::btnNaoContatarClick);
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::accept);
 }
 
@@ -49,6 +54,7 @@ TfrmListaExclusao::~TfrmListaExclusao() = default;
 void TfrmListaExclusao::setServicos(Mensagens &mensagens, Seletores &seletores, Progresso &progresso, Pastas pastas)
 {
     m_mensagens = &mensagens;
+    m_pastas = pastas;
     gNegGrid = std::make_unique<CLNegGrid>(mensagens, seletores);
     m_exclusao = std::make_unique<CLListaExclusao>(mensagens, seletores, progresso, *gNegGrid, std::move(pastas));
 }
@@ -92,4 +98,29 @@ void TfrmListaExclusao::exclusaoAvancada(int coluna)
         ~Reabrir() { janela->setEnabled(true); }
     } reabrir{this};
     m_exclusao->exclusaoAvancada(*gGrid, coluna);
+}
+
+void TfrmListaExclusao::btnNaoContatarClick()
+{
+    if (!m_mensagens || !gGrid || !gNegGrid)
+        return;
+    if (cmbExclusao->currentIndex() < 0) {
+        m_mensagens->mostrarErro(QStringLiteral("É preciso selecionar uma coluna para realizar essa operação"));
+        return;
+    }
+    if (!gNegGrid->listaLivre(*gGrid))
+        return;
+    const ListaNaoContatar lista(m_pastas.noAtual(ListaNaoContatar::nomeArquivo));
+    if (lista.ilegivel()) {
+        m_mensagens->mostrarErro(QStringLiteral("Não foi possível ler a lista de não contatar (%1).").arg(ListaNaoContatar::nomeArquivo));
+        return;
+    }
+    const QList<bool> marcadas = lista.marcarNaLista(*gGrid, cmbExclusao->currentIndex(), true, QStringLiteral("55"));
+    const qsizetype retirados = marcadas.count(true);
+    if (retirados > 0) {
+        gGrid->excluirLinhasMarcadas(1, marcadas);
+        gGrid->setEditado(true);
+    }
+    m_mensagens->mostrarInformacao(
+        QStringLiteral("%1 contato(s) da lista de não contatar retirado(s) da lista.").arg(retirados));
 }

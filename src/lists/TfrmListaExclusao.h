@@ -36,14 +36,20 @@ public:
     // "Selecionar arquivos...".
     void btnSelecionarClick();
     void exclusaoAvancada(int coluna);
+    // "Aplicar a lista de não contatar": removes the rows whose key column holds a number of
+    // "dados/nao-contatar.txt" (numbers compared by their digits, the code 55 put in front as the
+    // send settings do by default).
+    void btnNaoContatarClick();
 
     QPointer<TabelaContatos> gGrid;
     std::unique_ptr<CLNegGrid> gNegGrid;
     QComboBox *cmbExclusao = nullptr;
     QPushButton *btnSelecionar = nullptr;
+    QPushButton *btnNaoContatar = nullptr;
     QPushButton *btnFechar = nullptr;
 
 private:
     Mensagens *m_mensagens = nullptr;
+    Pastas m_pastas;
     std::unique_ptr<CLListaExclusao> m_exclusao;
 };

@@ -1,6 +1,7 @@
 #include "messaging/CLEnvioMensagens.h"
 
 #include "core/AbortoSilencioso.h"
+#include "core/Aleatorio.h"
 #include "core/AreaTransferencia.h"
 #include "core/Mensagens.h"
 #include "core/Navegador.h"
@@ -13,9 +14,12 @@
 #include "messaging/BlocosMensagem.h"
 #include "messaging/ClienteWeb.h"
 #include "messaging/ConfigEnvio.h"
+#include "messaging/ContagemDiaria.h"
 #include "messaging/DocumentoMensagem.h"
 #include "messaging/LogGeral.h"
 #include "messaging/RegrasTelefone.h"
+#include "messaging/RitmoEnvio.h"
+#include "messaging/VariacoesMensagem.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -351,7 +355,7 @@ QCoro::Task<bool> CLEnvioMensagens::wEnviarTexto(QString texto, int linha)
         co_return false;
     co_await esperar(0.5);
     m_navegador.hitEsc();
-    texto = DocumentoMensagem::processParam(m_negGrid, m_grid, texto, linha);
+    texto = VariacoesMensagem::textoDoContato(m_negGrid, m_grid, texto, linha);
     co_await clicar(QStringLiteral("campo de mensagem"));
     co_await esperar(0.1);
     m_navegador.colarTexto(texto);
@@ -420,7 +424,7 @@ QCoro::Task<bool> CLEnvioMensagens::wEnviarImagemTexto(QString caminho, QString 
     if (!arquivo.valido)
         co_return false;
     caminho = arquivo.caminho;
-    texto = DocumentoMensagem::processParam(m_negGrid, m_grid, texto, linha);
+    texto = VariacoesMensagem::textoDoContato(m_negGrid, m_grid, texto, linha);
     QImage imagem;
     const bool copiou = ImagemArquivoCopiar(caminho, imagem);
     co_await clicar(QStringLiteral("campo de mensagem"));
@@ -687,6 +691,9 @@ QCoro::Task<> CLEnvioMensagens::processarLinhas()
     const bool podeIniciar = co_await verificarInicio();
     if (!podeIniciar)
         co_return;
+    const bool seguro = co_await prepararSeguranca();
+    if (!seguro)
+        co_return;
     if (!gModoValidacao) {
         const bool seguir = co_await confirmarArquivosFaltando();
         if (!seguir)
@@ -763,6 +770,17 @@ QCoro::Task<> CLEnvioMensagens::processarLinhas()
             log(QStringLiteral("Código ") + preparado.codigoAdicionado + QStringLiteral(" adicionado ao número"),
                 CorLog::Progresso);
         const QString valor = preparado.valor;
+        if (naoContatar(valor)) {
+            gravarResultado(linha, QStringLiteral("Não contatar"), true);
+            log(QStringLiteral("Não contatar: ") + valor + QStringLiteral(" está na lista de não contatar; nada foi feito"),
+                CorLog::Progresso);
+            continue;
+        }
+        if (!gModoValidacao) {
+            const bool dentroDoLimite = co_await respeitarLimiteDiario();
+            if (!dentroDoLimite)
+                break;
+        }
 
         // A contact whose files cannot all be sent gets nothing at all, and its conversation is not opened.
         if (!gModoValidacao) {
@@ -890,11 +908,7 @@ QCoro::Task<> CLEnvioMensagens::processarLinhas()
             gravarResultado(linha, QStringLiteral("Falha - Não detectamos a abertura correta do contato"), true);
             log(QStringLiteral("Erro: Houve algum problema... Vamos pular esse contato e ir para o próximo"), CorLog::Erro);
         }
-        if (const std::optional<int> pausa = config.pausaEntreEnvios(); pausa && *pausa > 0) {
-            // Whole seconds one at a time: a cancel request cuts the pause short.
-            for (int s = 0; s < *pausa && !gCancelou; ++s)
-                co_await esperar(1);
-        }
+        co_await pausaAposContato(estado == Estado::Pronto);
         m_fezAlgo = true;
     }
 

@@ -3,14 +3,19 @@
 #include "messaging/BlocosMensagem.h"
 #include "messaging/DiarioEnvio.h"
 
+#include <QDateTime>
 #include <QImage>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <memory>
 #include <qcoro/qcorotask.h>
 
+class Aleatorio;
 class AreaTransferencia;
 class CLNegGrid;
+class ContagemDiaria;
+class RitmoEnvio;
 class ConfigEnvio;
 class LogGeral;
 class Mensagens;
@@ -69,6 +74,11 @@ public:
     // What the journal records of a run's start: the list's and the document's files.
     QString arquivoLista;
     QString arquivoDocumento;
+    // Where the pause after each contact and the breaks are drawn (the system's source when empty).
+    Aleatorio *aleatorio = nullptr;
+    // The working folder: its "dados" holds the do-not-contact list and the count of messages per
+    // day. Empty: no list, and the day's count lives only while the run goes.
+    QString pastaTrabalho;
 
     // The web client's base address and host (registry, category "sistema").
     QString enderecoWeb();
@@ -116,6 +126,17 @@ public:
 
 private:
     struct Execucao;
+    // Account safety (CLEnvioMensagensRitmo.cpp): the pace, the daily limit, the do-not-contact list.
+    QCoro::Task<bool> prepararSeguranca();
+    // Whether the contact is on the do-not-contact list, as the file stands now: a number added
+    // while the run goes is never sent to either.
+    bool naoContatar(const QString &valor);
+    QCoro::Task<> pausaAposContato(bool enviado);
+    // False when the day's limit is reached and the run is to end there.
+    QCoro::Task<bool> respeitarLimiteDiario();
+    // Waits `ms` in steps of at most a second, showing `aviso` with what is left in the progress
+    // caption; returns early on "Cancelar o envio".
+    QCoro::Task<> esperarComAviso(qint64 ms, QString aviso);
     QCoro::Task<> esperar(double segundos);
     QCoro::Task<> clicar(QString ponto);
     QCoro::Task<> pausaOperacional();
@@ -158,6 +179,12 @@ private:
     quint64 m_execucao = 0;
     // The run started on the practice client, so conversations open there.
     bool m_emTreino = false;
+    std::unique_ptr<Aleatorio> m_aleatorioProprio;
+    std::unique_ptr<RitmoEnvio> m_ritmo;
+    std::unique_ptr<ContagemDiaria> m_contagem;
+    QSet<QString> m_naoContatar;
+    QDateTime m_naoContatarLidoEm;
+    qint64 m_naoContatarTamanho = -1;
     // Coroutines that outlive this object stop at their next step.
     std::shared_ptr<void> m_vivo;
 };

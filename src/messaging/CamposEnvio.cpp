@@ -46,6 +46,30 @@ Conferencia conferir(Campo campo, const QString &texto)
                             QStringLiteral("A pausa entre envios precisa ser um número inteiro de segundos, de 0 a %1 "
                                            "(exemplo: 5). Use 0 para não ter pausa.")
                                 .arg(maiorPausa));
+    case Campo::PausaAte:
+        if (t.isEmpty())
+            return aceito(QString());
+        return inteiroEntre(t, 0, maiorPausa,
+                            QStringLiteral("O fim da pausa entre contatos (\"a B segundos\") precisa ser um número "
+                                           "inteiro de segundos, de 0 a %1 (exemplo: 60), sem letras nem vírgula.")
+                                .arg(maiorPausa));
+    case Campo::ACada:
+        return inteiroEntre(t, 1, maiorACada,
+                            QStringLiteral("O número de envios entre as pausas programadas precisa ser um número "
+                                           "inteiro de 1 a %1 (exemplo: 20).")
+                                .arg(maiorACada));
+    case Campo::MinutosPausaProgramada:
+        return inteiroEntre(t, 0, maiorPausaProgramada,
+                            QStringLiteral("A duração da pausa programada precisa ser um número inteiro de minutos, de "
+                                           "0 a %1 (exemplo: 10).")
+                                .arg(maiorPausaProgramada));
+    case Campo::LimiteDiario:
+        if (t.isEmpty())
+            return aceito(QString());
+        return inteiroEntre(t, 0, maiorLimiteDiario,
+                            QStringLiteral("O limite de envios por dia precisa ser um número inteiro de 0 a %1 "
+                                           "(exemplo: 300). Deixe vazio ou 0 para não ter limite.")
+                                .arg(maiorLimiteDiario));
     case Campo::PausaSistema: {
         if (t.isEmpty())
             return aceito(QStringLiteral("0"));
@@ -74,6 +98,29 @@ Conferencia conferir(Campo campo, const QString &texto)
                                            "de 1 a 1440"));
     }
     return recusado(QString());
+}
+
+Conferencia conferirFaixa(Campo campo, const QString &de, const QString &ate)
+{
+    const QString a = Texto::aparar(de);
+    const QString b = Texto::aparar(ate);
+    // An empty upper end is the lower one.
+    if (b.isEmpty() || a.toLongLong() <= b.toLongLong())
+        return aceito(QString());
+    switch (campo) {
+    case Campo::ACada:
+        return recusado(QStringLiteral("O número de envios entre as pausas programadas vai de %1 a %2: o primeiro "
+                                       "número não pode ser maior que o segundo.")
+                            .arg(a, b));
+    case Campo::MinutosPausaProgramada:
+        return recusado(QStringLiteral("A pausa programada vai de %1 a %2 minutos: o primeiro número não pode ser "
+                                       "maior que o segundo.")
+                            .arg(a, b));
+    default:
+        return recusado(QStringLiteral("A pausa entre contatos vai de %1 a %2 segundos: o primeiro número não pode ser "
+                                       "maior que o segundo.")
+                            .arg(a, b));
+    }
 }
 
 } // namespace CamposEnvio

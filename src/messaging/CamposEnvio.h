@@ -8,7 +8,11 @@
 namespace CamposEnvio {
 
 enum class Campo {
-    Pausa,        // whole seconds after each contact; empty or 0 for none
+    Pausa,        // whole seconds after each contact (the lower end of the range); empty or 0 for none
+    PausaAte,     // the upper end of that range, whole seconds; empty for the lower end
+    ACada,        // a break after this many messages (either end of the range), 1 or more
+    MinutosPausaProgramada, // length of a break, whole minutes (either end of the range)
+    LimiteDiario, // the most messages a day; empty or 0 for no limit
     PausaSistema, // seconds before critical steps, decimals with "," or "."
     Hora,         // hour of the delayed start, 0 to 23
     Minutos,      // minutes of the delayed start, 0 to 59
@@ -20,6 +24,10 @@ enum class Campo {
 // The largest pauses a field takes: a day between contacts, a minute before each step.
 constexpr int maiorPausa = 86400;
 constexpr int maiorPausaSistema = 60;
+// A break after at most this many messages, at most a day long; at most this many messages a day.
+constexpr int maiorACada = 100000;
+constexpr int maiorPausaProgramada = 1440;
+constexpr int maiorLimiteDiario = 1000000;
 
 struct Conferencia
 {
@@ -32,5 +40,9 @@ struct Conferencia
 };
 
 Conferencia conferir(Campo campo, const QString &texto);
+
+// The two ends of a range ("de A a B"), each already accepted by its own rule: refused when the
+// lower end is above the upper one. `campo` names the range (Pausa, ACada or MinutosPausaProgramada).
+Conferencia conferirFaixa(Campo campo, const QString &de, const QString &ate);
 
 } // namespace CamposEnvio

@@ -55,6 +55,20 @@ std::optional<int> ConfigEnvio::pausaEntreEnvios() const
     return s;
 }
 
+void ConfigEnvio::aplicarRitmoCuidadoso()
+{
+    pausa = QStringLiteral("25");
+    pausaAte = QStringLiteral("60");
+    pausaProgramada = true;
+    pausaProgramadaACadaDe = QStringLiteral("20");
+    pausaProgramadaACadaAte = QStringLiteral("35");
+    pausaProgramadaMinutosDe = QStringLiteral("5");
+    pausaProgramadaMinutosAte = QStringLiteral("12");
+    limiteDiario.clear();
+    limiteDiarioEncerra = false;
+    Q_EMIT mudou();
+}
+
 QString ConfigEnvio::normalizarPausaSistema(const QString &texto)
 {
     QString t = texto;
@@ -116,6 +130,17 @@ QString ConfigEnvio::textoArquivo() const
         l << QStringLiteral("tipo_envio=") + QString::number(tipoEnvio);
     l << QStringLiteral("pausa=") + pausa;
     l << QStringLiteral("pausa_sistema=") + pausaSistema;
+    // Pacing keys come after the five older ones, which keep their meaning: "pausa" alone still
+    // reads as the whole-second pause it always was.
+    const auto booleano = [](bool v) { return v ? QStringLiteral("-1") : QStringLiteral("0"); };
+    l << QStringLiteral("pausa_ate=") + pausaAte;
+    l << QStringLiteral("pausa_programada=") + booleano(pausaProgramada);
+    l << QStringLiteral("pausa_programada_a_cada_de=") + pausaProgramadaACadaDe;
+    l << QStringLiteral("pausa_programada_a_cada_ate=") + pausaProgramadaACadaAte;
+    l << QStringLiteral("pausa_programada_minutos_de=") + pausaProgramadaMinutosDe;
+    l << QStringLiteral("pausa_programada_minutos_ate=") + pausaProgramadaMinutosAte;
+    l << QStringLiteral("limite_diario=") + limiteDiario;
+    l << QStringLiteral("limite_diario_encerra=") + booleano(limiteDiarioEncerra);
     l << QStringLiteral("minutos_reconexao=") + minutosReconexao;
     l << QStringLiteral("testar_nono_digito=") + (testarNonoDigito ? QStringLiteral("-1") : QStringLiteral("0"));
     return l.join(QLatin1String("\r\n")) + QLatin1String("\r\n");
@@ -161,6 +186,20 @@ void ConfigEnvio::aplicarArquivo(const QString &texto)
     }
     pausa = valores.value(QStringLiteral("pausa"));
     pausaSistema = valores.value(QStringLiteral("pausa_sistema"));
+    // A file written before pacing existed keeps its one fixed pause, no breaks and no limit.
+    pausaAte = valores.value(QStringLiteral("pausa_ate"));
+    pausaProgramada = paraBooleano(valores.value(QStringLiteral("pausa_programada"))).value_or(false);
+    const auto lerSeHouver = [&valores](const char *nome, QString &campo) {
+        const QString chave = QString::fromLatin1(nome);
+        if (valores.contains(chave))
+            campo = valores.value(chave);
+    };
+    lerSeHouver("pausa_programada_a_cada_de", pausaProgramadaACadaDe);
+    lerSeHouver("pausa_programada_a_cada_ate", pausaProgramadaACadaAte);
+    lerSeHouver("pausa_programada_minutos_de", pausaProgramadaMinutosDe);
+    lerSeHouver("pausa_programada_minutos_ate", pausaProgramadaMinutosAte);
+    limiteDiario = valores.value(QStringLiteral("limite_diario"));
+    limiteDiarioEncerra = paraBooleano(valores.value(QStringLiteral("limite_diario_encerra"))).value_or(false);
     // Files written before the setting existed keep the default.
     minutosReconexao = valores.value(QStringLiteral("minutos_reconexao"), QStringLiteral("30"));
     testarNonoDigito = paraBooleano(valores.value(QStringLiteral("testar_nono_digito"))).value_or(true);

@@ -22,13 +22,27 @@ struct DadosConfigEnvio
     bool usarCodPais = true;
     QString codPais = QStringLiteral("55");
     int tipoEnvio = Forcar;
+    // Pause after each contact: from `pausa` to `pausaAte` whole seconds, drawn per contact in
+    // tenths of a second. An empty `pausaAte` is the same as `pausa` (settings files of before).
     QString pausa = QStringLiteral("1");
+    QString pausaAte;
     QString pausaSistema = QStringLiteral("2");
     // How long a run waits for a disconnected web client before it ends, in minutes.
     QString minutosReconexao = QStringLiteral("30");
     // A validation run tries a Brazilian mobile without an account once more in its other form
     // (with or without the ninth digit).
     bool testarNonoDigito = true;
+
+    // "A cada N envios, pausa de X a Y minutos": N and the length drawn anew for every break.
+    bool pausaProgramada = false;
+    QString pausaProgramadaACadaDe = QStringLiteral("20");
+    QString pausaProgramadaACadaAte = QStringLiteral("35");
+    QString pausaProgramadaMinutosDe = QStringLiteral("5");
+    QString pausaProgramadaMinutosAte = QStringLiteral("12");
+    // "No máximo N envios por dia"; empty or "0" for no limit. When reached the run waits for the
+    // next day, or ends when `limiteDiarioEncerra` is on.
+    QString limiteDiario;
+    bool limiteDiarioEncerra = false;
 
     bool condicionar = false;
     // Index into the table's columns, -1 while none is chosen; the name is for the notice.
@@ -71,6 +85,9 @@ public:
 
     // Whole seconds of pause after each contact; 0 for none, no value when not a whole number.
     std::optional<int> pausaEntreEnvios() const;
+    // The pace a careful user would pick, for an installation without a settings file: 25 to 60 s
+    // between contacts, a break of 5 to 12 minutes every 20 to 35 messages, no daily limit.
+    void aplicarRitmoCuidadoso();
     // Seconds before critical steps; "0,4" and "0.4" both read as 0.4. No value when not a number.
     std::optional<double> pausaOperacional() const;
     // Whole minutes of the reconnection wait, at least 1; the default 30 when not a whole number.

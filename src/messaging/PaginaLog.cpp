@@ -3,8 +3,10 @@
 #include "core/AbortoSilencioso.h"
 #include "core/Mensagens.h"
 #include "core/Seletores.h"
+#include "messaging/ListaNaoContatar.h"
 #include "messaging/LogGeral.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -36,6 +38,10 @@ PaginaLog::PaginaLog(LogGeral &log, Mensagens &mensagens, Seletores &seletores, 
     lstLog->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lstLog->setStyleSheet(QStringLiteral("QListView#lstLog::item:selected { background: #dde8f5; }"));
     connect(&m_log, &QAbstractItemModel::rowsInserted, lstLog, [this]() { lstLog->scrollToBottom(); });
+    lstLog->setContextMenuPolicy(Qt::ActionsContextMenu);
+    acNaoContatar = new QAction(QStringLiteral("Adicionar à lista de não contatar"), lstLog);
+    lstLog->addAction(acNaoContatar);
+    connect(acNaoContatar, &QAction::triggered, this, &PaginaLog::adicionarNaoContatarClick);
 
     auto *barra = new QHBoxLayout;
     barra->addWidget(btnZerarLog);
@@ -64,4 +70,21 @@ void PaginaLog::btnSalvarLogClick()
     if (!m_log.gravar(caminho))
         throw Falha(QStringLiteral("Não foi possível gravar o arquivo ") + caminho);
     m_mensagens.mostrarInformacao(QStringLiteral("O log foi salvo com sucesso!"), 2);
+}
+
+void PaginaLog::adicionarNaoContatarClick()
+{
+    QStringList numeros;
+    const QModelIndexList selecionadas = lstLog->selectionModel()->selectedRows();
+    for (const QModelIndex &i : selecionadas) {
+        const QString texto = i.data(Qt::DisplayRole).toString();
+        // The time in front of each line is no number.
+        numeros << ListaNaoContatar::numerosDoTexto(texto.mid(texto.indexOf(QStringLiteral(" - ")) + 1));
+    }
+    if (numeros.isEmpty()) {
+        m_mensagens.mostrarAviso(QStringLiteral("Selecione no log as linhas com os números que não devem mais ser contatados."));
+        return;
+    }
+    ListaNaoContatar lista(m_pastas.noAtual(ListaNaoContatar::nomeArquivo));
+    m_mensagens.mostrarInformacao(ListaNaoContatar::textoAcrescimo(lista.adicionar(numeros)));
 }

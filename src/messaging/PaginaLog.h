@@ -7,6 +7,7 @@
 class LogGeral;
 class Mensagens;
 class Seletores;
+class QAction;
 class QListView;
 class QToolButton;
 
@@ -21,10 +22,13 @@ public:
 
     void btnZerarLogClick();
     void btnSalvarLogClick();
+    // "Adicionar à lista de não contatar": the numbers the selected log lines show.
+    void adicionarNaoContatarClick();
 
     QListView *lstLog = nullptr;
     QToolButton *btnZerarLog = nullptr;
     QToolButton *btnSalvarLog = nullptr;
+    QAction *acNaoContatar = nullptr;
 
 private:
     LogGeral &m_log;

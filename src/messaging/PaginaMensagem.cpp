@@ -6,6 +6,7 @@
 #include "core/Texto.h"
 #include "messaging/PaineisStatus.h"
 #include "messaging/TfrmNovaMensagem.h"
+#include "messaging/VariacoesMensagem.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -100,10 +101,13 @@ PaginaMensagem::PaginaMensagem(Mensagens &mensagens, AreaTransferencia &areaTran
     lbPosicao = painel(this);
     lbEditou = painel(this);
     lbArquivo = painel(this);
+    lbVariacoes = painel(this);
+    lbVariacoes->setToolTip(QStringLiteral("Use {Olá|Oi|Bom dia} para que cada contato receba uma das opções"));
     auto *status = new QHBoxLayout;
     status->addWidget(lbLinhas);
     status->addWidget(lbPosicao);
     status->addWidget(lbEditou);
+    status->addWidget(lbVariacoes);
     status->addWidget(lbArquivo, 1);
 
     auto *tudo = new QVBoxLayout(this);
@@ -268,5 +272,6 @@ void PaginaMensagem::showStatusMsg()
     lbPosicao->setText(p.posicao);
     lbEditou->setText(p.editou);
     lbArquivo->setText(p.arquivo);
+    lbVariacoes->setText(VariacoesMensagem::textoContagem(VariacoesMensagem::contarTextosDoDocumento(documento(), ehColuna)));
     btnSalvarMensagem->setEnabled(gEditouMensagem);
 }

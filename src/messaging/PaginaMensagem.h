@@ -56,6 +56,8 @@ public:
     // Asks for one block; the block dialog unless a test says otherwise.
     std::function<std::optional<Bloco>(DocumentoMensagem::TipoBloco)> pedirBloco;
     EscolhaArquivos escolha;
+    // The list's column names, so that "{a|b}" naming a column counts as a placeholder.
+    std::function<bool(const QString &)> ehColuna;
 
     QString gMensagemFile;
     bool gEditouMensagem = false;
@@ -74,6 +76,8 @@ public:
     QLabel *lbPosicao = nullptr;
     QLabel *lbEditou = nullptr;
     QLabel *lbArquivo = nullptr;
+    // How many different texts the document can send ("{Olá|Oi}" variations).
+    QLabel *lbVariacoes = nullptr;
     QTimer *tmMonitores = nullptr;
 
 Q_SIGNALS:

@@ -109,6 +109,14 @@ QString chaveNumero(QStringView valor)
     return d;
 }
 
+QString digitosComparaveis(const QString &texto)
+{
+    const QString t = Texto::aparar(texto);
+    if (!EhNumeroTelefone(t))
+        return QString();
+    return digitosNacionais(t);
+}
+
 QString TelefoneAdd9(const QString &telefone)
 {
     QString d = digitosNacionais(telefone);

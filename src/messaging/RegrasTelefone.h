@@ -28,6 +28,10 @@ QString digitosNacionais(const QString &telefone);
 // "55" of the numbering plan these rules follow. Empty when `valor` is no phone number: a character
 // other than digits and " ()+-.", or fewer than 8 digits. The ninth digit is left as written.
 QString chaveNumero(QStringView valor);
+// The number a text stands for, as the do-not-contact list compares numbers: its digits with the trunk prefix dropped
+// ("+55 (11) 98765-4321" and "5511987654321" give the same). Empty for a text that is no phone
+// number (a name, letters mixed in, no digit).
+QString digitosComparaveis(const QString &texto);
 // Digits only (trunk prefix dropped), with the mobile's ninth digit put in where a 12- or 10-digit
 // number lacks it.
 QString TelefoneAdd9(const QString &telefone);

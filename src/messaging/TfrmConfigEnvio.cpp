@@ -5,10 +5,13 @@
 #include "core/Texto.h"
 #include "lists/CLNegGrid.h"
 #include "lists/TabelaContatos.h"
+#include "messaging/EstimativaRitmo.h"
+#include "messaging/RitmoEnvio.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -39,7 +42,14 @@ const QString ajudaModoBruto = QStringLiteral(
     "mensagem, e passa por parâmetro o número do contato.");
 const QString ajudaPausa = QStringLiteral(
     "Pausa entre envios \\n\\nApós concluir um envio, o Pombalestro dará uma pausa. Use o valor 0 (zero) para não ter "
-    "pausa nenhuma.");
+    "pausa nenhuma.\\n\\nCom uma faixa (ex: de 25 a 60 segundos), cada contato espera um tempo sorteado dentro dela, "
+    "como uma pessoa faria: um intervalo sempre igual é fácil de detectar.");
+const QString ajudaRitmo = QStringLiteral(
+    "Ritmo e segurança da conta \\n\\nPausa programada: depois de um número sorteado de envios dentro da faixa, o "
+    "Pombalestro para por alguns minutos (também sorteados) e mostra quando retoma.\\n\\nLimite diário: ao chegar ao "
+    "número de envios do dia (contados entre um envio e outro, mesmo fechando o programa), o envio espera o dia "
+    "seguinte, a partir da primeira hora permitida, ou termina, se você marcar essa opção.\\n\\nA estimativa conta as "
+    "esperas do próprio envio e as pausas; o tempo que o Whatsapp leva para abrir cada conversa vem a mais.");
 const QString ajudaPausaSistema = QStringLiteral(
     "Pausa operacional entre ações \\n\\nSe seu computador for mais lento, é possível que o robô tente clicar em locais "
     "e janelas que ainda não foram carregadas. Nesse casovocê pode colocar uma pausa em segundos ou frações de segundo "
@@ -190,11 +200,21 @@ QWidget *TfrmConfigEnvio::montarPrincipal()
     linhaBruto->addStretch(1);
 
     edtPausa = campoCurto(p, 50);
-    connect(edtPausa, &QLineEdit::textChanged, this, [this](const QString &t) { gConfig.pausa = t; });
+    edtPausaAte = campoCurto(p, 50);
+    connect(edtPausa, &QLineEdit::textChanged, this, [this](const QString &t) {
+        gConfig.pausa = t;
+        atualizarEstimativa();
+    });
+    connect(edtPausaAte, &QLineEdit::textChanged, this, [this](const QString &t) {
+        gConfig.pausaAte = t;
+        atualizarEstimativa();
+    });
     auto *linhaPausa = new QHBoxLayout;
-    linhaPausa->addWidget(new QLabel(QStringLiteral("Usar pausa de "), p));
+    linhaPausa->addWidget(new QLabel(QStringLiteral("Pausa entre contatos: de"), p));
     linhaPausa->addWidget(edtPausa);
-    linhaPausa->addWidget(new QLabel(QStringLiteral("segundos entre cada envio"), p));
+    linhaPausa->addWidget(new QLabel(QStringLiteral("a"), p));
+    linhaPausa->addWidget(edtPausaAte);
+    linhaPausa->addWidget(new QLabel(QStringLiteral("segundos"), p));
     linhaPausa->addWidget(ajuda(ajudaPausa));
     linhaPausa->addStretch(1);
 
@@ -271,6 +291,7 @@ QWidget *TfrmConfigEnvio::montarPrincipal()
     l->addWidget(rdbTentarLocalizar);
     l->addSpacing(6);
     l->addLayout(linhaPausa);
+    l->addWidget(montarRitmo(p));
     l->addLayout(linhaPausaSistema);
     l->addLayout(linhaReconexao);
     l->addSpacing(6);
@@ -278,6 +299,105 @@ QWidget *TfrmConfigEnvio::montarPrincipal()
     l->addLayout(linhaPaginas);
     l->addLayout(linhaIniciar);
     return p;
+}
+
+QWidget *TfrmConfigEnvio::montarRitmo(QWidget *pai)
+{
+    auto *g = new QGroupBox(QStringLiteral("Ritmo e segurança da conta"), pai);
+    ckbPausaProgramada = new QCheckBox(QStringLiteral("A cada"), g);
+    edtACadaDe = campoCurto(g, 50);
+    edtACadaAte = campoCurto(g, 50);
+    edtMinutosPausaDe = campoCurto(g, 50);
+    edtMinutosPausaAte = campoCurto(g, 50);
+    auto *linhaPausas = new QHBoxLayout;
+    linhaPausas->addWidget(ckbPausaProgramada);
+    linhaPausas->addWidget(edtACadaDe);
+    linhaPausas->addWidget(new QLabel(QStringLiteral("a"), g));
+    linhaPausas->addWidget(edtACadaAte);
+    linhaPausas->addWidget(new QLabel(QStringLiteral("envios, pausa de"), g));
+    linhaPausas->addWidget(edtMinutosPausaDe);
+    linhaPausas->addWidget(new QLabel(QStringLiteral("a"), g));
+    linhaPausas->addWidget(edtMinutosPausaAte);
+    linhaPausas->addWidget(new QLabel(QStringLiteral("minutos"), g));
+    linhaPausas->addWidget(ajuda(ajudaRitmo));
+    linhaPausas->addStretch(1);
+
+    edtLimiteDiario = campoCurto(g, 90);
+    edtLimiteDiario->setPlaceholderText(QStringLiteral("sem limite"));
+    ckbLimiteEncerra = new QCheckBox(QStringLiteral("ao chegar ao limite, encerrar o envio (senão continua no dia seguinte)"), g);
+    auto *linhaLimite = new QHBoxLayout;
+    linhaLimite->addWidget(new QLabel(QStringLiteral("No máximo"), g));
+    linhaLimite->addWidget(edtLimiteDiario);
+    linhaLimite->addWidget(new QLabel(QStringLiteral("envios por dia;"), g));
+    linhaLimite->addWidget(ckbLimiteEncerra);
+    linhaLimite->addStretch(1);
+
+    lbEstimativa = new QLabel(g);
+    lbEstimativa->setObjectName(QStringLiteral("lbEstimativa"));
+    lbEstimativa->setStyleSheet(QStringLiteral("QLabel#lbEstimativa { font-weight: bold; }"));
+    lbRiscoRitmo = new QLabel(g);
+    lbRiscoRitmo->setObjectName(QStringLiteral("lbRiscoRitmo"));
+    lbRiscoRitmo->setWordWrap(true);
+    lbRiscoRitmo->setStyleSheet(QStringLiteral(
+        "QLabel#lbRiscoRitmo { color: #8a1f00; background: #fde8e1; border: 1px solid #e0a080; padding: 4px; }"));
+    lbRiscoRitmo->hide();
+
+    const struct
+    {
+        QLineEdit *edt;
+        QString ConfigEnvio::*valor;
+    } campos[] = {{edtACadaDe, &ConfigEnvio::pausaProgramadaACadaDe},
+                  {edtACadaAte, &ConfigEnvio::pausaProgramadaACadaAte},
+                  {edtMinutosPausaDe, &ConfigEnvio::pausaProgramadaMinutosDe},
+                  {edtMinutosPausaAte, &ConfigEnvio::pausaProgramadaMinutosAte},
+                  {edtLimiteDiario, &ConfigEnvio::limiteDiario}};
+    for (const auto &c : campos) {
+        connect(c.edt, &QLineEdit::textChanged, this, [this, valor = c.valor](const QString &t) {
+            gConfig.*valor = t;
+            atualizarEstimativa();
+        });
+    }
+    connect(ckbPausaProgramada, &QCheckBox::toggled, this, [this](bool v) {
+        gConfig.pausaProgramada = v;
+        for (QLineEdit *e : {edtACadaDe, edtACadaAte, edtMinutosPausaDe, edtMinutosPausaAte})
+            e->setEnabled(v);
+        atualizarEstimativa();
+    });
+    connect(ckbLimiteEncerra, &QCheckBox::toggled, this, [this](bool v) { gConfig.limiteDiarioEncerra = v; });
+
+    auto *l = new QVBoxLayout(g);
+    l->addLayout(linhaPausas);
+    l->addLayout(linhaLimite);
+    l->addWidget(lbEstimativa);
+    l->addWidget(lbRiscoRitmo);
+    return g;
+}
+
+void TfrmConfigEnvio::atualizarEstimativa()
+{
+    if (!lbEstimativa)
+        return;
+    const RitmoEnvio::Regras regras = RitmoEnvio::Regras::de(gConfig);
+    const qint64 esperas =
+        EstimativaRitmo::esperasPorContatoMs(m_blocosEstimados, gConfig.pausaOperacional().value_or(0.0));
+    const EstimativaRitmo::Estimativa e = EstimativaRitmo::estimar(regras, m_contatosEstimados, esperas);
+    lbEstimativa->setText(EstimativaRitmo::texto(m_contatosEstimados, e, regras));
+    const QString risco = EstimativaRitmo::avisoRisco(regras, e);
+    lbRiscoRitmo->setText(risco);
+    lbRiscoRitmo->setVisible(!risco.isEmpty());
+}
+
+TfrmConfigEnvio::Faixa TfrmConfigEnvio::faixaDe(QLineEdit *edt) const
+{
+    using CamposEnvio::Campo;
+    const Faixa faixas[] = {{edtPausa, edtPausaAte, Campo::Pausa},
+                            {edtACadaDe, edtACadaAte, Campo::ACada},
+                            {edtMinutosPausaDe, edtMinutosPausaAte, Campo::MinutosPausaProgramada}};
+    for (const Faixa &f : faixas) {
+        if (f.de == edt || f.ate == edt)
+            return f;
+    }
+    return {};
 }
 
 QWidget *TfrmConfigEnvio::montarCondicao()
@@ -409,6 +529,12 @@ QList<TfrmConfigEnvio::CampoNumero> TfrmConfigEnvio::camposNumero() const
 {
     using CamposEnvio::Campo;
     return {{edtPausa, Campo::Pausa, &ConfigEnvio::pausa},
+            {edtPausaAte, Campo::PausaAte, &ConfigEnvio::pausaAte},
+            {edtACadaDe, Campo::ACada, &ConfigEnvio::pausaProgramadaACadaDe},
+            {edtACadaAte, Campo::ACada, &ConfigEnvio::pausaProgramadaACadaAte},
+            {edtMinutosPausaDe, Campo::MinutosPausaProgramada, &ConfigEnvio::pausaProgramadaMinutosDe},
+            {edtMinutosPausaAte, Campo::MinutosPausaProgramada, &ConfigEnvio::pausaProgramadaMinutosAte},
+            {edtLimiteDiario, Campo::LimiteDiario, &ConfigEnvio::limiteDiario},
             {edtPausaSistema, Campo::PausaSistema, &ConfigEnvio::pausaSistema},
             {edtHora, Campo::Hora, &ConfigEnvio::horaAgendada},
             {edtMinutos, Campo::Minutos, &ConfigEnvio::minutosAgendados},
@@ -422,7 +548,17 @@ void TfrmConfigEnvio::conferirCampo(const CampoNumero &campo)
     // The message box takes the focus, which finishes the edit a second time.
     if (m_conferindo)
         return;
-    const CamposEnvio::Conferencia c = CamposEnvio::conferir(campo.campo, campo.edt->text());
+    CamposEnvio::Conferencia c = CamposEnvio::conferir(campo.campo, campo.edt->text());
+    if (c.aceito) {
+        // "de 60 a 30": the end just typed gives way, and the user is told why.
+        if (const Faixa f = faixaDe(campo.edt); f.de) {
+            const QString de = f.de == campo.edt ? c.texto : f.de->text();
+            const QString ate = f.ate == campo.edt ? c.texto : f.ate->text();
+            const CamposEnvio::Conferencia faixa = CamposEnvio::conferirFaixa(f.campo, de, ate);
+            if (!faixa.aceito)
+                c = faixa;
+        }
+    }
     if (c.aceito) {
         m_ultimoAceito.insert(campo.edt, c.texto);
         setTextoSeMudou(campo.edt, c.texto);
@@ -466,8 +602,23 @@ void TfrmConfigEnvio::paraControles()
             aceitarDaConfig(c);
     }
     setTextoSeMudou(edtPausa, gConfig.pausa);
+    setTextoSeMudou(edtPausaAte, gConfig.pausaAte);
     setTextoSeMudou(edtPausaSistema, gConfig.pausaSistema);
     setTextoSeMudou(edtMinutosReconexao, gConfig.minutosReconexao);
+    {
+        const QSignalBlocker r1(ckbPausaProgramada), r2(edtACadaDe), r3(edtACadaAte), r4(edtMinutosPausaDe),
+            r5(edtMinutosPausaAte), r6(edtLimiteDiario), r7(ckbLimiteEncerra), r8(edtPausaAte);
+        ckbPausaProgramada->setChecked(gConfig.pausaProgramada);
+        for (QLineEdit *e : {edtACadaDe, edtACadaAte, edtMinutosPausaDe, edtMinutosPausaAte})
+            e->setEnabled(gConfig.pausaProgramada);
+        setTextoSeMudou(edtACadaDe, gConfig.pausaProgramadaACadaDe);
+        setTextoSeMudou(edtACadaAte, gConfig.pausaProgramadaACadaAte);
+        setTextoSeMudou(edtMinutosPausaDe, gConfig.pausaProgramadaMinutosDe);
+        setTextoSeMudou(edtMinutosPausaAte, gConfig.pausaProgramadaMinutosAte);
+        setTextoSeMudou(edtLimiteDiario, gConfig.limiteDiario);
+        ckbLimiteEncerra->setChecked(gConfig.limiteDiarioEncerra);
+    }
+    atualizarEstimativa();
     togleHora->setChecked(gConfig.agendar);
     togleRepetir->setChecked(gConfig.repetir);
     setTextoSeMudou(edtRepeticoes, gConfig.repeticoes);
@@ -493,7 +644,12 @@ void TfrmConfigEnvio::ligarEnvio(TabelaContatos *tabela, CLNegGrid *negGrid, std
 
 void TfrmConfigEnvio::loadConfig()
 {
-    gConfig.loadConfig(m_pastas.noAtual(arquivoConfig));
+    const QString arquivo = m_pastas.noAtual(arquivoConfig);
+    // A new installation starts with a careful pace; an existing file keeps what it says.
+    if (!m_ritmoInicialAplicado && !QFileInfo::exists(arquivo))
+        gConfig.aplicarRitmoCuidadoso();
+    m_ritmoInicialAplicado = true;
+    gConfig.loadConfig(arquivo);
     paraControles();
 }
 
@@ -588,6 +744,26 @@ void TfrmConfigEnvio::resetarEnvio()
     m_tabela->setVisivel(visivel);
 }
 
+void TfrmConfigEnvio::contarParaEstimativa()
+{
+    m_blocosEstimados = BlocosMensagem::ler(m_documento ? m_documento() : QString());
+    m_contatosEstimados = 1000;
+    if (!m_tabela || !m_negGrid)
+        return;
+    // The rows a run would process: not blank, "status" empty.
+    const int colStatus = m_negGrid->colunabyNameGetIndice(*m_tabela, QStringLiteral("status"));
+    int pendentes = 0;
+    for (int r = 1; r < m_tabela->RowCount(); ++r) {
+        if (m_tabela->linhaEmBranco(r))
+            continue;
+        if (colStatus < 0 || Texto::aparar(m_tabela->celula(colStatus, r)).isEmpty())
+            ++pendentes;
+    }
+    if (pendentes > 0)
+        m_contatosEstimados = pendentes;
+    atualizarEstimativa();
+}
+
 void TfrmConfigEnvio::mostrarAjudaFantasma()
 {
     m_mensagens.mostrarAjuda(ajudaFantasma);
@@ -602,6 +778,7 @@ void TfrmConfigEnvio::showEvent(QShowEvent *evento)
     // During a run the list is held still: its columns and the chosen condition stay as they are.
     if (!m_envioEmCurso)
         povoarColunas();
+    contarParaEstimativa();
     QDialog::showEvent(evento);
 }
 

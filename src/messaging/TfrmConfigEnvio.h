@@ -2,6 +2,7 @@
 
 #include "core/Pastas.h"
 #include "messaging/AgendaEnvio.h"
+#include "messaging/BlocosMensagem.h"
 #include "messaging/CamposEnvio.h"
 #include "messaging/ConfigEnvio.h"
 
@@ -59,6 +60,7 @@ public:
     // While a run goes, the window says that it cannot change that run.
     void setEnvioEmCurso(bool emCurso);
     void updateModoFantasma();
+    void atualizarEstimativa();
     void img2Click();
     void btnCancelarAgendamentosClick();
 
@@ -69,10 +71,24 @@ public:
     QRadioButton *rdbSeContatoExistir = nullptr;
     QRadioButton *rdbForcar = nullptr;
     QRadioButton *rdbTentarLocalizar = nullptr;
+    // "Pausa entre contatos: de edtPausa a edtPausaAte segundos"
     QLineEdit *edtPausa = nullptr;
+    QLineEdit *edtPausaAte = nullptr;
     QLineEdit *edtPausaSistema = nullptr;
     QLineEdit *edtMinutosReconexao = nullptr;
     QCheckBox *ckbNonoDigito = nullptr;
+    // "A cada N envios, pausa de X a Y minutos"
+    QCheckBox *ckbPausaProgramada = nullptr;
+    QLineEdit *edtACadaDe = nullptr;
+    QLineEdit *edtACadaAte = nullptr;
+    QLineEdit *edtMinutosPausaDe = nullptr;
+    QLineEdit *edtMinutosPausaAte = nullptr;
+    // "No máximo N envios por dia"
+    QLineEdit *edtLimiteDiario = nullptr;
+    QCheckBox *ckbLimiteEncerra = nullptr;
+    // What the pace means for the list, and the warning when it is risky.
+    QLabel *lbEstimativa = nullptr;
+    QLabel *lbRiscoRitmo = nullptr;
     QLabel *lbModoFantasma = nullptr;
     QLabel *lbSemModoFantasma = nullptr;
     QPushButton *btnFiltros = nullptr;
@@ -116,6 +132,7 @@ protected:
 private:
     bool m_envioEmCurso = false;
     QWidget *montarPrincipal();
+    QWidget *montarRitmo(QWidget *pai);
     QWidget *montarCondicao();
     QWidget *montarAvancadas();
     QToolButton *ajuda(const QString &texto);
@@ -137,6 +154,19 @@ private:
     // A setting put in by the file or by the window itself becomes the field's last accepted text;
     // one the field's rule refuses (a hand-edited file) gives way to the last accepted text.
     void aceitarDaConfig(const CampoNumero &campo);
+    // The other end of a "de A a B" range the field belongs to.
+    struct Faixa
+    {
+        QLineEdit *de = nullptr;
+        QLineEdit *ate = nullptr;
+        CamposEnvio::Campo campo = CamposEnvio::Campo::Pausa;
+    };
+    Faixa faixaDe(QLineEdit *edt) const;
+    // Contacts the estimate counts: the list's rows still to process (1.000 for an empty list).
+    int m_contatosEstimados = 1000;
+    void contarParaEstimativa();
+    bool m_ritmoInicialAplicado = false;
+    QList<BlocosMensagem::Bloco> m_blocosEstimados;
 
     Relogio &m_relogio;
     Mensagens &m_mensagens;

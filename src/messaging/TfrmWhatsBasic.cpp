@@ -13,6 +13,8 @@
 #include "lists/TfrmListaExclusao.h"
 #include "messaging/CLEnvioMensagens.h"
 #include "messaging/ConfigEnvio.h"
+#include "messaging/ListaNaoContatar.h"
+#include "messaging/VariacoesMensagem.h"
 #include "messaging/DicaRodape.h"
 #include "messaging/GrupoAjusteNumeros.h"
 #include "messaging/LogGeral.h"
@@ -70,6 +72,7 @@ TfrmWhatsBasic::TfrmWhatsBasic(Mensagens &mensagens, Seletores &seletores, Progr
     criarPaginaLista();
 
     pgMensagem = new PaginaMensagem(mensagens, areaTransferencia, pastas, tsMensagem);
+    pgMensagem->ehColuna = [this](const QString &nome) { return VariacoesMensagem::colunasDe(*gridDados)(nome); };
     mmoMensagem = pgMensagem->mmoMensagem;
     auto *mensagem = new QVBoxLayout(tsMensagem);
     mensagem->setContentsMargins(0, 0, 0, 0);
@@ -310,6 +313,10 @@ void TfrmWhatsBasic::criarPaginaLista()
         gNegGrid.setColunaPrimeiraLinha(*gridDados);
         marcarEditada();
     });
+    acNaoContatar = new QAction(QStringLiteral("  Adicionar à lista de não contatar     "), dbgDados);
+    dbgDados->addAction(acNaoContatar);
+    // The list itself is not changed, so this works during a run too (the run reads the file anew).
+    connect(acNaoContatar, &QAction::triggered, this, &TfrmWhatsBasic::adicionarNaoContatarClick);
 
     auto *painel = new QWidget;
     auto *grupos = new QVBoxLayout(painel);
@@ -633,6 +640,25 @@ void TfrmWhatsBasic::criarFaixaEnvio()
     }
 }
 
+void TfrmWhatsBasic::adicionarNaoContatarClick()
+{
+    const int coluna = gNegGrid.colunabyNameGetIndice(*gridDados, QStringLiteral("whatsapp"));
+    if (coluna < 0) {
+        m_mensagens.mostrarErro(QStringLiteral("A lista precisa de uma coluna chamada \"whatsapp\" com os números."));
+        return;
+    }
+    const Selecao s = gridDados->selecao();
+    QStringList numeros;
+    for (int r = std::max(s.top, 1); r <= s.bottom && r < gridDados->RowCount(); ++r)
+        numeros << gridDados->celula(coluna, r);
+    if (numeros.isEmpty()) {
+        m_mensagens.mostrarAviso(QStringLiteral("Selecione as linhas dos contatos que não devem mais ser contatados."));
+        return;
+    }
+    ListaNaoContatar lista(m_pastas.noAtual(ListaNaoContatar::nomeArquivo));
+    m_mensagens.mostrarInformacao(ListaNaoContatar::textoAcrescimo(lista.adicionar(numeros)));
+}
+
 void TfrmWhatsBasic::ligarEnvio(const LigacaoEnvio &ligacao)
 {
     if (gEnvio || !ligacao.navegador || !ligacao.registro || !ligacao.configEnvio)
@@ -682,6 +708,7 @@ void TfrmWhatsBasic::ligarEnvio(const LigacaoEnvio &ligacao)
             eu->atualizarStatusLista();
     };
     gEnvio->documento = [eu]() { return eu ? eu->mmoMensagem->toPlainText() : QString(); };
+    gEnvio->pastaTrabalho = m_pastas.atual;
 
     AgendaEnvio &agenda = m_configEnvio->agenda();
     agenda.executarEnvio = [eu]() -> QCoro::Task<> {

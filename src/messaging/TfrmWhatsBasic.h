@@ -147,6 +147,9 @@ public:
     TfrmListaExclusao *frmListaExclusao = nullptr;
     TfrmInput *frmInput = nullptr;
     QAction *acPrimeiraLinha = nullptr;
+    // "Adicionar à lista de não contatar": the numbers of the selected rows.
+    QAction *acNaoContatar = nullptr;
+    void adicionarNaoContatarClick();
     QPlainTextEdit *mmoMensagem = nullptr;
     QLabel *lbStatusLista = nullptr;
     class QTimer *tmMonitores = nullptr;

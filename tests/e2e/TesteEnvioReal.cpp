@@ -13,6 +13,7 @@
 #include "messaging/DiarioEnvio.h"
 #include "messaging/RestauracaoEnvio.h"
 #include "support/ServidorHttpTeste.h"
+#include "messaging/ListaNaoContatar.h"
 #include "messaging/LogGeral.h"
 #include "support/ImpressaoQt.h"
 #include "support/MensagensFalsas.h"
@@ -29,6 +30,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QProcess>
 #include <QTimer>
@@ -553,4 +555,102 @@ TEST(EnvioReal, processoMortoNoMeioDoEnvioNaoRepeteNinguem)
             EXPECT_TRUE(s == RestauracaoEnvio::statusInterrompido() && vezes <= 1) << numero.toStdString() << "\n" << historia;
     }
     m.janela.reset();
+}
+
+// A campaign of 40 contacts at a human pace, with the real engine: a pause drawn from 1 to 3 s,
+// one break after 20 messages with its countdown, a text with variations, and two numbers of the
+// do-not-contact list that receive nothing.
+TEST(EnvioReal, ritmoVariacoesENaoContatarNoClienteDeTreino)
+{
+    QTemporaryDir pastas;
+    prepararMotor(pastas);
+    RelogioAcelerado relogio;
+    relogio.fator = 16;
+    MensagensFalsas mensagens;
+    AreaTransferenciaQt area;
+    auto janela = criarJanela(pastas, relogio, mensagens, area);
+    RegistroFalso registro;
+    ASSERT_NO_FATAL_FAILURE(configurarTreino(registro));
+    const QString inicio = ClienteTreino::endereco + QStringLiteral("/");
+    ASSERT_NO_FATAL_FAILURE(abrirPagina(*janela, inicio));
+    janela->activateWindow();
+    js(*janela, QStringLiteral("treino.registro = []; sessionStorage.removeItem('treino.registro');"));
+
+    QTemporaryDir trabalho;
+    QDir(trabalho.path()).mkpath(QStringLiteral("dados"));
+    {
+        QFile f(trabalho.filePath(ListaNaoContatar::nomeArquivo));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("+55 (11) 97000-0005\n5511970000031\n");
+    }
+    SeletoresFalsos seletores;
+    CLNegGrid negGrid(mensagens, seletores);
+    TabelaContatos grid;
+    QList<QStringList> linhas{{QStringLiteral("whatsapp"), QStringLiteral("nome")}};
+    for (int i = 0; i < 40; ++i)
+        linhas << QStringList{QStringLiteral("55119700000%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Contato %1").arg(i)};
+    grid.substituirTudo(2, linhas);
+    LogGeral log(relogio);
+    ConfigEnvio config;
+    config.tipoEnvio = ConfigEnvio::Forcar;
+    config.usarCodPais = true;
+    config.pausa = QStringLiteral("1");
+    config.pausaAte = QStringLiteral("3");
+    config.pausaSistema = QStringLiteral("0");
+    config.pausaProgramada = true;
+    config.pausaProgramadaACadaDe = config.pausaProgramadaACadaAte = QStringLiteral("20");
+    config.pausaProgramadaMinutosDe = config.pausaProgramadaMinutosAte = QStringLiteral("1");
+    CLEnvioMensagens envio(janela->navegador(), relogio, registro, mensagens, area, config, negGrid, grid, log);
+    envio.pastaTrabalho = trabalho.path();
+    envio.documento = []() { return QStringLiteral("#mensagem\n{Olá|Oi|Bom dia}, {nome}!"); };
+    QStringList contagens;
+    envio.janela.legendaProgresso = [&contagens](const QString &t) {
+        if (t.startsWith(QStringLiteral("Pausa programada: retoma às ")))
+            contagens << t;
+    };
+    QList<qint64> ciclos;
+    QObject::connect(&log, &QAbstractItemModel::rowsInserted, [&]() {
+        if (log.entradas().last().texto.contains(QStringLiteral("Ciclo de envio efetuado!")))
+            ciclos << relogio.msDecorridos();
+    });
+
+    esperarTarefa(envio.iniciarEnvioMensagens(), 170000);
+    QStringList historico;
+    for (const LogGeral::Entrada &e : log.entradas())
+        historico << e.texto;
+
+    const QJsonArray registroCliente =
+        QJsonDocument::fromJson(js(*janela, QStringLiteral("JSON.stringify(treino.registro.filter(e => e.tipo === 'texto'))"))
+                                    .toString()
+                                    .toUtf8())
+            .array();
+    QHash<QString, QString> recebidos;
+    QSet<QString> saudacoes;
+    for (const QJsonValue &v : registroCliente) {
+        const QString texto = v.toObject().value(QStringLiteral("texto")).toString();
+        recebidos.insert(v.toObject().value(QStringLiteral("para")).toString(), texto);
+        saudacoes.insert(texto.section(QLatin1Char(','), 0, 0));
+    }
+    EXPECT_EQ(recebidos.size(), 38) << historico.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(recebidos.contains(QStringLiteral("5511970000005")));
+    EXPECT_FALSE(recebidos.contains(QStringLiteral("5511970000031")));
+    EXPECT_EQ(negGrid.colunaByNameGetValue(grid, QStringLiteral("status"), 6), QStringLiteral("Não contatar"));
+    EXPECT_EQ(negGrid.colunaByNameGetValue(grid, QStringLiteral("status"), 32), QStringLiteral("Não contatar"));
+    EXPECT_EQ(recebidos.value(QStringLiteral("5511970000007")).section(QLatin1Char(','), 1), QStringLiteral(" Contato 7!"));
+    EXPECT_EQ(saudacoes.size(), 3) << "variations reach the contacts";
+    EXPECT_EQ(historico.filter(QStringLiteral("Pausa programada: retoma às ")).size(), 1);
+    EXPECT_GT(contagens.size(), 30) << "the countdown moves every second of the minute";
+
+    // The gaps between contacts vary (the drawn 1 to 3 s are 62 to 187 ms here); the one after the
+    // 20th message holds the break.
+    ASSERT_EQ(ciclos.size(), 38);
+    QSet<qint64> gaps;
+    qint64 maior = 0;
+    for (qsizetype i = 1; i < ciclos.size(); ++i) {
+        gaps.insert((ciclos.at(i) - ciclos.at(i - 1)) / 10);
+        maior = std::max(maior, ciclos.at(i) - ciclos.at(i - 1));
+    }
+    EXPECT_GT(gaps.size(), 10);
+    EXPECT_GE(maior, 60000 / relogio.fator);
+    janela.reset();
 }

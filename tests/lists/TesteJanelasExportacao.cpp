@@ -7,6 +7,9 @@
 #include "lists/TfrmFundirColunas.h"
 #include "lists/TfrmListaExclusao.h"
 #include "lists/TabelaContatosView.h"
+#include "messaging/ListaNaoContatar.h"
+#include "messaging/LogGeral.h"
+#include "messaging/PaginaLog.h"
 #include "messaging/TfrmWhatsBasic.h"
 #include "support/ImpressaoQt.h"
 #include "support/MensagensFalsas.h"
@@ -18,7 +21,9 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -172,4 +177,39 @@ TEST_F(JanelasLista, utilitariosDoPainelDaLista)
             achou = achou || b->text() == texto;
         EXPECT_TRUE(achou) << texto.toStdString();
     }
+}
+
+TEST_F(JanelasLista, naoContatarPelaListaPeloLogEPelaExclusao)
+{
+    janela.tabela().substituirTudo(2, {{"nome", "whatsapp"},
+                                       {"Ana", "+55 (11) 98765-4321"},
+                                       {"Bia", "5511911112222"},
+                                       {"Cris", "Maria do grupo"},
+                                       {"Davi", "5511933334444"},
+                                       {"Eva", "5511955556666"}});
+    // Rows 1 to 3 selected: two numbers and a name.
+    janela.tabela().setSelecao({0, 1, 1, 3});
+    janela.acNaoContatar->trigger();
+    const QString arquivo = pastas.noAtual(ListaNaoContatar::nomeArquivo);
+    EXPECT_EQ(lerArquivo(arquivo), QByteArray("5511987654321\n5511911112222\n"));
+    EXPECT_EQ(mensagens.ultimo(), QStringLiteral("2 número(s) adicionado(s) à lista de não contatar. 1 valor(es) não "
+                                                 "é(são) número de telefone e ficou(aram) de fora."));
+
+    // From the log: the numbers its selected lines show.
+    janela.setLogGeral(QStringLiteral("----- Contato: 5511933334444"), CorLog::Preto);
+    janela.setLogGeral(QStringLiteral("Código 55 adicionado ao número"), CorLog::Progresso);
+    QListView *log = janela.pgLog->lstLog;
+    log->selectionModel()->select(QItemSelection(log->model()->index(0, 0), log->model()->index(1, 0)),
+                                  QItemSelectionModel::Select);
+    janela.pgLog->acNaoContatar->trigger();
+    EXPECT_EQ(lerArquivo(arquivo), QByteArray("5511987654321\n5511911112222\n5511933334444\n"));
+
+    // The exclusion window takes every listed number out of the list, the rest in its order.
+    janela.tabela().setLinha(3, {"Cris", "(11) 98765-4321"});
+    TfrmListaExclusao exclusao;
+    exclusao.setServicos(mensagens, seletores, progresso, pastas.pastas());
+    exclusao.preparar(janela.tabela());
+    exclusao.btnNaoContatar->click();
+    EXPECT_EQ(janela.tabela().coluna(0), (QStringList{"nome", "Eva"}));
+    EXPECT_EQ(mensagens.ultimo(), QStringLiteral("4 contato(s) da lista de não contatar retirado(s) da lista."));
 }

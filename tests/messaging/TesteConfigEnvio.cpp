@@ -16,8 +16,12 @@ TEST(ConfigEnvio, arquivoIdaEVolta)
     c.pausaSistema = QStringLiteral("0.4");
     c.condicionar = true;
     ASSERT_TRUE(c.saveConfig(caminho));
+    // The five older settings first, as an older version reads them; the pace after them.
+    const QByteArray ritmo("pausa_ate=\r\npausa_programada=0\r\npausa_programada_a_cada_de=20\r\n"
+                           "pausa_programada_a_cada_ate=35\r\npausa_programada_minutos_de=5\r\n"
+                           "pausa_programada_minutos_ate=12\r\nlimite_diario=\r\nlimite_diario_encerra=0\r\n");
     EXPECT_EQ(lerArquivo(caminho),
-              QByteArray("usar_cod_pais=-1\r\ncod_pais=351\r\ntipo_envio=2\r\npausa=5\r\npausa_sistema=0.4\r\nminutos_reconexao=30\r\ntestar_nono_digito=-1\r\n"));
+              QByteArray("usar_cod_pais=-1\r\ncod_pais=351\r\ntipo_envio=2\r\npausa=5\r\npausa_sistema=0.4\r\n") + ritmo + QByteArray("minutos_reconexao=30\r\ntestar_nono_digito=-1\r\n"));
 
     ConfigEnvio lido;
     lido.usarCodPais = false;
@@ -27,11 +31,13 @@ TEST(ConfigEnvio, arquivoIdaEVolta)
     EXPECT_EQ(lido.tipoEnvio, ConfigEnvio::SeContatoExistir);
     EXPECT_EQ(lido.pausa, QStringLiteral("5"));
     EXPECT_EQ(lido.pausaSistema, QStringLiteral("0.4"));
-    EXPECT_FALSE(lido.condicionar); // only the five settings persist
+    EXPECT_FALSE(lido.condicionar); // the condition does not persist
 
     c.usarCodPais = false;
     c.tipoEnvio = ConfigEnvio::Nenhum;
-    EXPECT_EQ(c.textoArquivo(), QStringLiteral("usar_cod_pais=0\r\ncod_pais=351\r\npausa=5\r\npausa_sistema=0.4\r\nminutos_reconexao=30\r\ntestar_nono_digito=-1\r\n"));
+    EXPECT_EQ(c.textoArquivo(),
+              QStringLiteral("usar_cod_pais=0\r\ncod_pais=351\r\npausa=5\r\npausa_sistema=0.4\r\n") + QString::fromLatin1(ritmo)
+                  + QStringLiteral("minutos_reconexao=30\r\ntestar_nono_digito=-1\r\n"));
 }
 
 TEST(ConfigEnvio, leituraDoArquivo)

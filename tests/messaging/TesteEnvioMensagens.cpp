@@ -1,4 +1,5 @@
 #include "core/AbortoSilencioso.h"
+#include "core/AleatorioQt.h"
 #include "core/AreaTransferencia.h"
 #include "core/RelogioVirtual.h"
 #include "lists/CLNegGrid.h"
@@ -6,11 +7,14 @@
 #include "messaging/CLAjusteNumeros.h"
 #include "messaging/CLEnvioMensagens.h"
 #include "messaging/ConfigEnvio.h"
+#include "messaging/ContagemDiaria.h"
+#include "messaging/ListaNaoContatar.h"
 #include "messaging/LogGeral.h"
 #include "support/ImpressaoQt.h"
 #include "support/MensagensFalsas.h"
 #include "support/NavegadorFalso.h"
 #include "support/ProgressoFalso.h"
+#include "support/PastasTemporarias.h"
 #include "support/RegistroFalso.h"
 #include "support/RegistroPadrao.h"
 #include "support/SeletoresFalsos.h"
@@ -19,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -1035,4 +1040,235 @@ TEST_F(EnvioTeste, usarFormaValidadaPoeNoWhatsappAFormaQueTemConta)
     EXPECT_EQ(grid.celula(0, 2), QStringLiteral("551187000014"));
     EXPECT_EQ(grid.celula(0, 3), QStringLiteral("5511987000015"));
     EXPECT_TRUE(grid.editado());
+}
+
+namespace {
+// The seeded source, keeping every draw, so a test knows the pauses the run was given.
+class AleatorioGravado : public Aleatorio
+{
+public:
+    qint64 entre(qint64 menor, qint64 maior) override
+    {
+        const qint64 v = m_semente.entre(menor, maior);
+        sorteios << v;
+        return v;
+    }
+    QList<qint64> sorteios;
+
+private:
+    AleatorioQt m_semente{42};
+};
+
+QList<QStringList> contatos(int n, int primeiro = 0)
+{
+    QList<QStringList> l{{QStringLiteral("whatsapp"), QStringLiteral("nome")}};
+    for (int i = primeiro; i < primeiro + n; ++i)
+        l << QStringList{QStringLiteral("55119%1").arg(70000000 + i), QStringLiteral("Contato %1").arg(i)};
+    return l;
+}
+
+// Milliseconds between one contact's address and the next one's.
+QList<qint64> intervalos(const NavegadorFalso &nav)
+{
+    QList<qint64> l;
+    const QList<NavegadorFalso::Evento> n = nav.eventosDo(QStringLiteral("navegar"));
+    for (qsizetype i = 1; i < n.size(); ++i)
+        l << n.at(i).ms - n.at(i - 1).ms;
+    return l;
+}
+} // namespace
+
+TEST_F(EnvioTeste, cadaContatoEsperaAPausaSorteadaNaFaixa)
+{
+    AleatorioGravado aleatorio;
+    envio.aleatorio = &aleatorio;
+    config.pausa = QStringLiteral("10");
+    config.pausaAte = QStringLiteral("20");
+    lista(contatos(8));
+    rodar();
+    ASSERT_EQ(nav.recebidos.size(), 8);
+    ASSERT_EQ(aleatorio.sorteios.size(), 8);
+    const QList<qint64> gaps = intervalos(nav);
+    ASSERT_EQ(gaps.size(), 7);
+    // What separates two contacts beyond the drawn pause is the same for all (the first one also
+    // waits for the client's first opening): the run waited exactly what it drew, in tenths.
+    QSet<qint64> diferentes;
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_GE(aleatorio.sorteios.at(i), 100);
+        EXPECT_LE(aleatorio.sorteios.at(i), 200);
+        if (i > 0) {
+            EXPECT_EQ(gaps.at(i) - aleatorio.sorteios.at(i) * 100, gaps.at(1) - aleatorio.sorteios.at(1) * 100) << i;
+        }
+        diferentes.insert(gaps.at(i));
+    }
+    EXPECT_GT(diferentes.size(), 4) << "no metronome";
+}
+
+TEST_F(EnvioTeste, pausaProgramadaDepoisDeNEnviosComContagemNaLegenda)
+{
+    AleatorioGravado aleatorio;
+    envio.aleatorio = &aleatorio;
+    config.pausa = QStringLiteral("10");
+    config.pausaProgramada = true;
+    config.pausaProgramadaACadaDe = config.pausaProgramadaACadaAte = QStringLiteral("3");
+    config.pausaProgramadaMinutosDe = QStringLiteral("2");
+    config.pausaProgramadaMinutosAte = QStringLiteral("3");
+    QStringList legendas;
+    envio.janela.legendaProgresso = [&legendas](const QString &t) { legendas << t; };
+    lista(contatos(7));
+    rodar();
+    ASSERT_EQ(nav.recebidos.size(), 7);
+    const QList<qint64> gaps = intervalos(nav);
+    // After the 3rd and the 6th message a break of 2 to 3 minutes takes the place of the 10 s pause.
+    for (int i = 1; i < gaps.size(); ++i) {
+        if (i == 2 || i == 5) {
+            EXPECT_GE(gaps.at(i) - gaps.at(1), 120000 - 10000) << i;
+            EXPECT_LE(gaps.at(i) - gaps.at(1), 180000 - 10000) << i;
+        } else {
+            EXPECT_EQ(gaps.at(i), gaps.at(1)) << i;
+        }
+    }
+    int logs = 0;
+    for (const QString &t : textosLog())
+        logs += t.startsWith(QStringLiteral("Pausa programada: retoma às 09:"));
+    EXPECT_EQ(logs, 2);
+    EXPECT_TRUE(legendas.filter(QRegularExpression(QStringLiteral("^Pausa programada: retoma às \\d\\d:\\d\\d \\(faltam \\d+ min \\d\\d s\\)$"))).size() > 100);
+}
+
+TEST_F(EnvioTeste, cancelarDentroDaPausaProgramadaParaEmUmSegundo)
+{
+    config.pausaProgramada = true;
+    config.pausaProgramadaACadaDe = config.pausaProgramadaACadaAte = QStringLiteral("1");
+    config.pausaProgramadaMinutosDe = config.pausaProgramadaMinutosAte = QStringLiteral("10");
+    qint64 cancelouEm = -1;
+    QObject::connect(&log, &QAbstractItemModel::rowsInserted, [&]() {
+        if (cancelouEm < 0 && log.entradas().last().texto.contains(QStringLiteral("Pausa programada"))) {
+            cancelouEm = relogio.msDecorridos() + 65300;
+            relogio.agendar(65300, [this]() { envio.cancelar(); });
+        }
+    });
+    lista(contatos(3));
+    rodar();
+    ASSERT_GT(cancelouEm, 0);
+    EXPECT_EQ(mensagens.ultimo(), QStringLiteral("Processamento interrompido"));
+    EXPECT_LE(relogio.msDecorridos() - cancelouEm, 1000);
+    EXPECT_EQ(status(1), QStringLiteral("Processado"));
+    EXPECT_TRUE(status(2).isEmpty());
+    EXPECT_EQ(nav.recebidos.size(), 1);
+}
+
+TEST_F(EnvioTeste, limiteDiarioValeEntreExecucoesEReiniciosEEsperaODiaSeguinte)
+{
+    QTemporaryDir pasta;
+    envio.pastaTrabalho = pasta.path();
+    config.limiteDiario = QStringLiteral("2");
+    config.limiteDiarioEncerra = true;
+    lista(contatos(3));
+    rodar();
+    EXPECT_EQ(status(1), QStringLiteral("Processado"));
+    EXPECT_EQ(status(2), QStringLiteral("Processado"));
+    EXPECT_TRUE(status(3).isEmpty()) << "left for another day";
+    EXPECT_TRUE(textosLog().contains(QStringLiteral(
+        "Limite diário de 2 envios atingido. O envio foi encerrado; os contatos que faltam continuam com o status vazio")));
+
+    // The program restarts the same day: the count is still there.
+    {
+        CLEnvioMensagens depois{nav, relogio, registro, mensagens, area, config, negGrid, grid, log};
+        depois.pastaTrabalho = pasta.path();
+        depois.documento = [this]() { return documento; };
+        nav.recebidos.clear();
+        QCoro::Task<> t = capturar(depois.iniciarEnvioMensagens(), &erro);
+        relogio.avancarAteOcioso();
+        ASSERT_TRUE(t.isReady());
+        EXPECT_TRUE(nav.recebidos.isEmpty());
+        EXPECT_TRUE(status(3).isEmpty());
+    }
+
+    // Waiting instead: the run picks up at the next day's first allowed hour.
+    config.limiteDiarioEncerra = false;
+    for (int h = 0; h < 8; ++h)
+        config.horasBloqueadas[size_t(h)] = true;
+    rodar();
+    EXPECT_EQ(status(3), QStringLiteral("Processado"));
+    EXPECT_TRUE(data(3).startsWith(QStringLiteral("06/01/2026 08:0"))) << qPrintable(data(3));
+    EXPECT_TRUE(textosLog().contains(QStringLiteral("Limite diário de 2 envios atingido: retoma em 06/01 às 08:00")));
+    EXPECT_EQ(lerArquivo(pasta.filePath(ContagemDiaria::nomeArquivo)), QByteArray("2026-01-05 2\n2026-01-06 1\n"));
+}
+
+TEST_F(EnvioTeste, naoContatarNuncaRecebeNemEValidado)
+{
+    QTemporaryDir pasta;
+    envio.pastaTrabalho = pasta.path();
+    QDir(pasta.path()).mkpath(QStringLiteral("dados"));
+    QFile f(pasta.filePath(ListaNaoContatar::nomeArquivo));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("+55 (11) 98765-4321\nnão quero\n21 3333-4444\n");
+    f.close();
+    config.usarCodPais = true;
+    config.codPais = QStringLiteral("55");
+    for (bool validacao : {false, true}) {
+        lista({{QStringLiteral("whatsapp"), QStringLiteral("nome")},
+               {QStringLiteral("5511987654321"), QStringLiteral("Pediu para sair")},
+               {QStringLiteral("11 98765-4322"), QStringLiteral("Pode")},
+               {QStringLiteral("(21) 3333-4444"), QStringLiteral("Também pediu")}});
+        nav.recebidos.clear();
+        nav.eventos.clear();
+        log.zerar();
+        envio.gModoValidacao = validacao;
+        rodar();
+        EXPECT_EQ(status(1), QStringLiteral("Não contatar")) << validacao;
+        EXPECT_EQ(status(3), QStringLiteral("Não contatar")) << validacao;
+        EXPECT_FALSE(status(2).isEmpty() || status(2) == QStringLiteral("Não contatar")) << validacao;
+        for (const NavegadorFalso::Evento &e : nav.eventosDo(QStringLiteral("navegar"))) {
+            EXPECT_FALSE(e.valor.contains(QStringLiteral("5511987654321"))) << validacao;
+            EXPECT_FALSE(e.valor.contains(QStringLiteral("552133334444"))) << validacao;
+        }
+        EXPECT_TRUE(temLog(QStringLiteral("Não contatar: 5511987654321 está na lista de não contatar; nada foi feito"),
+                           CorLog::Progresso));
+        EXPECT_TRUE(temLog(QStringLiteral("Lista de não contatar: 1 linha(s) que não são número de telefone foram ignoradas"),
+                           CorLog::Erro));
+    }
+    EXPECT_EQ(nav.recebidos.size(), 0) << "validation sends nothing";
+}
+
+TEST_F(EnvioTeste, variacoesChegamUmaPorContatoEIguaisAoRepetir)
+{
+    documento = QStringLiteral("#mensagem\n{Olá|Oi|Bom dia}, {nome}!");
+    lista(contatos(12));
+    rodar();
+    ASSERT_EQ(nav.recebidos.size(), 12);
+    QSet<QString> saudacoes;
+    QHash<QString, QStringList> primeira = nav.recebidos;
+    for (auto it = primeira.cbegin(); it != primeira.cend(); ++it) {
+        ASSERT_EQ(it.value().size(), 1);
+        const QString t = it.value().first();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^texto:(Olá|Oi|Bom dia), Contato \\d+!$")).match(t).hasMatch())
+            << qPrintable(t);
+        saudacoes.insert(t.section(QLatin1Char(','), 0, 0));
+    }
+    EXPECT_EQ(saudacoes.size(), 3);
+    envio.btnResetarClick();
+    nav.recebidos.clear();
+    rodar();
+    EXPECT_EQ(nav.recebidos, primeira) << "a repeated run sends every contact the same text";
+}
+
+TEST_F(EnvioTeste, numeroAcrescentadoDuranteOEnvioTambemNaoRecebe)
+{
+    QTemporaryDir pasta;
+    envio.pastaTrabalho = pasta.path();
+    bool acrescentou = false;
+    QObject::connect(&log, &QAbstractItemModel::rowsInserted, [&]() {
+        if (!acrescentou && log.entradas().last().texto.contains(QStringLiteral("Ciclo de envio efetuado!"))) {
+            acrescentou = true;
+            ListaNaoContatar(pasta.filePath(ListaNaoContatar::nomeArquivo)).adicionar({QStringLiteral("5511970000002")});
+        }
+    });
+    lista(contatos(4));
+    rodar();
+    EXPECT_EQ(status(1), QStringLiteral("Processado"));
+    EXPECT_EQ(status(2), QStringLiteral("Processado"));
+    EXPECT_EQ(status(3), QStringLiteral("Não contatar"));
+    EXPECT_EQ(status(4), QStringLiteral("Processado"));
+    EXPECT_FALSE(nav.recebidos.contains(QStringLiteral("5511970000002")));
 }

@@ -68,8 +68,9 @@ TEST_F(ConfigEnvioJanelaTeste, arquivoDeConfiguracoesAoAbrirEFechar)
     EXPECT_EQ(janela.edtPausaSistema->text(), QStringLiteral("0.4"));
     EXPECT_EQ(janela.config().pausaOperacional(), 0.4);
     janela.reject();
-    EXPECT_EQ(lerArquivo(pastas.noAtual(TfrmConfigEnvio::arquivoConfig)),
-              QByteArray("usar_cod_pais=-1\r\ncod_pais=351\r\ntipo_envio=2\r\npausa=7\r\npausa_sistema=0.4\r\nminutos_reconexao=30\r\ntestar_nono_digito=-1\r\n"));
+    // The five older settings come first, as before; the pace follows them.
+    EXPECT_TRUE(lerArquivo(pastas.noAtual(TfrmConfigEnvio::arquivoConfig))
+                    .startsWith("usar_cod_pais=-1\r\ncod_pais=351\r\ntipo_envio=2\r\npausa=7\r\npausa_sistema=0.4\r\n"));
 }
 
 TEST_F(ConfigEnvioJanelaTeste, condicaoEscolhidaDeNovoACadaAbertura)
@@ -222,8 +223,8 @@ TEST_F(ConfigEnvioJanelaTeste, campoQueNaoEhNumeroDizPorQueEGuardaOValorAnterior
     EXPECT_EQ(mensagens.ultimo(), QStringLiteral("A pausa entre envios precisa ser um número inteiro de segundos, de "
                                                  "0 a 86400 (exemplo: 5). Use 0 para não ter pausa."));
     janela.reject();
-    EXPECT_EQ(lerArquivo(pastas.noAtual(TfrmConfigEnvio::arquivoConfig)),
-              QByteArray("usar_cod_pais=-1\r\ncod_pais=55\r\ntipo_envio=3\r\npausa=12\r\npausa_sistema=0.4\r\nminutos_reconexao=30\r\ntestar_nono_digito=-1\r\n"));
+    EXPECT_TRUE(lerArquivo(pastas.noAtual(TfrmConfigEnvio::arquivoConfig))
+                    .startsWith("usar_cod_pais=-1\r\ncod_pais=55\r\ntipo_envio=3\r\npausa=12\r\npausa_sistema=0.4\r\n"));
 }
 
 TEST_F(ConfigEnvioJanelaTeste, pausaDoArquivoQueNaoEhNumeroDaLugarAUltimaAceita)
@@ -247,5 +248,83 @@ TEST_F(ConfigEnvioJanelaTeste, fecharComUmaPausaQueNaoEhNumeroGuardaAAnterior)
     janela.edtPausa->clear();
     QTest::keyClicks(janela.edtPausa, QStringLiteral("30s"));
     janela.reject();
-    EXPECT_TRUE(lerArquivo(pastas.noAtual(TfrmConfigEnvio::arquivoConfig)).contains("pausa=1\r\n"));
+    // Without a settings file the window started with the careful pace of a new installation.
+    EXPECT_TRUE(lerArquivo(pastas.noAtual(TfrmConfigEnvio::arquivoConfig)).contains("\r\npausa=25\r\n"));
+}
+
+TEST_F(ConfigEnvioJanelaTeste, novaInstalacaoComecaComRitmoCuidadosoEArquivoAntigoGuardaOSeu)
+{
+    janela.exibirParaEnvio();
+    EXPECT_EQ(janela.edtPausa->text(), QStringLiteral("25"));
+    EXPECT_EQ(janela.edtPausaAte->text(), QStringLiteral("60"));
+    EXPECT_TRUE(janela.ckbPausaProgramada->isChecked());
+    EXPECT_EQ(janela.edtACadaDe->text(), QStringLiteral("20"));
+    EXPECT_EQ(janela.edtACadaAte->text(), QStringLiteral("35"));
+    EXPECT_EQ(janela.edtMinutosPausaDe->text(), QStringLiteral("5"));
+    EXPECT_EQ(janela.edtMinutosPausaAte->text(), QStringLiteral("12"));
+    EXPECT_TRUE(janela.edtLimiteDiario->text().isEmpty());
+    // Two rows of the list have a status: the estimate is for 1.000 contacts, at a safe pace.
+    EXPECT_TRUE(janela.lbEstimativa->text().startsWith(QStringLiteral("1.000 contatos: cerca de "))) << qPrintable(janela.lbEstimativa->text());
+    EXPECT_FALSE(janela.lbRiscoRitmo->isVisible());
+    janela.reject();
+
+    PastasTemporarias outras;
+    escreverArquivo(outras.noAtual(TfrmConfigEnvio::arquivoConfig),
+                    QByteArray("usar_cod_pais=-1\r\ncod_pais=55\r\ntipo_envio=3\r\npausa=3\r\npausa_sistema=2\r\n"));
+    TfrmConfigEnvio antiga{relogio, mensagens, outras.pastas()};
+    tabela.substituirTudo(2, {{"nome", "whatsapp"}, {"Ana", "5511"}, {"Bia", "5521"}, {"Cris", "5531"}});
+    antiga.ligarEnvio(&tabela, &neg, [this]() { return documento; });
+    antiga.exibirParaEnvio();
+    EXPECT_EQ(antiga.edtPausa->text(), QStringLiteral("3"));
+    EXPECT_TRUE(antiga.edtPausaAte->text().isEmpty());
+    EXPECT_FALSE(antiga.ckbPausaProgramada->isChecked());
+    // Three contacts of (7.5 s to open + 3 operational pauses of 2 s + 1.3 s of text + 3 s of pause).
+    EXPECT_EQ(antiga.lbEstimativa->text(), QStringLiteral("3 contatos: cerca de 53 s"));
+    // 3 s plus the run's own waits: well over 60 an hour, and always the same pause.
+    EXPECT_TRUE(antiga.lbRiscoRitmo->isVisible());
+    EXPECT_TRUE(antiga.lbRiscoRitmo->text().contains(QStringLiteral("mensagens por hora")));
+    EXPECT_TRUE(antiga.lbRiscoRitmo->text().contains(QStringLiteral("sempre a mesma")));
+
+    // Widening the range to a careful one takes the warning away as the user types.
+    antiga.edtPausa->setText(QStringLiteral("60"));
+    antiga.edtPausaAte->setText(QStringLiteral("120"));
+    EXPECT_FALSE(antiga.lbRiscoRitmo->isVisible());
+    EXPECT_EQ(antiga.config().pausaAte, QStringLiteral("120"));
+}
+
+TEST_F(ConfigEnvioJanelaTeste, faixaComInicioMaiorQueOFimEhRecusada)
+{
+    janela.exibirParaEnvio();
+    const struct
+    {
+        QLineEdit *campo;
+        const char *digitado;
+        const char *fica;
+        const char *aviso; // nullptr: accepted
+    } casos[] = {
+        {janela.edtPausaAte, "20", "60", "A pausa entre contatos vai de 25 a 20 segundos: o primeiro número não pode ser maior que o segundo."},
+        {janela.edtPausa, "61", "25", "A pausa entre contatos vai de 61 a 60 segundos: o primeiro número não pode ser maior que o segundo."},
+        {janela.edtPausa, "-5", "25", "A pausa entre envios precisa ser um número inteiro de segundos, de 0 a 86400 (exemplo: 5). Use 0 para não ter pausa."},
+        {janela.edtPausaAte, "", "", nullptr},
+        {janela.edtPausaAte, "90", "90", nullptr},
+        {janela.edtACadaDe, "40", "20", "O número de envios entre as pausas programadas vai de 40 a 35: o primeiro número não pode ser maior que o segundo."},
+        {janela.edtACadaDe, "0", "20", "O número de envios entre as pausas programadas precisa ser um número inteiro de 1 a 100000 (exemplo: 20)."},
+        {janela.edtMinutosPausaAte, "4", "12", "A pausa programada vai de 5 a 4 minutos: o primeiro número não pode ser maior que o segundo."},
+        {janela.edtLimiteDiario, "1,5", "", "O limite de envios por dia precisa ser um número inteiro de 0 a 1000000 (exemplo: 300). Deixe vazio ou 0 para não ter limite."},
+        {janela.edtLimiteDiario, "300", "300", nullptr},
+    };
+    for (const auto &c : casos) {
+        mensagens.caixas.clear();
+        c.campo->setText(QString::fromUtf8(c.digitado));
+        Q_EMIT c.campo->editingFinished();
+        EXPECT_EQ(c.campo->text(), QString::fromUtf8(c.fica)) << c.digitado;
+        if (c.aviso) {
+            ASSERT_EQ(mensagens.caixas.size(), 1) << c.digitado;
+            EXPECT_EQ(mensagens.ultimo(), QString::fromUtf8(c.aviso));
+        } else {
+            EXPECT_TRUE(mensagens.caixas.isEmpty()) << c.digitado;
+        }
+    }
+    EXPECT_TRUE(janela.lbEstimativa->text().contains(QStringLiteral(" em 4 dias (no máximo 300 por dia)")))
+        << qPrintable(janela.lbEstimativa->text());
 }

@@ -1,0 +1,54 @@
+#include "messaging/ContagemDiaria.h"
+
+#include "core/ArquivoTexto.h"
+#include "core/ArquivosPrivados.h"
+#include "core/Texto.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+ContagemDiaria::ContagemDiaria(QString caminho)
+    : m_caminho(std::move(caminho))
+{
+    if (m_caminho.isEmpty())
+        return;
+    const QFileInfo info(m_caminho);
+    // A few hundred bytes of ours; anything big is not.
+    if (!info.isFile() || info.size() > 64 * 1024)
+        return;
+    const std::optional<QString> texto = ArquivoTexto::ler(m_caminho);
+    if (!texto)
+        return;
+    static const QRegularExpression linhaValida(QStringLiteral("^(\\d{4}-\\d{2}-\\d{2})\\s+(\\d{1,9})$"));
+    for (const QString &linha : texto->split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = linhaValida.match(Texto::aparar(linha));
+        if (!m.hasMatch())
+            continue;
+        const QDate dia = QDate::fromString(m.captured(1), Qt::ISODate);
+        if (dia.isValid())
+            m_porDia.insert(dia, m.captured(2).toInt());
+    }
+}
+
+bool ContagemDiaria::somar(QDate dia)
+{
+    m_porDia[dia] += 1;
+    while (!m_porDia.isEmpty() && m_porDia.firstKey() < dia.addDays(-diasGuardados))
+        m_porDia.erase(m_porDia.begin());
+    return gravar();
+}
+
+bool ContagemDiaria::gravar() const
+{
+    if (m_caminho.isEmpty())
+        return true;
+    ArquivosPrivados::criarPasta(QFileInfo(m_caminho).absolutePath());
+    QString texto;
+    for (auto it = m_porDia.cbegin(); it != m_porDia.cend(); ++it)
+        texto += it.key().toString(Qt::ISODate) + QLatin1Char(' ') + QString::number(it.value()) + QLatin1Char('\n');
+    if (!ArquivoTexto::gravarBytes(m_caminho, texto.toUtf8()))
+        return false;
+    QFile::setPermissions(m_caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
+}
