@@ -26,6 +26,10 @@ TfrmVerificacaoConfig::TfrmVerificacaoConfig(QWidget *parent)
     grdVerificacao->setWordWrap(true);
     grdVerificacao->verticalHeader()->hide();
     grdVerificacao->horizontalHeader()->setStretchLastSection(true);
+    grdVerificacao->setTextElideMode(Qt::ElideNone);
+    // The fix wraps to the width its column gets once the window is laid out.
+    connect(grdVerificacao->horizontalHeader(), &QHeaderView::sectionResized, grdVerificacao,
+            [this]() { grdVerificacao->resizeRowsToContents(); });
     btnVerificarDeNovo = new QPushButton(QStringLiteral("Verificar de novo"), this);
     auto *fechar = new QPushButton(QStringLiteral("Fechar"), this);
     auto *botoes = new QHBoxLayout;
@@ -38,7 +42,7 @@ TfrmVerificacaoConfig::TfrmVerificacaoConfig(QWidget *parent)
     tudo->addLayout(botoes);
     connect(btnVerificarDeNovo, &QPushButton::clicked, this, &TfrmVerificacaoConfig::verificarDeNovo);
     connect(fechar, &QPushButton::clicked, this, &QDialog::close);
-    resize(1180, 560);
+    resize(1280, 640);
 }
 
 void TfrmVerificacaoConfig::mostrar(const QList<VerificacaoConfig::LinhaVerificacao> &linhas)
@@ -68,9 +72,11 @@ void TfrmVerificacaoConfig::mostrar(const QList<VerificacaoConfig::LinhaVerifica
         errados += l.veredito == Veredito::Errado;
         fora += l.veredito == Veredito::ForaDaTela;
     }
+    // The fix is what the user reads: the other columns keep narrow widths and the fix wraps.
     grdVerificacao->resizeColumnsToContents();
-    grdVerificacao->setColumnWidth(3, std::min(grdVerificacao->columnWidth(3), 280));
-    grdVerificacao->setColumnWidth(2, std::min(grdVerificacao->columnWidth(2), 200));
+    const int larguras[] = {28, 180, 150, 230, 190};
+    for (int c = 0; c < 5; ++c)
+        grdVerificacao->setColumnWidth(c, std::min(grdVerificacao->columnWidth(c), larguras[c]));
     grdVerificacao->resizeRowsToContents();
     lbResumo->setText(QStringLiteral("Pontos de clique e textos da categoria whatsapp conferidos com a página mostrada agora: "
                                      "%1 certos, %2 a corrigir, %3 não verificáveis nesta tela (—). Nenhum valor foi alterado.")

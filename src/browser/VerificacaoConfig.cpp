@@ -352,12 +352,12 @@ QList<LinhaVerificacao> avaliar(const QHash<QString, QString> &valores, const QH
         // A blocked contact's conversation and the invalid-number notice show no ready message
         // field: there these texts belong. Beside a ready field they would misclassify every contact.
         const bool conversaPronta = mostrada.value(Tela::Conversa) && textoDaTela.value(Tela::Conversa);
-        const bool daConversa = l.nome == QLatin1String("texto contato bloqueado") || l.nome == QLatin1String("texto número inválido");
+        const bool daConversa = l.nome == QStringLiteral("texto contato bloqueado") || l.nome == QStringLiteral("texto número inválido");
         if (!presente) {
             l.veredito = Veredito::Certo;
         } else if (daConversa && !conversaPronta) {
             l.veredito = Veredito::Certo;
-        } else if (l.nome == QLatin1String("texto desconectado")) {
+        } else if (l.nome == QStringLiteral("texto desconectado")) {
             l.veredito = Veredito::Errado;
             l.correcao = QStringLiteral("o Whatsapp Web está desconectado agora; reconecte o celular e verifique de novo "
                                         "(se ele estiver conectado, o texto %1 é comum demais: troque-o e salve)")

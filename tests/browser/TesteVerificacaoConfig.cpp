@@ -177,6 +177,15 @@ TEST(VerificacaoConfig, vereditosPorCaso)
              for (const char *n : {"campo de mensagem", "botão enviar mensagem", "botão anexar"})
                  p.elementos[QString::fromUtf8(n)] = nada; },
          {{"texto contato bloqueado", V::Certo}, {"campo de mensagem", V::ForaDaTela}}},
+        {"invalid-number notice over the start screen", [](Pagina &p) {
+             p.texto.replace(QStringLiteral("+\nDigite uma mensagem\n➤"),
+                             QStringLiteral("O número de telefone compartilhado através de url é inválido.\nOK"));
+             for (const char *n : {"campo de mensagem", "botão enviar mensagem", "botão anexar"})
+                 p.elementos[QString::fromUtf8(n)] = nada; },
+         {{"texto número inválido", V::Certo}, {"campo de mensagem", V::ForaDaTela}}},
+        {"invalid-number text beside a ready field",
+         [](Pagina &p) { p.valores[QStringLiteral("texto número inválido")] = QStringLiteral("Maria"); },
+         {{"texto número inválido", V::Errado}}},
         {"search-result heading outside a search",
          [](Pagina &p) { p.texto += QStringLiteral("\nContatos"); },
          {{"texto contatos", V::Errado}}},
