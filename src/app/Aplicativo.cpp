@@ -125,6 +125,7 @@ void Aplicativo::criarJanelas()
     frmNavegador = new TfrmNavegador(pastas.perfilNavegador(), *relogio, *mensagens,
                                      *areaTransferencia);
     ordemCriacao << QStringLiteral("TfrmNavegador");
+    frmNavegador->setRegistro(registro);
     // The editor's point preview shows on the browser's marker; activating the browser closes
     // the side menu.
     frmConfig->navegadorVisivel = [n = QPointer<TfrmNavegador>(frmNavegador)]() { return n && n->isVisible(); };

@@ -1,6 +1,11 @@
 #include "browser/TfrmNavegador.h"
 
 #include "browser/ClienteTreino.h"
+#include "browser/LeitorPontosPagina.h"
+#include "browser/TfrmVerificacaoConfig.h"
+#include "core/AbortoSilencioso.h"
+#include "core/Registro.h"
+#include "data/PontoClique.h"
 #include "browser/MarcadorPonto.h"
 #include "browser/PaginaNavegador.h"
 #include "browser/PontoClique.h"
@@ -166,6 +171,7 @@ void TfrmNavegador::montarJanela()
     popOpcoes->addSeparator();
     mnuJanelaIndependente = popOpcoes->addAction(QStringLiteral("Tornar janela independente"));
     mnuClienteTreino = popOpcoes->addAction(QStringLiteral("Abrir cliente de treino"));
+    mnuVerificarConfig = popOpcoes->addAction(QStringLiteral("Verificar configuração"));
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(2000);
@@ -185,6 +191,7 @@ void TfrmNavegador::montarJanela()
     connect(mnuPosicaoMouse, &QAction::triggered, this, &TfrmNavegador::mnuPosicaoMouseClick);
     connect(mnuJanelaIndependente, &QAction::triggered, this, &TfrmNavegador::mnuJanelaIndependenteClick);
     connect(mnuClienteTreino, &QAction::triggered, this, [this]() { Falhas::iniciarDesacoplado(mnuClienteTreinoClick()); });
+    connect(mnuVerificarConfig, &QAction::triggered, this, &TfrmNavegador::mnuVerificarConfigClick);
     connect(pnMouse, &MarcadorPonto::arrastado, this, &TfrmNavegador::pnMouseArrastado);
     connect(Timer1, &QTimer::timeout, this, &TfrmNavegador::Timer1Timer);
     connect(tmScroll, &QTimer::timeout, this, &TfrmNavegador::tmScrollTimer);
@@ -465,6 +472,51 @@ void TfrmNavegador::mnuJanelaIndependenteClick()
 QCoro::Task<> TfrmNavegador::mnuClienteTreinoClick()
 {
     co_await navegar(enderecoInicial(), true);
+}
+
+void TfrmNavegador::verificarConfiguracao(std::function<void(QList<VerificacaoConfig::LinhaVerificacao>)> pronto)
+{
+    QHash<QString, QString> valores;
+    if (m_registro) {
+        const QStringList nomes = VerificacaoConfig::nomesPontos() + VerificacaoConfig::nomesTextos();
+        for (const QString &nome : nomes) {
+            try {
+                valores.insert(nome, m_registro->getConfig(QStringLiteral("whatsapp"), nome));
+            } catch (const AbortoSilencioso &) {
+                // The registry has told the user; the row says the name is missing.
+            }
+        }
+    }
+    QHash<QString, QPoint> pontos;
+    for (const QString &nome : VerificacaoConfig::nomesPontos())
+        if (const auto ponto = lerPontoClique(valores.value(nome)); ponto && valores.contains(nome))
+            pontos.insert(nome, *ponto);
+    if (!m_pagina) {
+        QTimer::singleShot(0, this, [valores, pronto]() { pronto(VerificacaoConfig::avaliar(valores, {}, QString())); });
+        return;
+    }
+    LeitorPontosPagina::ler(*m_pagina, pontos,
+                            [valores, pronto](QHash<QString, VerificacaoConfig::ElementoNoPonto> elementos, QString texto) {
+                                pronto(VerificacaoConfig::avaliar(valores, elementos, texto));
+                            });
+}
+
+void TfrmNavegador::mnuVerificarConfigClick()
+{
+    if (!frmVerificacaoConfig) {
+        frmVerificacaoConfig = new TfrmVerificacaoConfig(this);
+        frmVerificacaoConfig->setWindowFlag(Qt::Window);
+        connect(frmVerificacaoConfig, &TfrmVerificacaoConfig::verificarDeNovo, this, &TfrmNavegador::mnuVerificarConfigClick);
+    }
+    QPointer<TfrmVerificacaoConfig> janela(frmVerificacaoConfig);
+    verificarConfiguracao([janela](QList<VerificacaoConfig::LinhaVerificacao> linhas) {
+        if (!janela)
+            return;
+        janela->mostrar(linhas);
+        janela->show();
+        janela->raise();
+        janela->activateWindow();
+    });
 }
 
 void TfrmNavegador::SpeedButton2Click()

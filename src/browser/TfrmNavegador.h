@@ -2,6 +2,7 @@
 
 #include "browser/CLNegNavegador.h"
 #include "browser/MotorNavegador.h"
+#include "browser/VerificacaoConfig.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -24,7 +25,9 @@ class QTimer;
 class QToolButton;
 class QWebEngineProfile;
 class QWebEngineView;
+class Registro;
 class Relogio;
+class TfrmVerificacaoConfig;
 
 // Navegador Web: the window that hosts the web client. Every page operation of the program goes
 // through it (gNegNavegador holds their rules); the profile keeps its storage and cache in the
@@ -73,6 +76,13 @@ public:
     void mnuPosicaoMouseClick();
     void mnuJanelaIndependenteClick();
     QCoro::Task<> mnuClienteTreinoClick();
+    void mnuVerificarConfigClick();
+
+    // Where "Verificar configuração" reads the click points and page texts.
+    void setRegistro(Registro *registro) { m_registro = registro; }
+    // Reads category "whatsapp" and the page shown now and hands the judged rows to `pronto`
+    // (later, from the event loop). Changes no value.
+    void verificarConfiguracao(std::function<void(QList<VerificacaoConfig::LinhaVerificacao>)> pronto);
     void SpeedButton2Click();
     void tmScrollTimer();
 
@@ -133,6 +143,8 @@ public:
     QAction *mnuPosicaoMouse = nullptr;
     QAction *mnuJanelaIndependente = nullptr;
     QAction *mnuClienteTreino = nullptr;
+    QAction *mnuVerificarConfig = nullptr;
+    TfrmVerificacaoConfig *frmVerificacaoConfig = nullptr;
     QTimer *Timer1 = nullptr;
     QTimer *tmScroll = nullptr;
 
@@ -159,6 +171,7 @@ private:
     ClienteTreino *m_treino = nullptr;
     PaginaNavegador *m_pagina = nullptr;
     QPointer<QWidget> m_janelaPrincipal;
+    Registro *m_registro = nullptr;
     int m_alturaFixa = 0;
     bool m_carregouUmaVez = false;
 };

@@ -6,6 +6,9 @@
 #include "core/AbortoSilencioso.h"
 #include "core/Registro.h"
 #include "browser/TfrmNavegador.h"
+#include "browser/TfrmVerificacaoConfig.h"
+#include "support/RegistroFalso.h"
+#include "support/RegistroPadrao.h"
 #include "dialogs/AreaTransferenciaQt.h"
 #include "support/EsperaReal.h"
 #include "support/ImpressaoQt.h"
@@ -27,6 +30,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QWebEngineView>
@@ -261,6 +265,90 @@ TEST_F(NavegadorReal, pontosPadraoAcertamOsControles)
     }
     // Every click moved the marker: the last one stands on (865, 470) below the address bar.
     EXPECT_EQ(janela->pnMouse->pos(), QPoint(865, 470 + janela->AddressPnl->height()));
+}
+
+// "Verificar configuração" against the practice client: with the shipped settings every point is
+// ✓ in the screen it belongs to, and no row is ✗; a client that moved its send button gets that
+// point ✗ and nothing else. The table opens from "Mais opções" and changes no value.
+TEST_F(NavegadorReal, verificarConfiguracaoNoClienteDeTreino)
+{
+    using VerificacaoConfig::LinhaVerificacao;
+    using VerificacaoConfig::Veredito;
+    RegistroFalso registro;
+    ASSERT_NO_FATAL_FAILURE(preencherConfigPadrao(registro));
+    const QHash<QString, QString> antes = registro.valores;
+    janela->setRegistro(&registro);
+    auto verificar = []() {
+        std::optional<QList<LinhaVerificacao>> linhas;
+        janela->verificarConfiguracao([&](QList<LinhaVerificacao> l) { linhas = l; });
+        EXPECT_TRUE(esperarAte([&]() { return linhas.has_value(); }, 10000));
+        QHash<QString, LinhaVerificacao> porNome;
+        for (const LinhaVerificacao &l : linhas.value_or(QList<LinhaVerificacao>()))
+            porNome.insert(l.nome, l);
+        return porNome;
+    };
+    auto abrirConversa = [](const QString &url) {
+        abrir(url);
+        ASSERT_TRUE(esperarJs(QStringLiteral("!!treino.atual && !document.getElementById('conversa').classList.contains('oculto')")));
+    };
+    const QStringList daConversa{QStringLiteral("campo de pesquisa"), QStringLiteral("botão cancelar pesquisa"),
+                                 QStringLiteral("primeiro resultado"), QStringLiteral("campo de mensagem"),
+                                 QStringLiteral("botão enviar mensagem"), QStringLiteral("botão anexar")};
+    const struct { const char *tela; QString script; QStringList certos; } telas[] = {
+        {"conversation", QString(), daConversa},
+        {"attach menu", QStringLiteral("alternarMenu();"), {QStringLiteral("anexar vídeo"), QStringLiteral("anexar documento")}},
+        {"preview", QStringLiteral("fecharMenu(); abrirPrevia({tipo:'arquivo', nome:'a.txt', tamanho:1, blob:new Blob(['a'])});"),
+         {QStringLiteral("campo legenda imagem"), QStringLiteral("botão enviar imagem"), QStringLiteral("botão enviar arquivo")}},
+    };
+    ASSERT_NO_FATAL_FAILURE(abrirConversa(conversaMaria));
+    for (const auto &t : telas) {
+        if (!t.script.isEmpty())
+            js(t.script);
+        const QHash<QString, LinhaVerificacao> linhas = verificar();
+        EXPECT_EQ(linhas.size(), VerificacaoConfig::nomesPontos().size() + VerificacaoConfig::nomesTextos().size());
+        for (const QString &nome : t.certos)
+            EXPECT_EQ(linhas.value(nome).veredito, Veredito::Certo) << t.tela << ": " << nome.toStdString() << " — "
+                                                                    << linhas.value(nome).naPagina.toStdString();
+        for (const LinhaVerificacao &l : linhas)
+            EXPECT_NE(l.veredito, Veredito::Errado) << t.tela << ": " << l.nome.toStdString() << " — " << l.correcao.toStdString();
+    }
+    js(QStringLiteral("fecharPrevia();"));
+
+    // The client moved its send button: that point is ✗, the rest of the conversation ✓.
+    js(QStringLiteral("sessionStorage.setItem('treino.config', JSON.stringify({estilos: {enviar: 'left: 500px'}}));"));
+    ASSERT_NO_FATAL_FAILURE(abrirConversa(conversaMaria + QStringLiteral("&movido=1")));
+    const QHash<QString, LinhaVerificacao> movido = verificar();
+    js(QStringLiteral("sessionStorage.removeItem('treino.config');"));
+    EXPECT_EQ(movido.value(QStringLiteral("botão enviar mensagem")).veredito, Veredito::Errado);
+    EXPECT_EQ(movido.value(QStringLiteral("botão enviar mensagem")).correcao,
+              QStringLiteral("o ponto 'botão enviar mensagem' caiu sobre nada; arraste o marcador para o controle e salve"));
+    for (const LinhaVerificacao &l : movido)
+        if (l.nome != QStringLiteral("botão enviar mensagem")) {
+            EXPECT_NE(l.veredito, Veredito::Errado) << "moved: " << l.nome.toStdString() << " — " << l.correcao.toStdString();
+        }
+    for (const QString &nome : daConversa)
+        if (nome != QStringLiteral("botão enviar mensagem")) {
+            EXPECT_EQ(movido.value(nome).veredito, Veredito::Certo) << "moved: " << nome.toStdString();
+        }
+
+    // The menu command shows the same in its table.
+    janela->mnuVerificarConfig->trigger();
+    ASSERT_TRUE(esperarAte([]() { return janela->frmVerificacaoConfig && janela->frmVerificacaoConfig->isVisible()
+                                         && janela->frmVerificacaoConfig->grdVerificacao->rowCount() > 0; }, 10000));
+    QTableWidget *tabela = janela->frmVerificacaoConfig->grdVerificacao;
+    QStringList marcados;
+    for (int i = 0; i < tabela->rowCount(); ++i)
+        if (tabela->item(i, 0)->text() == QStringLiteral("✗"))
+            marcados << tabela->item(i, 1)->text();
+    EXPECT_EQ(marcados, QStringList{QStringLiteral("botão enviar mensagem")});
+    if (const QString captura = qEnvironmentVariable("POMBALESTRO_CAPTURA_VERIFICACAO"); !captura.isEmpty()) {
+        esperarMs(300);
+        janela->frmVerificacaoConfig->grab().save(captura);
+    }
+    janela->frmVerificacaoConfig->close();
+    EXPECT_EQ(registro.valores, antes);
+    janela->setRegistro(nullptr);
+    abrir(inicio);
 }
 
 // The page states the send run recognises by their texts.
