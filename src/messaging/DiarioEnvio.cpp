@@ -119,12 +119,14 @@ bool DiarioEnvio::registrar(const Registro &registro)
     return true;
 }
 
-DiarioEnvio::Leitura DiarioEnvio::ler(const QString &caminho)
+DiarioEnvio::Leitura DiarioEnvio::ler(const QString &caminho, qint64 aPartirDe)
 {
     Leitura l;
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly))
         return l;
+    if (aPartirDe > 0 && aPartirDe <= f.size())
+        f.seek(aPartirDe);
     const QList<QByteArray> linhas = f.readAll().split('\n');
     for (const QByteArray &bruta : linhas) {
         if (bruta.trimmed().isEmpty())

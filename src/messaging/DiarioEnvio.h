@@ -55,7 +55,9 @@ public:
         QList<Registro> registros;
         int ignoradas = 0; // lines that could not be read (cut or damaged)
     };
-    static Leitura ler(const QString &caminho);
+    // From byte `aPartirDe` on (the journal's size before a run: that run's records only); the
+    // whole journal when it is shorter than that (it was replaced meanwhile).
+    static Leitura ler(const QString &caminho, qint64 aPartirDe = 0);
 
 private:
     QString m_caminho;
