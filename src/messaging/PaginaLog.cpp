@@ -3,11 +3,16 @@
 #include "core/AbortoSilencioso.h"
 #include "core/Mensagens.h"
 #include "core/Seletores.h"
+#include "messaging/ImagemResumo.h"
 #include "messaging/LogGeral.h"
+#include "messaging/ResumoExecucao.h"
+#include "messaging/TfrmHistoricoEnvios.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
 #include <QListView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -26,6 +31,16 @@ PaginaLog::PaginaLog(LogGeral &log, Mensagens &mensagens, Seletores &seletores, 
     btnSalvarLog->setStatusTip(btnSalvarLog->toolTip());
     connect(btnZerarLog, &QToolButton::clicked, this, &PaginaLog::btnZerarLogClick);
     connect(btnSalvarLog, &QToolButton::clicked, this, &PaginaLog::btnSalvarLogClick);
+    btnHistorico = new QToolButton(this);
+    btnHistorico->setText(QStringLiteral("Histórico de envios"));
+    btnHistorico->setToolTip(QStringLiteral("Ver os envios e validações anteriores e o resumo de cada um"));
+    btnHistorico->setStatusTip(btnHistorico->toolTip());
+    connect(btnHistorico, &QToolButton::clicked, this, &PaginaLog::btnHistoricoClick);
+    lblResumo = new QLabel(this);
+    lblResumo->setObjectName(QStringLiteral("lblResumo"));
+    // The picture keeps its height; a narrow window shows its left part rather than grow.
+    lblResumo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    lblResumo->hide();
 
     lstLog = new QListView(this);
     lstLog->setObjectName(QStringLiteral("lstLog"));
@@ -40,10 +55,12 @@ PaginaLog::PaginaLog(LogGeral &log, Mensagens &mensagens, Seletores &seletores, 
     auto *barra = new QHBoxLayout;
     barra->addWidget(btnZerarLog);
     barra->addWidget(btnSalvarLog);
+    barra->addWidget(btnHistorico);
     barra->addStretch(1);
     auto *tudo = new QVBoxLayout(this);
     tudo->setContentsMargins(2, 2, 2, 2);
     tudo->addLayout(barra);
+    tudo->addWidget(lblResumo);
     tudo->addWidget(lstLog, 1);
 }
 
@@ -63,5 +80,40 @@ void PaginaLog::btnSalvarLogClick()
         return;
     if (!m_log.gravar(caminho))
         throw Falha(QStringLiteral("Não foi possível gravar o arquivo ") + caminho);
+    // The last run's picture goes beside the log it belongs to.
+    if (!m_imagemResumo.isNull()) {
+        const QFileInfo info(caminho);
+        ImagemResumo::gravarPng(m_imagemResumo, info.dir().filePath(info.completeBaseName() + QStringLiteral(".png")));
+    }
     m_mensagens.mostrarInformacao(QStringLiteral("O log foi salvo com sucesso!"), 2);
+}
+
+void PaginaLog::btnHistoricoClick()
+{
+    auto *janela = new TfrmHistoricoEnvios(m_pastas.envios(), this);
+    janela->setAttribute(Qt::WA_DeleteOnClose);
+    janela->show();
+}
+
+void PaginaLog::resumirExecucao(const QString &caminhoDiario, qint64 aPartirDe, const QString &situacao)
+{
+    const QList<ResumoExecucao> execucoes = ResumoExecucao::execucoes(DiarioEnvio::ler(caminhoDiario, aPartirDe));
+    if (execucoes.isEmpty())
+        return;
+    const ResumoExecucao &resumo = execucoes.last();
+    m_imagemResumo = ImagemResumo::desenhar(resumo, situacao);
+    lblResumo->setPixmap(QPixmap::fromImage(m_imagemResumo));
+    lblResumo->show();
+    const QString nome = QStringLiteral("resumo-%1-%2.png")
+                             .arg(resumo.validacao ? QStringLiteral("validacao") : QStringLiteral("envio"),
+                                  resumo.inicio.toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    const QString caminho = QDir(m_pastas.logs()).filePath(nome);
+    if (ImagemResumo::gravarPng(m_imagemResumo, caminho)) {
+        arquivoResumo = caminho;
+        m_log.setLogGeral(QStringLiteral("Resumo: ") + resumo.textoContagens() + QStringLiteral(". Imagem salva em ") + caminho,
+                          CorLog::Progresso);
+    } else {
+        arquivoResumo.clear();
+        m_log.setLogGeral(QStringLiteral("Não foi possível salvar a imagem do resumo em ") + caminho, CorLog::Erro);
+    }
 }

@@ -2,15 +2,18 @@
 
 #include "core/Pastas.h"
 
+#include <QImage>
 #include <QWidget>
 
 class LogGeral;
+class QLabel;
 class Mensagens;
 class Seletores;
 class QListView;
 class QToolButton;
 
-// The "Log" page of the sender window: the coloured run log, "Zerar log" and "Salvar".
+// The "Log" page of the sender window: the coloured run log, "Zerar log" and "Salvar", the last
+// run's summary picture and "Histórico de envios".
 class PaginaLog : public QWidget
 {
     Q_OBJECT
@@ -21,14 +24,25 @@ public:
 
     void btnZerarLogClick();
     void btnSalvarLogClick();
+    void btnHistoricoClick();
+
+    // At a run's end: the summary of the run the journal at `caminhoDiario` holds from byte
+    // `aPartirDe` on is shown above the log and saved as a PNG in "dados/logs". `situacao` says how
+    // it ended when the journal cannot ("Cancelado pelo usuário"). Nothing when no run began there.
+    void resumirExecucao(const QString &caminhoDiario, qint64 aPartirDe, const QString &situacao);
 
     QListView *lstLog = nullptr;
     QToolButton *btnZerarLog = nullptr;
     QToolButton *btnSalvarLog = nullptr;
+    QToolButton *btnHistorico = nullptr;
+    QLabel *lblResumo = nullptr;
+    // Where the last summary picture was saved (empty: none yet, or it could not be saved).
+    QString arquivoResumo;
 
 private:
     LogGeral &m_log;
     Mensagens &m_mensagens;
     Seletores &m_seletores;
     Pastas m_pastas;
+    QImage m_imagemResumo;
 };

@@ -787,6 +787,8 @@ QCoro::Task<> TfrmWhatsBasic::executar(bool validacao)
             f.commit();
         }
     }
+    const qint64 tamanhoDiarioAntes = QFileInfo(m_diario->caminho()).size();
+    m_cancelamentoPedido = false;
     std::exception_ptr falha;
     try {
         co_await gEnvio->iniciarEnvioMensagens();
@@ -806,6 +808,10 @@ QCoro::Task<> TfrmWhatsBasic::executar(bool validacao)
         else
             atualizarBarraCondicao();
         atualizarStatusLista();
+        pgLog->resumirExecucao(m_diario->caminho(), tamanhoDiarioAntes,
+                               falha                  ? QStringLiteral("Parou por um erro")
+                               : m_cancelamentoPedido ? QStringLiteral("Cancelado pelo usuário")
+                                                      : QString());
     }
     if (falha)
         std::rethrow_exception(falha);
@@ -823,6 +829,7 @@ QCoro::Task<> TfrmWhatsBasic::validarNumeros()
 
 void TfrmWhatsBasic::btnCancelarEnvioClick()
 {
+    m_cancelamentoPedido = true;
     pnCancelando->show();
     if (gEnvio)
         gEnvio->cancelar();
