@@ -126,7 +126,7 @@ QImage desenhar(const ResumoExecucao &resumo, const QString &situacao)
                    QStringLiteral("Nenhum contato teve resultado nesta execução"));
 
     const QString fim = !situacao.isEmpty() ? situacao
-                        : resumo.terminou   ? QStringLiteral("Terminou")
+                        : resumo.terminou   ? QStringLiteral("Encerrado")
                                             : QStringLiteral("Não terminou: o programa fechou ou parou no meio");
     p.setPen(QColor(0x40, 0x40, 0x40));
     p.drawText(QRect(margem, g.tamanho.height() - alturaRodape + 8, larguraTexto, 20), Qt::AlignLeft | Qt::AlignVCenter,
