@@ -119,12 +119,31 @@ bool DiarioEnvio::registrar(const Registro &registro)
     return true;
 }
 
-DiarioEnvio::Leitura DiarioEnvio::ler(const QString &caminho)
+bool DiarioEnvio::mover(const QString &de, const QString &para)
+{
+    if (de == para || !QFileInfo::exists(de))
+        return true;
+    if (!QFileInfo::exists(para))
+        return QFile::rename(de, para);
+    QFile origem(de);
+    QFile destino(para);
+    if (!origem.open(QIODevice::ReadOnly) || !destino.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    const QByteArray registros = origem.readAll();
+    if (destino.write(registros) != registros.size() || !destino.flush() || ::fsync(destino.handle()) != 0)
+        return false;
+    origem.close();
+    return QFile::remove(de);
+}
+
+DiarioEnvio::Leitura DiarioEnvio::ler(const QString &caminho, qint64 aPartirDe)
 {
     Leitura l;
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly))
         return l;
+    if (aPartirDe > 0 && aPartirDe <= f.size())
+        f.seek(aPartirDe);
     const QList<QByteArray> linhas = f.readAll().split('\n');
     for (const QByteArray &bruta : linhas) {
         if (bruta.trimmed().isEmpty())

@@ -55,7 +55,12 @@ public:
         QList<Registro> registros;
         int ignoradas = 0; // lines that could not be read (cut or damaged)
     };
-    static Leitura ler(const QString &caminho);
+    // From byte `aPartirDe` on (the journal's size before a run: that run's records only); the
+    // whole journal when it is shorter than that (it was replaced meanwhile).
+    // A list saved under another name takes its journal along: `de` becomes `para`, or is added at
+    // the end of an existing `para` (and then removed). False when nothing could be moved.
+    static bool mover(const QString &de, const QString &para);
+    static Leitura ler(const QString &caminho, qint64 aPartirDe = 0);
 
 private:
     QString m_caminho;

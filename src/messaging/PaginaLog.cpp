@@ -4,12 +4,17 @@
 #include "core/Mensagens.h"
 #include "core/Seletores.h"
 #include "messaging/ListaNaoContatar.h"
+#include "messaging/ImagemResumo.h"
 #include "messaging/LogGeral.h"
+#include "messaging/ResumoExecucao.h"
+#include "messaging/TfrmHistoricoEnvios.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
 #include <QListView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -28,6 +33,16 @@ PaginaLog::PaginaLog(LogGeral &log, Mensagens &mensagens, Seletores &seletores, 
     btnSalvarLog->setStatusTip(btnSalvarLog->toolTip());
     connect(btnZerarLog, &QToolButton::clicked, this, &PaginaLog::btnZerarLogClick);
     connect(btnSalvarLog, &QToolButton::clicked, this, &PaginaLog::btnSalvarLogClick);
+    btnHistorico = new QToolButton(this);
+    btnHistorico->setText(QStringLiteral("Histórico de envios"));
+    btnHistorico->setToolTip(QStringLiteral("Ver os envios e validações anteriores e o resumo de cada um"));
+    btnHistorico->setStatusTip(btnHistorico->toolTip());
+    connect(btnHistorico, &QToolButton::clicked, this, &PaginaLog::btnHistoricoClick);
+    lblResumo = new QLabel(this);
+    lblResumo->setObjectName(QStringLiteral("lblResumo"));
+    // The picture keeps its height; a narrow window shows its left part rather than grow.
+    lblResumo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    lblResumo->hide();
 
     lstLog = new QListView(this);
     lstLog->setObjectName(QStringLiteral("lstLog"));
@@ -46,10 +61,12 @@ PaginaLog::PaginaLog(LogGeral &log, Mensagens &mensagens, Seletores &seletores, 
     auto *barra = new QHBoxLayout;
     barra->addWidget(btnZerarLog);
     barra->addWidget(btnSalvarLog);
+    barra->addWidget(btnHistorico);
     barra->addStretch(1);
     auto *tudo = new QVBoxLayout(this);
     tudo->setContentsMargins(2, 2, 2, 2);
     tudo->addLayout(barra);
+    tudo->addWidget(lblResumo);
     tudo->addWidget(lstLog, 1);
 }
 
@@ -69,6 +86,11 @@ void PaginaLog::btnSalvarLogClick()
         return;
     if (!m_log.gravar(caminho))
         throw Falha(QStringLiteral("Não foi possível gravar o arquivo ") + caminho);
+    // The last run's picture goes beside the log it belongs to.
+    if (!m_imagemResumo.isNull()) {
+        const QFileInfo info(caminho);
+        ImagemResumo::gravarPng(m_imagemResumo, info.dir().filePath(info.completeBaseName() + QStringLiteral(".png")));
+    }
     m_mensagens.mostrarInformacao(QStringLiteral("O log foi salvo com sucesso!"), 2);
 }
 
@@ -87,4 +109,34 @@ void PaginaLog::adicionarNaoContatarClick()
     }
     ListaNaoContatar lista(m_pastas.noAtual(ListaNaoContatar::nomeArquivo));
     m_mensagens.mostrarInformacao(ListaNaoContatar::textoAcrescimo(lista.adicionar(numeros)));
+}
+
+void PaginaLog::btnHistoricoClick()
+{
+    auto *janela = new TfrmHistoricoEnvios(m_pastas.envios(), this);
+    janela->setAttribute(Qt::WA_DeleteOnClose);
+    janela->show();
+}
+
+void PaginaLog::resumirExecucao(const QString &caminhoDiario, qint64 aPartirDe, const QString &situacao)
+{
+    const QList<ResumoExecucao> execucoes = ResumoExecucao::execucoes(DiarioEnvio::ler(caminhoDiario, aPartirDe));
+    if (execucoes.isEmpty())
+        return;
+    const ResumoExecucao &resumo = execucoes.last();
+    m_imagemResumo = ImagemResumo::desenhar(resumo, situacao);
+    lblResumo->setPixmap(QPixmap::fromImage(m_imagemResumo));
+    lblResumo->show();
+    const QString nome = QStringLiteral("resumo-%1-%2.png")
+                             .arg(resumo.validacao ? QStringLiteral("validacao") : QStringLiteral("envio"),
+                                  resumo.inicio.toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    const QString caminho = QDir(m_pastas.logs()).filePath(nome);
+    if (ImagemResumo::gravarPng(m_imagemResumo, caminho)) {
+        arquivoResumo = caminho;
+        m_log.setLogGeral(QStringLiteral("Resumo: ") + resumo.textoContagens() + QStringLiteral(". Imagem salva em ") + caminho,
+                          CorLog::Progresso);
+    } else {
+        arquivoResumo.clear();
+        m_log.setLogGeral(QStringLiteral("Não foi possível salvar a imagem do resumo em ") + caminho, CorLog::Erro);
+    }
 }

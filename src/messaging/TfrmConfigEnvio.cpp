@@ -62,6 +62,12 @@ const QString ajudaFantasma = QStringLiteral(
     "emulação de cliques e digitação feita pelo robô poderá falhar");
 const QString avisoPadrao = QStringLiteral("O envio está pausado, aguardando uma das configurações serem satisfeitas");
 
+// A long help text gets a taller box, so it is read whole without scrolling.
+int alturaAjuda(const QString &texto)
+{
+    return texto.size() > 300 ? 340 : 0;
+}
+
 QLineEdit *campoCurto(QWidget *pai, int largura)
 {
     auto *e = new QLineEdit(pai);
@@ -140,7 +146,7 @@ QToolButton *TfrmConfigEnvio::ajuda(const QString &texto)
     auto *b = new QToolButton(this);
     b->setText(QStringLiteral("?"));
     b->setToolTip(QStringLiteral("Ajuda"));
-    connect(b, &QToolButton::clicked, this, [this, texto]() { m_mensagens.mostrarAjuda(texto); });
+    connect(b, &QToolButton::clicked, this, [this, texto]() { m_mensagens.mostrarAjuda(texto, 0, alturaAjuda(texto)); });
     return b;
 }
 
@@ -766,7 +772,7 @@ void TfrmConfigEnvio::contarParaEstimativa()
 
 void TfrmConfigEnvio::mostrarAjudaFantasma()
 {
-    m_mensagens.mostrarAjuda(ajudaFantasma);
+    m_mensagens.mostrarAjuda(ajudaFantasma, 0, alturaAjuda(ajudaFantasma));
 }
 
 void TfrmConfigEnvio::showEvent(QShowEvent *evento)

@@ -538,12 +538,12 @@ void TfrmWhatsBasic::salvarEm(const QString &caminho)
 {
     PaginaOcupada ocupada(tsLista);
     if (gNegGrid.salvarComo(*gridDados, caminho, false, QStringLiteral(";"))) {
-        // The journal follows the list to its new file, so its next opening finds its outcomes.
+        // The journal follows the list to its new file, so its next opening finds its outcomes; a
+        // run in progress keeps writing where it began, and its journal follows when it ends.
         const QString diarioAntes = caminhoDiario();
-        const QString diarioNovo = DiarioEnvio::caminhoPara(m_pastas.envios(), caminho);
-        if (!diarioAntes.isEmpty() && diarioAntes != diarioNovo && QFileInfo::exists(diarioAntes)
-            && !QFileInfo::exists(diarioNovo))
-            QFile::rename(diarioAntes, diarioNovo);
+        const bool emExecucao = gEnvio && gEnvio->emExecucao();
+        if (!emExecucao && !diarioAntes.isEmpty())
+            DiarioEnvio::mover(diarioAntes, DiarioEnvio::caminhoPara(m_pastas.envios(), caminho));
         gGridFile = caminho;
         m_arquivoOrigem = caminho;
         m_caminhoDiarioSemArquivo.clear();
@@ -814,6 +814,8 @@ QCoro::Task<> TfrmWhatsBasic::executar(bool validacao)
             f.commit();
         }
     }
+    const qint64 tamanhoDiarioAntes = QFileInfo(m_diario->caminho()).size();
+    m_cancelamentoPedido = false;
     std::exception_ptr falha;
     try {
         co_await gEnvio->iniciarEnvioMensagens();
@@ -833,6 +835,13 @@ QCoro::Task<> TfrmWhatsBasic::executar(bool validacao)
         else
             atualizarBarraCondicao();
         atualizarStatusLista();
+        pgLog->resumirExecucao(m_diario->caminho(), tamanhoDiarioAntes,
+                               falha                  ? QStringLiteral("Parou por um erro")
+                               : m_cancelamentoPedido ? QStringLiteral("Cancelado pelo usuário")
+                                                      : QString());
+        // The list was saved under another name while the run went: its journal goes there now.
+        if (const QString destino = caminhoDiario(); !destino.isEmpty() && destino != m_diario->caminho())
+            DiarioEnvio::mover(m_diario->caminho(), destino);
     }
     if (falha)
         std::rethrow_exception(falha);
@@ -850,6 +859,7 @@ QCoro::Task<> TfrmWhatsBasic::validarNumeros()
 
 void TfrmWhatsBasic::btnCancelarEnvioClick()
 {
+    m_cancelamentoPedido = true;
     pnCancelando->show();
     if (gEnvio)
         gEnvio->cancelar();

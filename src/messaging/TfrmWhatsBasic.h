@@ -226,6 +226,7 @@ private:
     QString m_caminhoDiarioSemArquivo;
     bool m_fecharSemPerguntar = false;
     std::unique_ptr<DiarioEnvio> m_diario;
+    bool m_cancelamentoPedido = false;
     void salvarEm(const QString &caminho);
     QString caminhoDiario() const;
     QString marcadorEnvioEmCurso() const;

@@ -221,3 +221,23 @@ TEST_F(DiarioTeste, umDiarioDanificadoRestauraOQuePodeEDizOQuePulou)
     ASSERT_EQ(plano.itens.size(), 3);
     EXPECT_EQ(plano.itens.at(2).status, RestauracaoEnvio::statusInterrompido()) << "its outcome was the cut record";
 }
+
+TEST_F(DiarioTeste, oDiarioSegueAListaSalvaComOutroNome)
+{
+    DiarioEnvio::Registro r;
+    r.tipo = Tipo::Resultado;
+    r.linha.contato = QStringLiteral("5511911111111");
+    r.status = QStringLiteral("Processado");
+    ASSERT_TRUE(diario.registrar(r));
+    const QString novo = DiarioEnvio::caminhoPara(pasta.filePath(QStringLiteral("dados/envios")), pasta.filePath(QStringLiteral("nova.txt")));
+    ASSERT_TRUE(DiarioEnvio::mover(diario.caminho(), novo));
+    EXPECT_FALSE(QFileInfo::exists(diario.caminho()));
+    EXPECT_EQ(DiarioEnvio::ler(novo).registros.size(), 1);
+    // Into a journal that already exists: its records come first, the moved ones after.
+    ASSERT_TRUE(diario.registrar(r));
+    ASSERT_TRUE(DiarioEnvio::mover(diario.caminho(), novo));
+    const DiarioEnvio::Leitura l = DiarioEnvio::ler(novo);
+    EXPECT_EQ(l.registros.size(), 2);
+    EXPECT_EQ(l.ignoradas, 0);
+    EXPECT_FALSE(QFileInfo::exists(diario.caminho()));
+}
