@@ -2,6 +2,7 @@
 
 #include "messaging/BlocosMensagem.h"
 #include "messaging/DiarioEnvio.h"
+#include "messaging/PrevisaoEnvio.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -114,6 +115,9 @@ public:
     void btnResetarClick();
 
     bool emExecucao() const { return m_emExecucao; }
+    // "Pré-visualizar envio": what a run started now would do with every row, by the same rules,
+    // sending nothing and writing no status. Empty while a run goes.
+    PrevisaoEnvio preverEnvio();
     // The settings the run in progress took at its start (the live ones when none runs).
     const ConfigEnvio &configDaExecucao() const;
     // The status a row that cannot receive its files gets ("Falha - arquivo não encontrado: ...").

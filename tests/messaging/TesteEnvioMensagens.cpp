@@ -1272,3 +1272,66 @@ TEST_F(EnvioTeste, numeroAcrescentadoDuranteOEnvioTambemNaoRecebe)
     EXPECT_EQ(status(4), QStringLiteral("Processado"));
     EXPECT_FALSE(nav.recebidos.contains(QStringLiteral("5511970000002")));
 }
+
+TEST_F(EnvioTeste, aPrevisaoDizExatamenteOQueOEnvioFaz)
+{
+    QTemporaryDir pasta;
+    QDir(pasta.path()).mkpath(QStringLiteral("dados"));
+    QFile naoContatar(pasta.filePath(QStringLiteral("dados/nao-contatar.txt")));
+    ASSERT_TRUE(naoContatar.open(QIODevice::WriteOnly));
+    naoContatar.write("5511955555555\n");
+    naoContatar.close();
+    QImage imagem(4, 4, QImage::Format_RGB32);
+    imagem.fill(Qt::green);
+    ASSERT_TRUE(imagem.save(pasta.filePath(QStringLiteral("Ana.png"))));
+    envio.pastaTrabalho = pasta.path();
+    documento = QStringLiteral("#mensagem\n{Olá|Oi} {nome}\n\n#imagem\n%1/{nome}.png").arg(pasta.path());
+    config.condicionar = true;
+    config.colunaCondicao = 2;
+    config.nomeColunaCondicao = QStringLiteral("cidade");
+    config.valorCondicao = QStringLiteral("santos");
+    lista({{QStringLiteral("whatsapp"), QStringLiteral("nome"), QStringLiteral("cidade"), QStringLiteral("status")},
+           {QStringLiteral("5511911111111"), QStringLiteral("Ana"), QStringLiteral("Santos"), QString()},
+           {QStringLiteral("5511922222222"), QStringLiteral("Bia"), QStringLiteral("Santos"), QString()},       // no picture
+           {QStringLiteral("5511933333333"), QStringLiteral("Caio"), QStringLiteral("Campinas"), QString()},    // condition
+           {QStringLiteral("5511944444444"), QStringLiteral("Dani"), QStringLiteral("Santos"), QStringLiteral("x")}, // status
+           {QStringLiteral("5511955555555"), QStringLiteral("Edu"), QStringLiteral("Santos"), QString()},       // do not contact
+           {QString(), QStringLiteral("Fabi"), QStringLiteral("Santos"), QString()},                           // empty contact
+           {QStringLiteral("Maria"), QStringLiteral("../x"), QStringLiteral("Santos"), QString()},              // not a number
+           {QString(), QString(), QString(), QString()}});
+    const QList<QStringList> antes = [this]() {
+        QList<QStringList> l;
+        for (int r = 0; r < grid.RowCount(); ++r)
+            l << grid.linha(r);
+        return l;
+    }();
+    const PrevisaoEnvio previsao = envio.preverEnvio();
+    for (int r = 0; r < grid.RowCount(); ++r)
+        EXPECT_EQ(grid.linha(r), antes.at(r)) << "the preview writes nothing";
+    EXPECT_EQ(nav.contar(QStringLiteral("navegar")), 0);
+    ASSERT_EQ(previsao.linhas.size(), 7) << "the blank last row is no contact";
+    EXPECT_EQ(previsao.aEnviar(), 1);
+    EXPECT_EQ(previsao.comArquivoFaltando(), 1);
+
+    mensagens.respostaPadrao = ResultadoModal::Sim; // go on without the missing picture
+    rodar();
+    for (const PrevisaoLinha &l : previsao.linhas) {
+        SCOPED_TRACE(l.linha);
+        const QString s = status(l.linha);
+        if (l.enviaria()) {
+            EXPECT_EQ(s, QStringLiteral("Processado"));
+            QStringList recebidos = nav.recebidos.value(l.contato);
+            ASSERT_EQ(recebidos.size(), 2);
+            EXPECT_EQ(QStringLiteral("texto:") + l.blocos.at(0), recebidos.at(0)) << "the same variation and name";
+            EXPECT_TRUE(l.blocos.at(1).endsWith(QStringLiteral("Ana.png")));
+        } else {
+            EXPECT_FALSE(nav.recebidos.contains(l.contato)) << l.motivo.toStdString();
+            // A reason the run writes as its status is written the same; the others leave the status as it was.
+            if (l.motivo.startsWith(QStringLiteral("Falha")) || l.motivo == QStringLiteral("Não contatar")
+                || l.motivo.startsWith(QStringLiteral("Contato não definido")) || l.motivo.startsWith(QStringLiteral("Nesta configuração")))
+                EXPECT_EQ(s, l.motivo);
+            else
+                EXPECT_EQ(s, antes.at(l.linha).at(3));
+        }
+    }
+}
