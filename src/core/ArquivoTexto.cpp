@@ -3,6 +3,10 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <atomic>
+#include <vector>
+
+#include "core/Paralelo.h"
 
 namespace ArquivoTexto {
 
@@ -83,28 +87,62 @@ QString decodificar(const QByteArray &bytes)
 
 QString decodificar(const QByteArray &bytes, const std::function<void()> &pulso)
 {
-    constexpr qsizetype bloco = 8 << 20;
-    if (!pulso || bytes.size() <= bloco || bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE")
+    constexpr qsizetype bloco = 1 << 20;
+    if (!pulso || bytes.size() <= 8 * bloco || bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE")
         || bytes.startsWith("\xFE\xFF"))
         return decodificar(bytes);
-    // A big file without a mark is decoded as UTF-8 a block at a time, each block ending on a
-    // character's first byte (so each is whole UTF-8 on its own), with `pulso` between blocks.
-    QString texto(bytes.size(), Qt::Uninitialized);
-    QChar *fim = texto.data();
+    // A big file without a mark is decoded as UTF-8 in blocks on every core, each block ending
+    // on a character's first byte (so each is whole UTF-8 on its own), with `pulso` meanwhile.
+    // The characters of each block are counted first, so each block is decoded straight into
+    // its place in the text.
     const auto *b = reinterpret_cast<const unsigned char *>(bytes.constData());
-    qsizetype i = 0;
-    while (i < bytes.size()) {
-        qsizetype ate = std::min(bytes.size(), i + bloco);
-        for (int volta = 0; volta < 3 && ate < bytes.size() && (b[ate] & 0xC0) == 0x80; ++volta)
-            --ate;
-        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-        fim = utf8.appendToBuffer(fim, QByteArrayView(bytes).sliced(i, ate - i));
-        if (utf8.hasError())
-            return decodificarCp1252(bytes);
-        i = ate;
-        pulso();
+    std::vector<qsizetype> cortes{0};
+    for (qsizetype corte = bloco; corte < bytes.size(); corte += bloco) {
+        qsizetype c = corte;
+        for (int volta = 0; volta < 3 && (b[c] & 0xC0) == 0x80; ++volta)
+            --c;
+        if (c > cortes.back())
+            cortes.push_back(c);
     }
-    texto.resize(fim - texto.constData());
+    cortes.push_back(bytes.size());
+    const qsizetype blocos = qsizetype(cortes.size()) - 1;
+    // UTF-16 units of each block, counted as whole UTF-8 gives them: one per first byte, two
+    // for a four-byte character. Text that is not UTF-8 is caught by the decoder below.
+    std::vector<qsizetype> inicio(size_t(blocos) + 1, 0);
+    Paralelo::paraCada(
+        blocos,
+        [&](qsizetype primeiro, qsizetype ultimo) {
+            for (qsizetype k = primeiro; k < ultimo; ++k) {
+                qsizetype unidades = 0;
+                for (qsizetype i = cortes[size_t(k)]; i < cortes[size_t(k) + 1]; ++i)
+                    unidades += ((b[i] & 0xC0) != 0x80) + (b[i] >= 0xF0);
+                inicio[size_t(k) + 1] = unidades;
+            }
+        },
+        pulso, 1);
+    for (qsizetype k = 0; k < blocos; ++k)
+        inicio[size_t(k) + 1] += inicio[size_t(k)];
+    QString texto(inicio.back(), Qt::Uninitialized);
+    QChar *destino = texto.data();
+    std::atomic<bool> falhou{false};
+    Paralelo::paraCada(
+        blocos,
+        [&](qsizetype primeiro, qsizetype ultimo) {
+            for (qsizetype k = primeiro; k < ultimo && !falhou.load(std::memory_order_relaxed); ++k) {
+                // A U+FEFF that opens a block is a character of the text, not a mark.
+                QStringDecoder utf8(QStringConverter::Utf8,
+                                    QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+                const QString parte = utf8(QByteArrayView(bytes).sliced(cortes[size_t(k)], cortes[size_t(k) + 1] - cortes[size_t(k)]));
+                if (utf8.hasError() || parte.size() != inicio[size_t(k) + 1] - inicio[size_t(k)]) {
+                    falhou.store(true);
+                    return;
+                }
+                std::copy(parte.constData(), parte.constData() + parte.size(), destino + inicio[size_t(k)]);
+            }
+        },
+        pulso, 1);
+    if (falhou.load())
+        return decodificarCp1252(bytes);
     return texto;
 }
 
