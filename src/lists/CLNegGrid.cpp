@@ -26,6 +26,7 @@ class ProgressoSilencioso : public Progresso
 public:
     void setProgress(const QString &, qint64, const QString &, const QString &, const QString &) override {}
     void stepProgress(const QString &, const QString &, const QString &) override {}
+    void avancar(qint64) override {}
     void setConcluido(const QString &) override {}
     void zerarLegendas() override {}
     void ocultar() override {}
