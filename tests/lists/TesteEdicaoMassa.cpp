@@ -174,8 +174,14 @@ TEST_F(EdicaoMassa, passosEmBlocosEntreAsPinturas)
                 ultimaLegenda3 = c;
             }
         }
+        void setProgress(const QString &o, qint64 m, const QString &a, const QString &b, const QString &c) override
+        {
+            passosPorEtapa.append(passos);
+            ProgressoFalso::setProgress(o, m, a, b, c);
+        }
         qint64 proxima = 0;
         QString ultimaLegenda3;
+        QList<qint64> passosPorEtapa;
     };
     QStringList valores;
     for (int i = 0; i < 3000; ++i)
@@ -193,7 +199,9 @@ TEST_F(EdicaoMassa, passosEmBlocosEntreAsPinturas)
             continue;
         }
         EXPECT_EQ(dados(t), primeiros);
-        EXPECT_EQ(p.passos, 3000 + 1000);
+        // Each row walked once, then each row kept once (the fake counts from its last start).
+        EXPECT_EQ(p.passosPorEtapa.last(), 3000);
+        EXPECT_EQ(p.passos, 1000);
         // Legends at rows 1, 1,026 and 2,051 (one block of 1,024 after each); at row 2,051 the
         // repeats so far are rows 1,001 to 2,051.
         EXPECT_EQ(p.historicoLegenda2, (QStringList{"Processadas: 1", "Processadas: 1.026", "Processadas: 2.051"}));
