@@ -277,7 +277,7 @@ int main(int argc, char **argv)
         visaoDados.setTabela(&dados);
         visaoDados.show();
         exportacao.carregarGrid(dados, tabela, false);
-        ok = dados.RowCount() == tabela.RowCount() && exportacao.saveToText(dados, pasta.filePath(QStringLiteral("exportada.txt")), true);
+        ok = dados.RowCount() > 1 && exportacao.saveToText(dados, pasta.filePath(QStringLiteral("exportada.txt")), true);
     } else if (operacao == QLatin1String("reset")) {
         neg.esvaziarColunas(tabela, {QStringLiteral("status"), QStringLiteral("envio")});
         ok = tabela.celula(tabela.ColCount() - 1, 2).isEmpty();

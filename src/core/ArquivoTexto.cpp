@@ -18,28 +18,28 @@ constexpr char16_t tabela80[32] = {
 };
 } // namespace
 
-QString decodificarCp1252(const QByteArray &bytes)
+namespace {
+// Texts from this size on are encoded and decoded on every core.
+constexpr qsizetype textoGrande = 8 << 20;
+
+void decodificarCp1252Trecho(const char *origem, QChar *destino, qsizetype n)
 {
-    QString saida(bytes.size(), Qt::Uninitialized);
-    QChar *d = saida.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes.at(i));
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(origem[i]);
         if (b >= 0x80 && b <= 0x9F && tabela80[b - 0x80] != 0)
-            d[i] = QChar(tabela80[b - 0x80]);
+            destino[i] = QChar(tabela80[b - 0x80]);
         else
-            d[i] = QChar(b);
+            destino[i] = QChar(b);
     }
-    return saida;
 }
 
-std::optional<QByteArray> codificarCp1252(const QString &texto)
+// False when a character does not fit in Windows-1252.
+bool codificarCp1252Trecho(const QChar *origem, char *destino, qsizetype n)
 {
-    QByteArray saida;
-    saida.reserve(texto.size());
-    for (QChar c : texto) {
-        const char16_t u = c.unicode();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = origem[i].unicode();
         if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            saida.append(static_cast<char>(u));
+            destino[i] = static_cast<char>(u);
             continue;
         }
         int achado = -1;
@@ -51,13 +51,57 @@ std::optional<QByteArray> codificarCp1252(const QString &texto)
         }
         if (achado < 0) {
             if (u >= 0x80 && u <= 0x9F) { // the unassigned bytes read back as themselves
-                saida.append(static_cast<char>(u));
+                destino[i] = static_cast<char>(u);
                 continue;
             }
-            return std::nullopt;
+            return false;
         }
-        saida.append(static_cast<char>(0x80 + achado));
+        destino[i] = static_cast<char>(0x80 + achado);
     }
+    return true;
+}
+} // namespace
+
+QString decodificarCp1252(const QByteArray &bytes)
+{
+    QString saida(bytes.size(), Qt::Uninitialized);
+    decodificarCp1252Trecho(bytes.constData(), saida.data(), bytes.size());
+    return saida;
+}
+
+QString decodificarCp1252(const QByteArray &bytes, const std::function<void()> &pulso)
+{
+    // One character per byte: each piece writes its own part of the text.
+    QString saida(bytes.size(), Qt::Uninitialized);
+    QChar *destino = saida.data();
+    Paralelo::paraCada(
+        bytes.size(), [&](qsizetype a, qsizetype b) { decodificarCp1252Trecho(bytes.constData() + a, destino + a, b - a); }, pulso,
+        textoGrande);
+    return saida;
+}
+
+std::optional<QByteArray> codificarCp1252(const QString &texto)
+{
+    QByteArray saida(texto.size(), Qt::Uninitialized);
+    if (!codificarCp1252Trecho(texto.constData(), saida.data(), texto.size()))
+        return std::nullopt;
+    return saida;
+}
+
+std::optional<QByteArray> codificarCp1252(const QString &texto, const std::function<void()> &pulso)
+{
+    QByteArray saida(texto.size(), Qt::Uninitialized);
+    char *destino = saida.data();
+    std::atomic<bool> coube{true};
+    Paralelo::paraCada(
+        texto.size(),
+        [&](qsizetype a, qsizetype b) {
+            if (!codificarCp1252Trecho(texto.constData() + a, destino + a, b - a))
+                coube.store(false);
+        },
+        pulso, textoGrande);
+    if (!coube.load())
+        return std::nullopt;
     return saida;
 }
 
@@ -142,7 +186,7 @@ QString decodificar(const QByteArray &bytes, const std::function<void()> &pulso)
         },
         pulso, 1);
     if (falhou.load())
-        return decodificarCp1252(bytes);
+        return decodificarCp1252(bytes, pulso);
     return texto;
 }
 
@@ -217,6 +261,25 @@ bool gravarAnsi(const QString &caminho, const QString &texto)
     if (const auto ansi = codificarCp1252(texto); ansi && decodificar(*ansi) == texto)
         return gravarBytes(caminho, *ansi);
     return gravarUtf8ComBom(caminho, texto);
+}
+
+bool gravarAnsi(const QString &caminho, const QString &texto, const std::function<void()> &pulso)
+{
+    // The writing (and the UTF-8 encoding, when it comes to that) runs off this thread, which
+    // calls `pulso` meanwhile: a big file takes a while to reach the disk.
+    bool gravou = false;
+    const bool grande = texto.size() >= textoGrande;
+    const auto aparte = [&pulso, grande](const std::function<void()> &trabalho) {
+        if (grande)
+            Paralelo::paraCada(1, [&trabalho](qsizetype, qsizetype) { trabalho(); }, pulso, 1);
+        else
+            trabalho();
+    };
+    if (const auto ansi = codificarCp1252(texto, pulso); ansi && decodificar(*ansi, pulso) == texto)
+        aparte([&]() { gravou = gravarBytes(caminho, *ansi); });
+    else
+        aparte([&]() { gravou = gravarUtf8ComBom(caminho, texto); });
+    return gravou;
 }
 
 bool gravarUtf8ComBom(const QString &caminho, const QString &texto)

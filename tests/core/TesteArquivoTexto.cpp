@@ -106,4 +106,11 @@ TEST(ArquivoTexto, decodificarEmBlocosDaOMesmoTexto)
     cp1252[cp1252.size() - 5] = '\xE7';
     cp1252[cp1252.size() - 4] = 'a';
     EXPECT_EQ(ArquivoTexto::decodificar(cp1252, pulso), ArquivoTexto::decodificarCp1252(cp1252));
+    EXPECT_EQ(ArquivoTexto::decodificarCp1252(cp1252, pulso), ArquivoTexto::decodificarCp1252(cp1252));
+    // Encoding on every core: the same bytes, and no bytes when one character does not fit.
+    QString ansi = ArquivoTexto::decodificarCp1252(cp1252);
+    EXPECT_EQ(ArquivoTexto::codificarCp1252(ansi, pulso), ArquivoTexto::codificarCp1252(ansi));
+    EXPECT_EQ(ArquivoTexto::codificarCp1252(ansi, pulso).value_or(QByteArray()), cp1252);
+    ansi[ansi.size() - 3] = QChar(0x4E2D);
+    EXPECT_FALSE(ArquivoTexto::codificarCp1252(ansi, pulso).has_value());
 }
