@@ -284,11 +284,17 @@ int main(int argc, char **argv)
     } else if (operacao == QLatin1String("sequence") && args.size() >= 4) {
         // One user's session on one list, in one process: what memory it reaches overall.
         auto etapa = [&](const char *nome, const std::function<bool()> &trabalho) {
+            const qint64 antes = maiorIntervalo;
+            maiorIntervalo = 0;
             QElapsedTimer t;
             t.start();
             const bool feito = trabalho();
-            std::fprintf(stderr, "# sequence %s: %.3f s, %d linhas, pico %.0f MiB\n", nome, t.nsecsElapsed() / 1e9,
-                         tabela.RowCount() - 1, picoMiB());
+            const double segundosEtapa = t.nsecsElapsed() / 1e9;
+            while (t.elapsed() < qint64(segundosEtapa * 1000) + 300)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            std::fprintf(stderr, "# sequence %s: %.3f s, %d linhas, pico %.0f MiB, max_gap_ms %lld\n", nome, segundosEtapa,
+                         tabela.RowCount() - 1, picoMiB(), static_cast<long long>(maiorIntervalo));
+            maiorIntervalo = std::max(maiorIntervalo, antes);
             return feito;
         };
         CLEdicaoMassa edicao(mensagens, progresso);
