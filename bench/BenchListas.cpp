@@ -8,7 +8,13 @@
 // Operations: import (the "Abrir" command on the file: abrirListas), save (salvarComo), sort (SortStringGrid by column 0),
 // dedup ("Eliminar repetidos" by the number column), empties ("Excluir linha quando ... vazio"
 // by the notes column), exclusion <lista> <exclusao> (exclusaoAvancada by the number column),
-// xlsx (exportGridToExcel of the first 100,000 rows).
+// xlsx (exportGridToExcel of the first 100,000 rows), paste (the file's text pasted under the
+// list), edit ("Maiúsculas" on the name column), merge (the city joined into the notes column),
+// export (the list loaded into the export window and saved as text), reset ("Resetar envio" on
+// filled "status" and "envio" columns), slow-exclusion <lista> (the first 20,000 rows against a
+// two-column file of 20,000 lines: the substring comparison), sequence <lista> <exclusao>
+// (import, sort, dedup, exclusion and save one after the other in this process: peak_mib is the
+// peak of them all, and each one's time goes to stderr).
 // Runs on the offscreen platform with the real progress window, so its painting and its
 // event pumping are part of what is timed.
 
@@ -19,6 +25,7 @@
 #include "dialogs/TfrmProgress.h"
 #include "core/Texto.h"
 #include "lists/CLEdicaoMassa.h"
+#include "lists/CLExportacao.h"
 #include "lists/CLListaExclusao.h"
 #include "lists/CLNegGrid.h"
 #include "lists/CLNegOffice.h"
@@ -34,6 +41,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 #include <random>
 
 namespace {
@@ -100,7 +108,8 @@ int main(int argc, char **argv)
         return gerar(args.at(2), args.at(3).toLongLong());
     if (args.size() < 3) {
         std::fprintf(stderr, "uso: pombalestro_bench gerar <arquivo> <linhas> | gerar-exclusao <lista> <exclusao> <chaves> | "
-                             "import|save|sort|cancel|dedup|empties|xlsx <arquivo> | exclusion <lista> <exclusao>\n");
+                             "import|save|sort|cancel|dedup|empties|xlsx|paste|edit|merge|export|reset|slow-exclusion <arquivo> | "
+                             "exclusion|sequence <lista> <exclusao>\n");
         return 2;
     }
     const QString operacao = args.at(1);
@@ -139,7 +148,7 @@ int main(int argc, char **argv)
         ultimo = agora;
     });
 
-    if (operacao != QLatin1String("import") && operacao != QLatin1String("cancel")) {
+    if (operacao != QLatin1String("import") && operacao != QLatin1String("cancel") && operacao != QLatin1String("sequence")) {
         if (neg.abrirCSV(tabela, arquivo, QString()) != CLNegGrid::ResultadoAbrir::Lido)
             return 1;
     }
@@ -163,6 +172,44 @@ int main(int argc, char **argv)
     }
     if (operacao == QLatin1String("xlsx"))
         tabela.setRowCount(std::min(tabela.RowCount(), 100001));
+    QString colado;
+    if (operacao == QLatin1String("paste")) {
+        QFile f(arquivo);
+        if (!f.open(QIODevice::ReadOnly))
+            return 1;
+        colado = QString::fromUtf8(f.readAll());
+    }
+    if (operacao == QLatin1String("reset")) {
+        // A list that went through a run: every row has a status and a send time.
+        tabela.setVisivel(false);
+        const int status = neg.ColunaCriarSeNaoExistir(tabela, QStringLiteral("status"), 80);
+        const int envio = neg.ColunaCriarSeNaoExistir(tabela, QStringLiteral("envio"), 80);
+        for (int r = 1; r < tabela.RowCount() - 1; ++r) {
+            tabela.setCelula(status, r, QStringLiteral("Enviado"));
+            tabela.setCelula(envio, r, QStringLiteral("21/12/2026 10:00"));
+        }
+        tabela.setVisivel(true);
+    }
+    QTemporaryDir pastaLenta;
+    if (operacao == QLatin1String("slow-exclusion")) {
+        // 20,000 rows; a file of 20,000 lines of two columns, every other one holding a number of
+        // the list.
+        tabela.setRowCount(std::min(tabela.RowCount(), 20001));
+        QByteArray conteudo = "numero;nome\n";
+        std::mt19937 aleatorio(11);
+        for (int r = 1; r < tabela.RowCount() && r < 20000; ++r) {
+            if (r % 2 == 0)
+                conteudo += Texto::aparar(tabela.celula(1, r)).toUtf8() + ";cliente\n";
+            else
+                conteudo += "55" + QByteArray::number(10000000000ULL + aleatorio() % 89999999999ULL) + ";outro\n";
+        }
+        QFile e(pastaLenta.filePath(QStringLiteral("exclusao.csv")));
+        if (!e.open(QIODevice::WriteOnly))
+            return 1;
+        e.write(conteudo);
+        e.close();
+        seletores.escolhido = e.fileName();
+    }
     const int linhasAntes = tabela.RowCount() - 1;
     const qint64 pinturasAntes = progresso.atualizacoes();
     qint64 cancelouEm = -1;
@@ -208,6 +255,56 @@ int main(int argc, char **argv)
         CLListaExclusao exclusao(mensagens, seletores, progresso, neg, Pastas{pasta.path(), pasta.path()});
         exclusao.exclusaoAvancada(tabela, 1);
         ok = exclusao.identificados() > 0;
+    } else if (operacao == QLatin1String("slow-exclusion")) {
+        CLListaExclusao exclusao(mensagens, seletores, progresso, neg, Pastas{pasta.path(), pasta.path()});
+        exclusao.exclusaoAvancada(tabela, 1);
+        ok = exclusao.identificados() > 0;
+    } else if (operacao == QLatin1String("paste")) {
+        neg.executarColar(tabela, colado, false, QString());
+        ok = tabela.RowCount() - 1 > linhasAntes;
+    } else if (operacao == QLatin1String("edit")) {
+        CLEdicaoMassa edicao(mensagens, progresso);
+        edicao.utilAlterarCase(tabela, 0, CLEdicaoMassa::Caso::Maiusculas);
+        ok = tabela.celula(0, 2) == tabela.celula(0, 2).toUpper();
+    } else if (operacao == QLatin1String("merge")) {
+        CLEdicaoMassa edicao(mensagens, progresso);
+        ok = edicao.fundirColunas(tabela, 2, 3, CLEdicaoMassa::Fusao::Juntar, false);
+    } else if (operacao == QLatin1String("export")) {
+        CLExportacao exportacao(mensagens, progresso, Pastas{pasta.path(), pasta.path()});
+        TabelaContatos dados;
+        TabelaContatosView visaoDados;
+        visaoDados.resize(1000, 600);
+        visaoDados.setTabela(&dados);
+        visaoDados.show();
+        exportacao.carregarGrid(dados, tabela, false);
+        ok = dados.RowCount() > 1 && exportacao.saveToText(dados, pasta.filePath(QStringLiteral("exportada.txt")), true);
+    } else if (operacao == QLatin1String("reset")) {
+        neg.esvaziarColunas(tabela, {QStringLiteral("status"), QStringLiteral("envio")});
+        ok = tabela.celula(tabela.ColCount() - 1, 2).isEmpty();
+    } else if (operacao == QLatin1String("sequence") && args.size() >= 4) {
+        // One user's session on one list, in one process: what memory it reaches overall.
+        auto etapa = [&](const char *nome, const std::function<bool()> &trabalho) {
+            const qint64 antes = maiorIntervalo;
+            maiorIntervalo = 0;
+            QElapsedTimer t;
+            t.start();
+            const bool feito = trabalho();
+            const double segundosEtapa = t.nsecsElapsed() / 1e9;
+            while (t.elapsed() < qint64(segundosEtapa * 1000) + 300)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            std::fprintf(stderr, "# sequence %s: %.3f s, %d linhas, pico %.0f MiB, max_gap_ms %lld\n", nome, segundosEtapa,
+                         tabela.RowCount() - 1, picoMiB(), static_cast<long long>(maiorIntervalo));
+            maiorIntervalo = std::max(maiorIntervalo, antes);
+            return feito;
+        };
+        CLEdicaoMassa edicao(mensagens, progresso);
+        seletores.escolhido = args.at(3);
+        CLListaExclusao exclusao(mensagens, seletores, progresso, neg, Pastas{pasta.path(), pasta.path()});
+        ok = etapa("import", [&]() { return neg.abrirListas(tabela, {arquivo}) == CLNegGrid::ResultadoAbrir::Lido; })
+          && etapa("sort", [&]() { neg.SortStringGrid(tabela, 0, false); return true; })
+          && etapa("dedup", [&]() { edicao.utilDeletarColunaRepetida(tabela, 1); return true; })
+          && etapa("exclusion", [&]() { exclusao.exclusaoAvancada(tabela, 1); return exclusao.identificados() > 0; })
+          && etapa("save", [&]() { return neg.salvarComo(tabela, pasta.filePath(QStringLiteral("salva.txt")), true, QStringLiteral(";")); });
     } else if (operacao == QLatin1String("xlsx")) {
         CLNegOffice office(mensagens, progresso, Pastas{pasta.path(), pasta.path()});
         office.abrir = [](const QString &) { return true; };

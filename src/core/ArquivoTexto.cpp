@@ -3,6 +3,10 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <atomic>
+#include <vector>
+
+#include "core/Paralelo.h"
 
 namespace ArquivoTexto {
 
@@ -14,28 +18,28 @@ constexpr char16_t tabela80[32] = {
 };
 } // namespace
 
-QString decodificarCp1252(const QByteArray &bytes)
+namespace {
+// Texts from this size on are encoded and decoded on every core.
+constexpr qsizetype textoGrande = 8 << 20;
+
+void decodificarCp1252Trecho(const char *origem, QChar *destino, qsizetype n)
 {
-    QString saida(bytes.size(), Qt::Uninitialized);
-    QChar *d = saida.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes.at(i));
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(origem[i]);
         if (b >= 0x80 && b <= 0x9F && tabela80[b - 0x80] != 0)
-            d[i] = QChar(tabela80[b - 0x80]);
+            destino[i] = QChar(tabela80[b - 0x80]);
         else
-            d[i] = QChar(b);
+            destino[i] = QChar(b);
     }
-    return saida;
 }
 
-std::optional<QByteArray> codificarCp1252(const QString &texto)
+// False when a character does not fit in Windows-1252.
+bool codificarCp1252Trecho(const QChar *origem, char *destino, qsizetype n)
 {
-    QByteArray saida;
-    saida.reserve(texto.size());
-    for (QChar c : texto) {
-        const char16_t u = c.unicode();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = origem[i].unicode();
         if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            saida.append(static_cast<char>(u));
+            destino[i] = static_cast<char>(u);
             continue;
         }
         int achado = -1;
@@ -47,13 +51,57 @@ std::optional<QByteArray> codificarCp1252(const QString &texto)
         }
         if (achado < 0) {
             if (u >= 0x80 && u <= 0x9F) { // the unassigned bytes read back as themselves
-                saida.append(static_cast<char>(u));
+                destino[i] = static_cast<char>(u);
                 continue;
             }
-            return std::nullopt;
+            return false;
         }
-        saida.append(static_cast<char>(0x80 + achado));
+        destino[i] = static_cast<char>(0x80 + achado);
     }
+    return true;
+}
+} // namespace
+
+QString decodificarCp1252(const QByteArray &bytes)
+{
+    QString saida(bytes.size(), Qt::Uninitialized);
+    decodificarCp1252Trecho(bytes.constData(), saida.data(), bytes.size());
+    return saida;
+}
+
+QString decodificarCp1252(const QByteArray &bytes, const std::function<void()> &pulso)
+{
+    // One character per byte: each piece writes its own part of the text.
+    QString saida(bytes.size(), Qt::Uninitialized);
+    QChar *destino = saida.data();
+    Paralelo::paraCada(
+        bytes.size(), [&](qsizetype a, qsizetype b) { decodificarCp1252Trecho(bytes.constData() + a, destino + a, b - a); }, pulso,
+        textoGrande);
+    return saida;
+}
+
+std::optional<QByteArray> codificarCp1252(const QString &texto)
+{
+    QByteArray saida(texto.size(), Qt::Uninitialized);
+    if (!codificarCp1252Trecho(texto.constData(), saida.data(), texto.size()))
+        return std::nullopt;
+    return saida;
+}
+
+std::optional<QByteArray> codificarCp1252(const QString &texto, const std::function<void()> &pulso)
+{
+    QByteArray saida(texto.size(), Qt::Uninitialized);
+    char *destino = saida.data();
+    std::atomic<bool> coube{true};
+    Paralelo::paraCada(
+        texto.size(),
+        [&](qsizetype a, qsizetype b) {
+            if (!codificarCp1252Trecho(texto.constData() + a, destino + a, b - a))
+                coube.store(false);
+        },
+        pulso, textoGrande);
+    if (!coube.load())
+        return std::nullopt;
     return saida;
 }
 
@@ -83,28 +131,62 @@ QString decodificar(const QByteArray &bytes)
 
 QString decodificar(const QByteArray &bytes, const std::function<void()> &pulso)
 {
-    constexpr qsizetype bloco = 8 << 20;
-    if (!pulso || bytes.size() <= bloco || bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE")
+    constexpr qsizetype bloco = 1 << 20;
+    if (!pulso || bytes.size() <= 8 * bloco || bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE")
         || bytes.startsWith("\xFE\xFF"))
         return decodificar(bytes);
-    // A big file without a mark is decoded as UTF-8 a block at a time, each block ending on a
-    // character's first byte (so each is whole UTF-8 on its own), with `pulso` between blocks.
-    QString texto(bytes.size(), Qt::Uninitialized);
-    QChar *fim = texto.data();
+    // A big file without a mark is decoded as UTF-8 in blocks on every core, each block ending
+    // on a character's first byte (so each is whole UTF-8 on its own), with `pulso` meanwhile.
+    // The characters of each block are counted first, so each block is decoded straight into
+    // its place in the text.
     const auto *b = reinterpret_cast<const unsigned char *>(bytes.constData());
-    qsizetype i = 0;
-    while (i < bytes.size()) {
-        qsizetype ate = std::min(bytes.size(), i + bloco);
-        for (int volta = 0; volta < 3 && ate < bytes.size() && (b[ate] & 0xC0) == 0x80; ++volta)
-            --ate;
-        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-        fim = utf8.appendToBuffer(fim, QByteArrayView(bytes).sliced(i, ate - i));
-        if (utf8.hasError())
-            return decodificarCp1252(bytes);
-        i = ate;
-        pulso();
+    std::vector<qsizetype> cortes{0};
+    for (qsizetype corte = bloco; corte < bytes.size(); corte += bloco) {
+        qsizetype c = corte;
+        for (int volta = 0; volta < 3 && (b[c] & 0xC0) == 0x80; ++volta)
+            --c;
+        if (c > cortes.back())
+            cortes.push_back(c);
     }
-    texto.resize(fim - texto.constData());
+    cortes.push_back(bytes.size());
+    const qsizetype blocos = qsizetype(cortes.size()) - 1;
+    // UTF-16 units of each block, counted as whole UTF-8 gives them: one per first byte, two
+    // for a four-byte character. Text that is not UTF-8 is caught by the decoder below.
+    std::vector<qsizetype> inicio(size_t(blocos) + 1, 0);
+    Paralelo::paraCada(
+        blocos,
+        [&](qsizetype primeiro, qsizetype ultimo) {
+            for (qsizetype k = primeiro; k < ultimo; ++k) {
+                qsizetype unidades = 0;
+                for (qsizetype i = cortes[size_t(k)]; i < cortes[size_t(k) + 1]; ++i)
+                    unidades += ((b[i] & 0xC0) != 0x80) + (b[i] >= 0xF0);
+                inicio[size_t(k) + 1] = unidades;
+            }
+        },
+        pulso, 1);
+    for (qsizetype k = 0; k < blocos; ++k)
+        inicio[size_t(k) + 1] += inicio[size_t(k)];
+    QString texto(inicio.back(), Qt::Uninitialized);
+    QChar *destino = texto.data();
+    std::atomic<bool> falhou{false};
+    Paralelo::paraCada(
+        blocos,
+        [&](qsizetype primeiro, qsizetype ultimo) {
+            for (qsizetype k = primeiro; k < ultimo && !falhou.load(std::memory_order_relaxed); ++k) {
+                // A U+FEFF that opens a block is a character of the text, not a mark.
+                QStringDecoder utf8(QStringConverter::Utf8,
+                                    QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+                const QString parte = utf8(QByteArrayView(bytes).sliced(cortes[size_t(k)], cortes[size_t(k) + 1] - cortes[size_t(k)]));
+                if (utf8.hasError() || parte.size() != inicio[size_t(k) + 1] - inicio[size_t(k)]) {
+                    falhou.store(true);
+                    return;
+                }
+                std::copy(parte.constData(), parte.constData() + parte.size(), destino + inicio[size_t(k)]);
+            }
+        },
+        pulso, 1);
+    if (falhou.load())
+        return decodificarCp1252(bytes, pulso);
     return texto;
 }
 
@@ -179,6 +261,25 @@ bool gravarAnsi(const QString &caminho, const QString &texto)
     if (const auto ansi = codificarCp1252(texto); ansi && decodificar(*ansi) == texto)
         return gravarBytes(caminho, *ansi);
     return gravarUtf8ComBom(caminho, texto);
+}
+
+bool gravarAnsi(const QString &caminho, const QString &texto, const std::function<void()> &pulso)
+{
+    // The writing (and the UTF-8 encoding, when it comes to that) runs off this thread, which
+    // calls `pulso` meanwhile: a big file takes a while to reach the disk.
+    bool gravou = false;
+    const bool grande = texto.size() >= textoGrande;
+    const auto aparte = [&pulso, grande](const std::function<void()> &trabalho) {
+        if (grande)
+            Paralelo::paraCada(1, [&trabalho](qsizetype, qsizetype) { trabalho(); }, pulso, 1);
+        else
+            trabalho();
+    };
+    if (const auto ansi = codificarCp1252(texto, pulso); ansi && decodificar(*ansi, pulso) == texto)
+        aparte([&]() { gravou = gravarBytes(caminho, *ansi); });
+    else
+        aparte([&]() { gravou = gravarUtf8ComBom(caminho, texto); });
+    return gravou;
 }
 
 bool gravarUtf8ComBom(const QString &caminho, const QString &texto)

@@ -12,6 +12,9 @@ namespace ArquivoTexto {
 QString decodificarCp1252(const QByteArray &bytes);
 // Empty when the text has a character that Windows-1252 cannot hold.
 std::optional<QByteArray> codificarCp1252(const QString &texto);
+// The same two on every core for a big text, calling `pulso` meanwhile.
+QString decodificarCp1252(const QByteArray &bytes, const std::function<void()> &pulso);
+std::optional<QByteArray> codificarCp1252(const QString &texto, const std::function<void()> &pulso);
 
 // A byte-order mark decides (UTF-8, UTF-16 LE/BE); without one, valid UTF-8 is read as UTF-8
 // and anything else as Windows-1252.
@@ -34,6 +37,8 @@ std::optional<QByteArray> lerBytes(const QString &caminho);
 // Windows-1252 when every character fits and the bytes read back as the same text, otherwise
 // UTF-8 with a byte-order mark, so nothing is lost. The previous file stays whole if the write fails. Returns false on failure.
 bool gravarAnsi(const QString &caminho, const QString &texto);
+// The same, the text encoded and checked on every core while `pulso` is called (a big export).
+bool gravarAnsi(const QString &caminho, const QString &texto, const std::function<void()> &pulso);
 // UTF-8 with a byte-order mark, atomically.
 bool gravarUtf8ComBom(const QString &caminho, const QString &texto);
 bool gravarBytes(const QString &caminho, const QByteArray &bytes);

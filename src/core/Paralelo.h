@@ -21,6 +21,7 @@ int nucleos();
 } // namespace Paralelo
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace Paralelo {
@@ -46,17 +47,47 @@ void ordenar(std::vector<T> &itens, Menor menor, const std::function<void()> &pu
         pulso, 1);
     std::vector<T> outro(itens.size());
     for (qsizetype passo = largura; passo < n; passo *= 2) {
+        // Each pair of sorted runs is merged in `partes` pieces, so the last rounds (few pairs)
+        // still use every core: piece j takes the left run from its j-th cut on and the right
+        // run from where the left run's cut element would go (so ties keep the left one first).
         const qsizetype pares = (n + 2 * passo - 1) / (2 * passo);
+        const qsizetype partes = std::max<qsizetype>(1, (qsizetype(nucleos()) + pares - 1) / pares);
+        auto corte = [&](qsizetype inicio, qsizetype meio, qsizetype fim, qsizetype j) -> std::pair<qsizetype, qsizetype> {
+            if (j >= partes)
+                return {meio, fim};
+            const qsizetype esquerda = inicio + (meio - inicio) * j / partes;
+            if (esquerda >= meio)
+                return {meio, fim};
+            const auto direita = std::lower_bound(itens.begin() + meio, itens.begin() + fim, itens[size_t(esquerda)], menor);
+            return {esquerda, qsizetype(direita - itens.begin())};
+        };
+        // The cuts first (reading only), then the pieces (moving): no piece reads an item
+        // another one is moving.
+        std::vector<std::pair<qsizetype, qsizetype>> cortes(size_t(pares * (partes + 1)));
         paraCada(
-            pares,
+            pares * (partes + 1),
             [&](qsizetype a, qsizetype b) {
-                for (qsizetype p = a; p < b; ++p) {
+                for (qsizetype t = a; t < b; ++t) {
+                    const qsizetype p = t / (partes + 1), j = t % (partes + 1);
                     const qsizetype inicio = p * 2 * passo;
                     const qsizetype meio = std::min(n, inicio + passo);
-                    const qsizetype fim = std::min(n, inicio + 2 * passo);
-                    std::merge(std::make_move_iterator(itens.begin() + inicio), std::make_move_iterator(itens.begin() + meio),
-                               std::make_move_iterator(itens.begin() + meio), std::make_move_iterator(itens.begin() + fim),
-                               outro.begin() + inicio, menor);
+                    cortes[size_t(t)] = j == 0 ? std::pair<qsizetype, qsizetype>{inicio, meio}
+                                               : corte(inicio, meio, std::min(n, inicio + 2 * passo), j);
+                }
+            },
+            pulso, 1);
+        paraCada(
+            pares * partes,
+            [&](qsizetype a, qsizetype b) {
+                for (qsizetype t = a; t < b; ++t) {
+                    const qsizetype p = t / partes, j = t % partes;
+                    const qsizetype inicio = p * 2 * passo;
+                    const qsizetype meio = std::min(n, inicio + passo);
+                    const auto [e0, d0] = cortes[size_t(p * (partes + 1) + j)];
+                    const auto [e1, d1] = cortes[size_t(p * (partes + 1) + j + 1)];
+                    std::merge(std::make_move_iterator(itens.begin() + e0), std::make_move_iterator(itens.begin() + e1),
+                               std::make_move_iterator(itens.begin() + d0), std::make_move_iterator(itens.begin() + d1),
+                               outro.begin() + inicio + (e0 - inicio) + (d0 - meio), menor);
                 }
             },
             pulso, 1);

@@ -15,6 +15,12 @@ public:
     // "Cancelar" can arrive here.
     virtual void stepProgress(const QString &aLegenda1 = QString(), const QString &aLegenda2 = QString(),
                               const QString &aLegenda3 = QString()) = 0;
+    // `passos` steps without legends at once: what as many stepProgress() calls would show.
+    virtual void avancar(qint64 passos)
+    {
+        for (qint64 i = 0; i < passos; ++i)
+            stepProgress();
+    }
     // Whether the next step would show its legends. A loop that steps a million times may pass
     // empty legends (no text to build) when it would not: what the window shows is the same.
     virtual bool mostraLegendasAgora() const { return true; }

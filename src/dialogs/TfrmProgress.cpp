@@ -100,6 +100,12 @@ void TfrmProgress::stepProgress(const QString &aLegenda1, const QString &aLegend
     atualizar(false);
 }
 
+void TfrmProgress::avancar(qint64 passos)
+{
+    m_valor += std::max<qint64>(passos, 0);
+    atualizar(false);
+}
+
 bool TfrmProgress::mostraLegendasAgora() const
 {
     return m_ultimaPintura < 0 || m_relogio.msDecorridosAproximados() - m_ultimaPintura >= intervaloPinturaMs;

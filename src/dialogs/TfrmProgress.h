@@ -30,6 +30,7 @@ public:
     void ocultar() override;
     bool cancelou() const override { return gCancelou; }
     bool mostraLegendasAgora() const override;
+    void avancar(qint64 passos) override;
     void setCancelou(bool valor) override { gCancelou = valor; }
 
     bool gCancelou = false;

@@ -11,6 +11,7 @@
 
 #include <QLocale>
 #include <QSet>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -264,13 +265,20 @@ QList<bool> CLEdicaoMassa::marcarRepetidos(const TabelaContatos &gGrid, int indi
 bool CLEdicaoMassa::percorrer(const Faixa &f, const QList<bool> &remover, bool contarRemovidas, const QString &prefixo3)
 {
     qint64 contadas = 0;
-    for (int r = f.topo; r <= f.fim; ++r) {
-        if (remover.at(r - f.topo) == contarRemovidas)
-            ++contadas;
-        if (m_progresso.mostraLegendasAgora())
+    int r = f.topo;
+    while (r <= f.fim) {
+        if (m_progresso.mostraLegendasAgora()) {
+            if (remover.at(r - f.topo) == contarRemovidas)
+                ++contadas;
             m_progresso.stepProgress(QString(), processadas(r), prefixo3 + Texto::formatarContador(contadas));
-        else
-            m_progresso.stepProgress();
+            ++r;
+        } else {
+            // Until the window would show legends again, the steps go a block at a time.
+            const int ate = std::min(f.fim, r + 1023);
+            contadas += std::count(remover.cbegin() + (r - f.topo), remover.cbegin() + (ate - f.topo) + 1, contarRemovidas);
+            m_progresso.avancar(ate - r + 1);
+            r = ate + 1;
+        }
         if (m_progresso.cancelou()) {
             m_progresso.ocultar();
             return false;
@@ -287,8 +295,7 @@ void CLEdicaoMassa::reescrever(TabelaContatos &gGrid, const Faixa &f, const QLis
     const int restantes = gGrid.RowCount() - 1 - static_cast<int>(removidas);
     m_progresso.setProgress(QStringLiteral("Atualizando tabela de dados.."), restantes,
                             QStringLiteral("Total de linhas: ") + Texto::formatarContador(gGrid.RowCount() - 1), QString(), legenda3);
-    for (int r = 0; r < restantes; ++r)
-        m_progresso.stepProgress();
+    m_progresso.avancar(restantes);
     gGrid.excluirLinhasMarcadas(f.topo, remover);
     if (removidas > 0)
         gGrid.setEditado(true);

@@ -2,6 +2,7 @@
 
 #include "core/ArquivoTexto.h"
 #include "core/Mensagens.h"
+#include "core/Paralelo.h"
 #include "core/Progresso.h"
 #include "core/Texto.h"
 #include "lists/CLEdicaoMassa.h"
@@ -10,11 +11,13 @@
 #include "lists/TabelaContatos.h"
 
 #include <QAbstractItemModel>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
+#include <atomic>
 
 namespace {
 struct VisaoOculta
@@ -49,24 +52,32 @@ QString CLExportacao::pastaArquivos() const
 
 void CLExportacao::carregarGrid(TabelaContatos &gridDados, const TabelaContatos &aGrid, bool selecionados)
 {
-    QList<QStringList> linhas;
+    // The rows are copied whole (one block each), on every core: a million-row list comes over
+    // without making a string per cell.
     int colunas = aGrid.ColCount();
+    int topo = 1, fim = aGrid.RowCount() - 1, esquerda = 0;
     if (selecionados) {
         const Selecao s = aGrid.selecao();
-        const int topo = std::max(s.top, 1);
-        const int fim = std::min(s.bottom, aGrid.RowCount() - 1);
+        topo = std::max(s.top, 1);
+        fim = std::min(s.bottom, aGrid.RowCount() - 1);
         colunas = s.right - s.left + 1;
-        linhas.reserve(std::max(fim - topo + 2, 1));
-        for (int r = 0; r <= fim; r = r == 0 ? topo : r + 1)
-            linhas.append(aGrid.linha(r).mid(s.left, colunas));
-    } else {
-        linhas.reserve(aGrid.RowCount());
-        for (int r = 0; r < aGrid.RowCount(); ++r)
-            linhas.append(aGrid.linha(r));
+        esquerda = s.left;
     }
-    if (linhas.size() < 2)
-        linhas.append(QStringList());
-    gridDados.substituirTudo(colunas, std::move(linhas));
+    auto copia = [&](int r) {
+        if (esquerda == 0)
+            return aGrid.linhaCompacta(r).cortada(colunas);
+        return LinhaCompacta(aGrid.linha(r).mid(esquerda, colunas));
+    };
+    std::vector<LinhaCompacta> linhas(static_cast<size_t>(std::max(fim - topo + 1, 0)));
+    Paralelo::paraCada(
+        qsizetype(linhas.size()),
+        [&](qsizetype a, qsizetype b) {
+            for (qsizetype k = a; k < b; ++k)
+                linhas[size_t(k)] = copia(topo + int(k));
+        },
+        []() { QCoreApplication::processEvents(); }, 16384);
+    gridDados.substituirTudo(colunas, {aGrid.linha(0).mid(esquerda, colunas)});
+    gridDados.substituirLinhasDados(std::move(linhas));
     gridDados.setCelulaAtual(0, 1);
     AutoSizeGrid(gridDados);
 }
@@ -236,6 +247,11 @@ bool CLExportacao::aplicarUtilidade(TabelaContatos &gridDados, Utilidade utilida
 QString CLExportacao::linhaTexto(const TabelaContatos &t, int linha)
 {
     QString saida;
+    // Room for the cells, their separators and a pair of quotes each: the line is not regrown.
+    qsizetype tamanho = 0;
+    for (int c = 0; c < t.ColCount(); ++c)
+        tamanho += t.comprimentoCelula(c, linha) + 3;
+    saida.reserve(tamanho + 8);
     for (int c = 0; c < t.ColCount(); ++c) {
         if (c > 0)
             saida.append(QLatin1Char(';'));
@@ -262,21 +278,81 @@ std::optional<QStringList> CLExportacao::montarLinhas(TabelaContatos &t, const s
     m_progresso.setProgress(QStringLiteral("Preparando dados..."), dados,
                             QStringLiteral("Total de registros: ") + Texto::formatarContador(dados));
     QStringList linhas;
-    linhas.reserve(t.RowCount());
-    for (int r = 0; r < t.RowCount(); ++r) {
-        linhas.append(linha(r));
-        const qsizetype copiados = linhas.size();
-        m_progresso.stepProgress(QString(), QStringLiteral("Processados: ") + QString::number(r),
-                                 copiados % passoCopiados == 0 ? QStringLiteral("Copiados: ") + QString::number(copiados) : QString());
-        if (m_progresso.cancelou()) {
+    if (t.RowCount() >= linhasEmParalelo) {
+        // A big list: the lines are made on every core; the window steps once per line made.
+        linhas.resize(t.RowCount());
+        QString *destino = linhas.data();
+        std::atomic<qsizetype> prontas{0};
+        std::atomic<bool> parar{false};
+        qsizetype passos = 0;
+        auto passarAte = [&](qsizetype alvo) {
+            if (passos >= alvo || parar.load())
+                return;
+            if (m_progresso.mostraLegendasAgora()) {
+                m_progresso.avancar(alvo - passos - 1);
+                m_progresso.stepProgress(QString(), QStringLiteral("Processados: ") + QString::number(alvo - 1),
+                                         QStringLiteral("Copiados: ") + QString::number(alvo));
+            } else {
+                m_progresso.avancar(alvo - passos);
+            }
+            passos = alvo;
+            if (m_progresso.cancelou())
+                parar.store(true);
+        };
+        Paralelo::paraCada(
+            t.RowCount(),
+            [&](qsizetype a, qsizetype b) {
+                for (qsizetype r = a; r < b && !parar.load(std::memory_order_relaxed); ++r) {
+                    destino[r] = linha(int(r));
+                    if ((r - a) % 4096 == 4095)
+                        prontas.fetch_add(4096, std::memory_order_relaxed);
+                }
+            },
+            [&]() { passarAte(prontas.load()); }, 4096);
+        passarAte(t.RowCount());
+        if (parar.load()) {
             m_progresso.ocultar();
             m_mensagens.mostrarInformacao(QStringLiteral("Procedimento cancelado"));
             return std::nullopt;
+        }
+    } else {
+        linhas.reserve(t.RowCount());
+        for (int r = 0; r < t.RowCount(); ++r) {
+            linhas.append(linha(r));
+            const qsizetype copiados = linhas.size();
+            m_progresso.stepProgress(QString(), QStringLiteral("Processados: ") + QString::number(r),
+                                     copiados % passoCopiados == 0 ? QStringLiteral("Copiados: ") + QString::number(copiados) : QString());
+            if (m_progresso.cancelou()) {
+                m_progresso.ocultar();
+                m_mensagens.mostrarInformacao(QStringLiteral("Procedimento cancelado"));
+                return std::nullopt;
+            }
         }
     }
     m_progresso.stepProgress(QString(), QString(), QStringLiteral("Copiados: ") + QString::number(linhas.size()));
     m_progresso.ocultar();
     return linhas;
+}
+
+QString CLExportacao::juntar(const QStringList &linhas, QStringView quebra, bool quebraNoFim)
+{
+    // One allocation, the lines copied into place on every core.
+    std::vector<qsizetype> inicio(size_t(linhas.size()) + 1, 0);
+    for (qsizetype i = 0; i < linhas.size(); ++i)
+        inicio[size_t(i) + 1] = inicio[size_t(i)] + linhas.at(i).size() + (quebraNoFim || i + 1 < linhas.size() ? quebra.size() : 0);
+    QString saida(inicio.back(), Qt::Uninitialized);
+    QChar *destino = saida.data();
+    Paralelo::paraCada(
+        linhas.size(),
+        [&](qsizetype a, qsizetype b) {
+            for (qsizetype i = a; i < b; ++i) {
+                QChar *d = std::copy(linhas.at(i).cbegin(), linhas.at(i).cend(), destino + inicio[size_t(i)]);
+                if (quebraNoFim || i + 1 < linhas.size())
+                    std::copy(quebra.cbegin(), quebra.cend(), d);
+            }
+        },
+        []() { QCoreApplication::processEvents(); }, 16384);
+    return saida;
 }
 
 std::optional<QString> CLExportacao::getGridText(TabelaContatos &gridDados)
@@ -292,7 +368,7 @@ std::optional<QString> CLExportacao::getGridText(TabelaContatos &gridDados)
         10);
     if (!linhas)
         return std::nullopt;
-    return linhas->join(QLatin1Char('\n'));
+    return juntar(*linhas, u"\n", false);
 }
 
 bool CLExportacao::gravar(const QString &caminho, const QString &texto, bool dado, bool silent)
@@ -300,7 +376,7 @@ bool CLExportacao::gravar(const QString &caminho, const QString &texto, bool dad
     if (QFileInfo::exists(caminho) && !dado && !silent
         && !m_mensagens.confirmar(QStringLiteral("O arquivo já existe. Deseja sobrepor?")))
         return false;
-    if (!ArquivoTexto::gravarAnsi(caminho, texto)) {
+    if (!ArquivoTexto::gravarAnsi(caminho, texto, []() { QCoreApplication::processEvents(); })) {
         m_mensagens.mostrarErro(QStringLiteral("Não foi possível gravar o arquivo ") + caminho
                                 + QStringLiteral(". Verifique se a pasta existe e se você pode gravar nela."));
         return false;
@@ -323,7 +399,7 @@ bool CLExportacao::saveToText(TabelaContatos &gridDados, const QString &arquivoD
         if (caminho.isEmpty())
             return false;
     }
-    if (!gravar(caminho, linhas->join(QLatin1String("\r\n")) + QLatin1String("\r\n"), !arquivo.isEmpty(), silent))
+    if (!gravar(caminho, juntar(*linhas, u"\r\n", true), !arquivo.isEmpty(), silent))
         return false;
     gArquivo = caminho;
     if (arquivo.isEmpty() && abrirNoSistema)
@@ -348,7 +424,7 @@ bool CLExportacao::saveToHtml(TabelaContatos &gridDados, const QString &arquivoD
         if (caminho.isEmpty())
             return false;
     }
-    if (!gravar(caminho, linhas->join(QLatin1String("\r\n")) + QLatin1String("\r\n"), !arquivo.isEmpty(), silent))
+    if (!gravar(caminho, juntar(*linhas, u"\r\n", true), !arquivo.isEmpty(), silent))
         return false;
     if (arquivo.isEmpty() && abrirNoSistema)
         abrirNoSistema(caminho);

@@ -20,6 +20,9 @@ class CLExportacao
 public:
     CLExportacao(Mensagens &mensagens, Progresso &progresso, Pastas pastas);
 
+    // From this many rows on, an export makes its lines on every core.
+    static constexpr int linhasEmParalelo = 65536;
+
     // The save dialogs, started in the given folder: the chosen path, or empty when cancelled.
     std::function<QString(const QString &pasta)> pedirArquivoTexto;
     std::function<QString(const QString &pasta)> saveHtml;
@@ -72,6 +75,9 @@ public:
 private:
     // Walks every row from the header with the progress of the outputs; no value after a cancel.
     std::optional<QStringList> montarLinhas(TabelaContatos &t, const std::function<QString(int)> &linha, int passoCopiados);
+    // The lines joined by `quebra` (and one after the last when `quebraNoFim`).
+    static QString juntar(const QStringList &linhas, QStringView quebra, bool quebraNoFim);
+
     bool gravar(const QString &caminho, const QString &texto, bool dado, bool silent);
 
     Mensagens &m_mensagens;

@@ -28,6 +28,9 @@ struct VisaoOculta
     bool estava;
 };
 
+// Files of at least this many characters are prepared off the window's thread.
+constexpr qsizetype arquivoGrande = 1 << 20;
+
 void pulsar()
 {
     QCoreApplication::processEvents();
@@ -119,14 +122,20 @@ bool CLListaExclusao::excluirComArquivo(TabelaContatos &gGrid, int coluna, const
     }
     const QByteArray bytes = f.readAll();
     f.close();
-    const QString texto = ArquivoTexto::decodificar(bytes);
+    const QString texto = ArquivoTexto::decodificar(bytes, pulsar);
     if (!ArquivoTexto::pareceTexto(bytes)) {
         m_progresso.ocultar();
         m_mensagens.mostrarAviso(QStringLiteral("O arquivo de exclusão ") + nome
                                  + QStringLiteral(" não parece ser um arquivo de texto. Ele foi ignorado e a lista não foi alterada por ele."));
         return true;
     }
-    const Linhas linhas(texto);
+    // The lines of a big file are gathered off this thread, which keeps the window answering.
+    std::optional<Linhas> lidas;
+    if (texto.size() >= arquivoGrande)
+        Paralelo::paraCada(1, [&](qsizetype, qsizetype) { lidas.emplace(texto); }, pulsar, 1);
+    else
+        lidas.emplace(texto);
+    const Linhas &linhas = *lidas;
     const QString primeira = linhas.primeira();
     const bool aspas = primeira.contains(QLatin1Char('"'));
     const bool lento = primeira.contains(QLatin1Char('\t')) || primeira.contains(QLatin1Char(';')) || primeira.contains(QLatin1Char(','));

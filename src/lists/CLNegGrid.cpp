@@ -3,6 +3,7 @@
 #include "core/AreaTransferencia.h"
 #include "core/ArquivoTexto.h"
 #include "core/Mensagens.h"
+#include "core/Paralelo.h"
 #include "core/Progresso.h"
 #include "core/Seletores.h"
 #include "core/Texto.h"
@@ -13,6 +14,9 @@
 #include "lists/TabelaContatos.h"
 #include "lists/TextoColado.h"
 
+#include <algorithm>
+#include <atomic>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -20,12 +24,16 @@
 #include <QSaveFile>
 
 namespace {
+// A paste of at least this many characters is made rows on every core.
+constexpr qsizetype colagemGrande = 1 << 20;
+
 // For tables that no window shows: long operations report nowhere and are never cancelled.
 class ProgressoSilencioso : public Progresso
 {
 public:
     void setProgress(const QString &, qint64, const QString &, const QString &, const QString &) override {}
     void stepProgress(const QString &, const QString &, const QString &) override {}
+    void avancar(qint64) override {}
     void setConcluido(const QString &) override {}
     void zerarLegendas() override {}
     void ocultar() override {}
@@ -338,7 +346,17 @@ void CLNegGrid::executarColar(TabelaContatos &gGrid, const QString &texto, bool 
 {
     {
         VisaoOculta oculta(gGrid);
-        if (!Texto::aparar(texto).isEmpty()) {
+        if (!Texto::emBranco(texto) && texto.size() >= colagemGrande) {
+            if (!colarEmPedacos(gGrid, texto, silent, separador)) {
+                m_progresso->ocultar();
+                m_mensagens.mostrarInformacao(QStringLiteral("Operação cancelada"));
+                m_progresso->setCancelou(false);
+            } else {
+                if (gGrid.linhaEmBranco(1) && gGrid.RowCount() > 2)
+                    gGrid.excluirLinha(1);
+                gGrid.setCelulaAtual(gGrid.Col(), 1);
+            }
+        } else if (!Texto::emBranco(texto)) {
             const QStringList linhas = TextoColado::linhas(texto);
             const std::optional<QChar> sep = separador.isEmpty()
                                                  ? TextoColado::detectarSeparador(linhas.value(0))
@@ -379,6 +397,60 @@ void CLNegGrid::executarColar(TabelaContatos &gGrid, const QString &texto, bool 
             m_progresso->ocultar();
     }
     eliminarColunasEmBranco(gGrid);
+}
+
+bool CLNegGrid::colarEmPedacos(TabelaContatos &gGrid, const QString &texto, bool silent, const QString &separador)
+{
+    // The same rows as one line at a time, each line made a row on every core; the window
+    // steps every ten lines done, and a cancel keeps the lines done before the first one left.
+    const std::vector<QStringView> linhas = TextoColado::vistasDasLinhas(texto);
+    const std::optional<QChar> sep = separador.isEmpty()
+                                         ? TextoColado::detectarSeparador(linhas.empty() ? QString() : linhas.front().toString())
+                                         : std::optional<QChar>(separador.at(0));
+    const qsizetype total = qsizetype(linhas.size());
+    if (!silent)
+        m_progresso->setProgress(QStringLiteral("Carregando dados..."), total / 10,
+                                 QStringLiteral("Total de registros: ") + Texto::formatarContador(total));
+    std::vector<LinhaCompacta> novas(static_cast<size_t>(total));
+    std::vector<char> feitas(static_cast<size_t>(total), 0);
+    std::atomic<qsizetype> prontas{0};
+    std::atomic<int> largura{gGrid.ColCount()};
+    std::atomic<bool> parar{false};
+    qsizetype passos = 0;
+    auto passarAte = [&](qsizetype linhasProntas) {
+        // Step k is the one taken, line by line, at line 10k.
+        while (!silent && passos * 10 < linhasProntas && !parar.load()) {
+            m_progresso->stepProgress(QString(), m_progresso->mostraLegendasAgora()
+                                                     ? QStringLiteral("Processados: ") + Texto::formatarContador(passos * 10)
+                                                     : QString());
+            ++passos;
+            if (m_progresso->cancelou())
+                parar.store(true);
+        }
+    };
+    Paralelo::paraCada(
+        total,
+        [&](qsizetype a, qsizetype b) {
+            int maior = 0;
+            for (qsizetype i = a; i < b && !parar.load(std::memory_order_relaxed); ++i) {
+                const QStringList cels = TextoColado::celulas(linhas[size_t(i)].toString(), sep);
+                maior = std::max(maior, static_cast<int>(cels.size()));
+                novas[size_t(i)] = LinhaCompacta(cels);
+                feitas[size_t(i)] = 1;
+                if ((i - a) % 4096 == 4095)
+                    prontas.fetch_add(4096, std::memory_order_relaxed);
+            }
+            for (int atual = largura.load(); maior > atual && !largura.compare_exchange_weak(atual, maior);) {
+            }
+        },
+        [&]() { passarAte(prontas.load()); }, 4096);
+    passarAte(total);
+    const bool cancelado = parar.load();
+    if (cancelado)
+        novas.resize(size_t(std::find(feitas.begin(), feitas.end(), 0) - feitas.begin()));
+    gGrid.setColCount(largura.load());
+    gGrid.adicionarLinhas(std::move(novas));
+    return !cancelado;
 }
 
 QString CLNegGrid::copiarSelecionados(TabelaContatos &aGrid, bool retornarValor)
@@ -540,6 +612,15 @@ QString CLNegGrid::colunaByNameGetValue(const TabelaContatos &aGrid, const QStri
 QString CLNegGrid::colunaByInciceGetValue(const TabelaContatos &aGrid, int indice, int linha) const
 {
     return aGrid.celula(indice, linha);
+}
+
+void CLNegGrid::esvaziarColunas(TabelaContatos &aGrid, const QStringList &nomes) const
+{
+    for (const QString &nome : nomes) {
+        const int c = colunabyNameGetIndice(aGrid, nome);
+        if (c >= 0)
+            aGrid.esvaziarColuna(c);
+    }
 }
 
 int CLNegGrid::ColunaCriarSeNaoExistir(TabelaContatos &aGrid, const QString &nomeColuna, int largura)

@@ -80,6 +80,8 @@ public:
     QString colunaByInciceGetValue(const TabelaContatos &aGrid, int indice, int linha) const;
 
     int ColunaCriarSeNaoExistir(TabelaContatos &aGrid, const QString &nomeColuna, int largura);
+    // Empties the columns of these names (those the list has) in every data row: "Resetar envio".
+    void esvaziarColunas(TabelaContatos &aGrid, const QStringList &nomes) const;
     void colunaSetValue(TabelaContatos &aGrid, int linha, const QString &nomeColuna, const QString &valor);
 
     // Adds a record unless its key is already in the key column; true when a row was written.
@@ -106,6 +108,8 @@ public:
     AreaTransferencia &areaTransferencia() { return *m_areaTransferencia; }
 
 private:
+    // executarColar for a big text; false when cancelled.
+    bool colarEmPedacos(TabelaContatos &gGrid, const QString &texto, bool silent, const QString &separador);
     // A list file read into memory: its text, or the rows of a workbook's first sheet.
     struct ConteudoLista
     {

@@ -1,11 +1,13 @@
 #include "lists/LeitorCSV.h"
 
+#include "core/Paralelo.h"
 #include "core/Progresso.h"
 #include "core/Texto.h"
 #include "lists/TabelaContatos.h"
 
 #include <QVarLengthArray>
 #include <algorithm>
+#include <iterator>
 
 namespace {
 constexpr char16_t CR = u'\r';
@@ -61,11 +63,26 @@ qsizetype LeitorCSV::tamanhoNormalizado(const QString &texto)
     if (n == 0)
         return 0;
     const char16_t *d = reinterpret_cast<const char16_t *>(texto.constData());
-    if (!texto.contains(QChar(CR))) {
-        // The usual file (LF only): every LF becomes two characters.
-        const qsizetype quebras = std::count(d, d + n, LF);
-        return n + quebras + (d[n - 1] == LF ? 0 : 2);
-    }
+    // The usual file (LF only): every LF becomes two characters. The breaks of a big text are
+    // counted on every core.
+    std::atomic<qsizetype> quebras{0};
+    std::atomic<bool> temCR{false};
+    Paralelo::paraCada(
+        n,
+        [&](qsizetype de, qsizetype ate) {
+            qsizetype lf = 0;
+            bool cr = false;
+            for (qsizetype i = de; i < ate; ++i) {
+                lf += d[i] == LF;
+                cr |= d[i] == CR;
+            }
+            quebras.fetch_add(lf);
+            if (cr)
+                temCR.store(true);
+        },
+        nullptr, qsizetype(1) << 22);
+    if (!temCR.load())
+        return n + quebras.load() + (d[n - 1] == LF ? 0 : 2);
     qsizetype total = 0;
     bool quebraNoFim = false;
     for (qsizetype i = 0; i < n; ++i) {
@@ -88,80 +105,72 @@ qsizetype LeitorCSV::tamanhoNormalizado(const QString &texto)
     return total;
 }
 
-void LeitorCSV::guardar(const QString &buffer)
+void LeitorCSV::guardar(Andamento &a) const
 {
-    if (m_coluna >= m_colunas)
+    if (a.coluna >= m_colunas)
         return;
     QString comEnter;
     QStringView valor;
-    if (buffer.contains(CR)) {
-        comEnter = buffer;
+    if (a.buffer.contains(CR)) {
+        comEnter = a.buffer;
         comEnter.replace(QLatin1String("\r\n"), Texto::marcaEnter);
         valor = Texto::apararTrecho(comEnter);
     } else {
-        valor = Texto::apararTrecho(buffer);
+        valor = Texto::apararTrecho(a.buffer);
     }
-    if (m_coluna >= m_usadas) {
+    if (a.coluna >= a.usadas) {
         if (valor.isEmpty())
             return;
-        m_usadas = m_coluna + 1;
-        if (m_celulas.size() < size_t(m_usadas))
-            m_celulas.resize(size_t(m_usadas));
+        a.usadas = a.coluna + 1;
+        if (a.celulas.size() < size_t(a.usadas))
+            a.celulas.resize(size_t(a.usadas));
     }
-    QString &celula = m_celulas[size_t(m_coluna)];
+    QString &celula = a.celulas[size_t(a.coluna)];
     celula.resize(0);
     celula.append(valor);
 }
 
-void LeitorCSV::novaLinha()
+void LeitorCSV::novaLinha(Andamento &a) const
 {
-    QVarLengthArray<QAnyStringView, 16> vistas(m_usadas);
-    for (int c = 0; c < m_usadas; ++c)
-        vistas[c] = QAnyStringView(m_celulas[size_t(c)]);
-    m_linhas.emplace_back(vistas.constData(), vistas.size());
-    for (int c = 0; c < m_usadas; ++c)
-        m_celulas[size_t(c)].resize(0);
-    m_usadas = 0;
-    m_coluna = 0;
+    QVarLengthArray<QAnyStringView, 16> vistas(a.usadas);
+    for (int c = 0; c < a.usadas; ++c)
+        vistas[c] = QAnyStringView(a.celulas[size_t(c)]);
+    a.linhas.emplace_back(vistas.constData(), vistas.size());
+    for (int c = 0; c < a.usadas; ++c)
+        a.celulas[size_t(c)].resize(0);
+    a.usadas = 0;
+    a.coluna = 0;
 }
 
-LeitorCSV::Resultado LeitorCSV::ler(TabelaContatos &tabela, const QString &texto, int linhaInicial,
-                                    Progresso *progresso)
+bool LeitorCSV::andar(Andamento &a, const QChar *fonte, qsizetype n, qsizetype de, qsizetype ate, Conducao &conducao) const
 {
-    const qsizetype n = texto.size();
-    const QChar *fonte = texto.constData();
-    const qsizetype total = tamanhoNormalizado(texto);
-    // The last character (always the final LF) is not walked.
-    const qsizetype limite = total - 1;
-    m_linhas.clear();
-    m_usadas = 0;
-    m_coluna = 0;
-    m_linhas.reserve(size_t(total / 32 + 1));
-
     const char16_t delim = m_delimitador.unicode();
-    QString buffer;
-    buffer.reserve(256);
-    bool emAspas = false;
+    QString &buffer = a.buffer;
+    bool &emAspas = a.emAspas;
+    Progresso *const progresso = conducao.progresso;
     bool cancelado = false;
 
     // `pos` is the position, in the text read with CR LF after every line, of the last character
-    // walked. Every position that is a multiple of 100 steps the progress window, and the cancel
-    // flag is read there; runs of ordinary characters are walked in one go, stepping for every
-    // multiple they cross (nothing is stored inside a run, so this changes nothing else).
+    // walked (kept for the progress window only: it counts from the start of the text when the
+    // walk is the whole text). Every position that is a multiple of 100 steps the progress
+    // window, and the cancel flag is read there; runs of ordinary characters are walked in one
+    // go, stepping for every multiple they cross (nothing is stored inside a run, so this
+    // changes nothing else).
     qsizetype pos = 0;
     qsizetype proximoPasso = 100;
-    auto passarAte = [&](qsizetype ate) {
-        while (proximoPasso <= ate) {
-            if (progresso) {
-                progresso->stepProgress(QString(), QStringLiteral("Processados: ") + Texto::formatarContador(proximoPasso));
-                if (progresso->cancelou()) {
-                    cancelado = true;
-                    return false;
-                }
+    auto passarAte = [&](qsizetype alvo) {
+        while (progresso && proximoPasso <= alvo) {
+            // The legend is built only when the window would show it (a million times otherwise).
+            progresso->stepProgress(QString(), progresso->mostraLegendasAgora()
+                                                   ? QStringLiteral("Processados: ") + Texto::formatarContador(proximoPasso)
+                                                   : QString());
+            if (progresso->cancelou()) {
+                cancelado = true;
+                return false;
             }
             proximoPasso += 100;
         }
-        pos = ate;
+        pos = alvo;
         return true;
     };
     // The character after position i of the source, as the normalised text has it.
@@ -176,32 +185,46 @@ LeitorCSV::Resultado LeitorCSV::ler(TabelaContatos &tabela, const QString &texto
             buffer.append(QChar(CR));
         } else {
             if (!Texto::emBranco(buffer))
-                guardar(buffer);
-            novaLinha();
+                guardar(a);
+            novaLinha(a);
             buffer.resize(0);
         }
     };
 
-    qsizetype i = 0;
-    while (pos < limite && !cancelado) {
-        if (i >= n) {
-            // The break added after a last line that had none: its CR is walked, its LF is not.
-            if (!passarAte(pos + 1))
-                break;
-            tratarCR();
-            continue;
-        }
+    qsizetype i = de;
+    qsizetype relatado = de;
+    while (i < ate) {
         const char16_t c = fonte[i].unicode();
         if (c == CR || c == LF) {
             if (!passarAte(pos + 1))
                 break;
+            const bool fechaLinha = !emAspas;
             tratarCR();
             i += (c == CR && i + 1 < n && fonte[i + 1] == LF) ? 2 : 1;
-            if (pos >= limite)
-                break;
+            if (i >= n)
+                break; // the last break: its LF is not walked
             if (!passarAte(pos + 1))
                 break;
             buffer.append(QChar(LF)); // in quotes part of the field; outside, trimmed away later
+            if (fechaLinha) {
+                if (conducao.guardarFins)
+                    a.fins.push_back(i);
+                if (conducao.encontro) {
+                    const auto achado = std::lower_bound(conducao.encontro->begin(), conducao.encontro->end(), i);
+                    if (achado != conducao.encontro->end() && *achado == i) {
+                        conducao.encontrouEm = achado - conducao.encontro->begin();
+                        return true;
+                    }
+                }
+                if (conducao.parar && conducao.parar->load(std::memory_order_relaxed)) {
+                    a.interrompido = true;
+                    return false;
+                }
+                if (conducao.andados && i - relatado >= 65536) {
+                    conducao.andados->fetch_add(i - relatado, std::memory_order_relaxed);
+                    relatado = i;
+                }
+            }
             continue;
         }
         if (c == 0) {
@@ -227,7 +250,7 @@ LeitorCSV::Resultado LeitorCSV::ler(TabelaContatos &tabela, const QString &texto
                         break;
                 } else if (c == ASPAS && (depois == delim || depois == CR)) {
                     if (!buffer.isEmpty())
-                        guardar(buffer);
+                        guardar(a);
                     buffer.resize(0);
                     emAspas = false;
                 } else {
@@ -238,34 +261,151 @@ LeitorCSV::Resultado LeitorCSV::ler(TabelaContatos &tabela, const QString &texto
                 emAspas = true;
             } else {
                 if (!buffer.isEmpty())
-                    guardar(buffer);
+                    guardar(a);
                 buffer.resize(0);
-                ++m_coluna;
+                ++a.coluna;
             }
             ++i;
             continue;
         }
         // A run of ordinary characters (inside quotes, the delimiter is one of them).
         qsizetype j = i + 1;
-        const qsizetype maximo = std::min(n, i + (limite - pos));
-        while (j < maximo) {
+        while (j < ate) {
             const char16_t d = fonte[j].unicode();
             if (d == CR || d == LF || d == 0 || d == ASPAS || (d == delim && !emAspas))
                 break;
             ++j;
         }
         buffer.append(fonte + i, j - i);
-        const qsizetype ate = pos + (j - i);
+        const qsizetype alvo = pos + (j - i);
         i = j;
-        if (!passarAte(ate))
+        if (!passarAte(alvo))
             break;
+    }
+    if (conducao.andados)
+        conducao.andados->fetch_add(std::max<qsizetype>(i, relatado) - relatado, std::memory_order_relaxed);
+    // The break added after a last line that had none: its CR is walked, its LF is not.
+    if (!cancelado && i >= n && ate == n && n > 0 && fonte[n - 1] != QChar(CR) && fonte[n - 1] != QChar(LF)) {
+        if (passarAte(pos + 1))
+            tratarCR();
+    }
+    a.interrompido = cancelado;
+    return !cancelado;
+}
+
+LeitorCSV::Resultado LeitorCSV::lerEmPedacos(Andamento &final, const QString &texto, qsizetype tamanhoPedaco,
+                                             Progresso *progresso) const
+{
+    const qsizetype n = texto.size();
+    const QChar *fonte = texto.constData();
+    // Every piece starts just after a LF. A piece's walk supposes it starts a row outside
+    // quotes; that holds when the walk before it ended outside quotes. When it did not (a quoted
+    // cell holding a line break), the walk before it goes on into the piece until both walks
+    // end a row at the same place: from there they are the same walk.
+    std::vector<qsizetype> inicios{0};
+    for (qsizetype corte = tamanhoPedaco; corte < n; corte += tamanhoPedaco) {
+        if (corte <= inicios.back())
+            continue;
+        const qsizetype lf = texto.indexOf(QChar(LF), corte);
+        if (lf < 0 || lf + 1 >= n)
+            break;
+        if (lf + 1 > inicios.back())
+            inicios.push_back(lf + 1);
+    }
+    const qsizetype pedacos = qsizetype(inicios.size());
+    inicios.push_back(n);
+    std::vector<Andamento> estados(static_cast<size_t>(pedacos));
+
+    const qsizetype total = tamanhoNormalizado(texto);
+    const qsizetype passosTotal = std::max<qsizetype>(total - 1, 0) / 100;
+    qsizetype passosDados = 0;
+    std::atomic<bool> parar{false};
+    std::atomic<qsizetype> andados{0};
+    // The progress window steps as the pieces advance, as often as one walk would step it.
+    auto passarAte = [&](qsizetype alvo) {
+        while (progresso && passosDados < alvo && !parar.load()) {
+            ++passosDados;
+            progresso->stepProgress(QString(), progresso->mostraLegendasAgora()
+                                                   ? QStringLiteral("Processados: ") + Texto::formatarContador(passosDados * 100)
+                                                   : QString());
+            if (progresso->cancelou())
+                parar.store(true);
+        }
+    };
+    Paralelo::paraCada(
+        pedacos,
+        [&](qsizetype primeiro, qsizetype ultimo) {
+            for (qsizetype k = primeiro; k < ultimo; ++k) {
+                Andamento &a = estados[size_t(k)];
+                a.linhas.reserve(size_t((inicios[size_t(k) + 1] - inicios[size_t(k)]) / 32 + 1));
+                Conducao conducao;
+                conducao.guardarFins = k > 0;
+                conducao.parar = &parar;
+                conducao.andados = &andados;
+                andar(a, fonte, n, inicios[size_t(k)], inicios[size_t(k) + 1], conducao);
+            }
+        },
+        [&]() { passarAte(std::min(passosTotal, qsizetype(double(andados.load()) * double(total) / double(n)) / 100)); }, 1);
+    passarAte(passosTotal);
+    const bool cancelado = parar.load();
+
+    // The pieces joined in order; `final` goes on from the last row of the first piece.
+    final = std::move(estados[0]);
+    size_t linhas = 0;
+    for (const Andamento &pedaco : estados)
+        linhas += pedaco.linhas.size();
+    final.linhas.reserve(linhas + 1);
+    for (qsizetype k = 1; k < pedacos && !final.interrompido; ++k) {
+        Andamento &pedaco = estados[size_t(k)];
+        if (final.emAspas) {
+            Conducao conducao;
+            conducao.encontro = &pedaco.fins;
+            andar(final, fonte, n, inicios[size_t(k)], inicios[size_t(k) + 1], conducao);
+            if (conducao.encontrouEm < 0)
+                continue; // never met: the piece was read by this walk
+            // Met after the row that ends at fins[encontrouEm]: the piece's rows after it stand.
+            pedaco.linhas.erase(pedaco.linhas.begin(), pedaco.linhas.begin() + conducao.encontrouEm + 1);
+            final.celulas.swap(pedaco.celulas);
+            final.usadas = pedaco.usadas;
+            final.coluna = pedaco.coluna;
+            final.buffer.swap(pedaco.buffer);
+            final.emAspas = pedaco.emAspas;
+        } else {
+            final.celulas.swap(pedaco.celulas);
+            final.usadas = pedaco.usadas;
+            final.coluna = pedaco.coluna;
+            final.buffer.swap(pedaco.buffer);
+            final.emAspas = pedaco.emAspas;
+        }
+        final.interrompido = pedaco.interrompido;
+        std::move(pedaco.linhas.begin(), pedaco.linhas.end(), std::back_inserter(final.linhas));
+        pedaco = Andamento{};
+    }
+    return cancelado ? Resultado::Cancelado : Resultado::Lido;
+}
+
+LeitorCSV::Resultado LeitorCSV::ler(TabelaContatos &tabela, const QString &texto, int linhaInicial,
+                                    Progresso *progresso)
+{
+    const qsizetype n = texto.size();
+    const qsizetype tamanhoPedaco =
+        m_tamanhoPedaco > 0 ? m_tamanhoPedaco : std::max<qsizetype>(qsizetype(1) << 20, n / (4 * Paralelo::nucleos()));
+    Andamento a;
+    Resultado resultado = Resultado::Lido;
+    if (n >= 2 * tamanhoPedaco && (m_tamanhoPedaco > 0 || Paralelo::nucleos() > 1)) {
+        resultado = lerEmPedacos(a, texto, tamanhoPedaco, progresso);
+    } else {
+        a.linhas.reserve(size_t(n / 32 + 1));
+        Conducao conducao;
+        conducao.progresso = progresso;
+        if (!andar(a, texto.constData(), n, 0, n, conducao))
+            resultado = Resultado::Cancelado;
     }
 
     // What was read replaces the rows from linhaInicial on; the row being read stays as the
     // last one (blank when the file ended with its line break).
-    novaLinha();
+    novaLinha(a);
     tabela.setRowCount(std::max(linhaInicial, 1));
-    tabela.adicionarLinhas(std::move(m_linhas));
-    m_linhas = std::vector<LinhaCompacta>();
-    return cancelado ? Resultado::Cancelado : Resultado::Lido;
+    tabela.adicionarLinhas(std::move(a.linhas));
+    return resultado;
 }

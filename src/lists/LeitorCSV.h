@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <atomic>
 #include <vector>
 
 #include "lists/LinhaCompacta.h"
@@ -37,18 +38,49 @@ public:
     // Reads `texto` into `tabela` from row `linhaInicial` on: rows from there are replaced by
     // the file's lines and one blank row after them. The table's ColCount must already hold
     // the columns. `progresso` may be null. Rows read before a cancel stay.
+    // A big text is read in pieces on every core; the table is the same as one walk gives.
     Resultado ler(TabelaContatos &tabela, const QString &texto, int linhaInicial, Progresso *progresso);
 
+    // Pieces of at least this many characters (0: chosen from the text and the cores; a text
+    // shorter than two pieces is read in one walk). Lets tests cut small texts into many pieces.
+    void setTamanhoPedaco(qsizetype caracteres) { m_tamanhoPedaco = caracteres; }
+
 private:
-    void guardar(const QString &buffer);
-    void novaLinha();
+    // Where a walk over part of the text stands: the row being read and the rows read.
+    struct Andamento
+    {
+        // The cells of the row being read, reused from row to row (no string is made per cell);
+        // `usadas` of them hold this row's values, the rest are empty.
+        std::vector<QString> celulas;
+        int usadas = 0;
+        int coluna = 0;
+        QString buffer;
+        bool emAspas = false;
+        bool interrompido = false;
+        std::vector<LinhaCompacta> linhas;
+        // Where the line after each row read begins (kept by the pieces after the first).
+        std::vector<qsizetype> fins;
+    };
+    // What a walk does besides reading: steps the progress window (the one-walk read), keeps
+    // row ends, stops on a flag, or stops where another piece's walk ended a row.
+    struct Conducao
+    {
+        Progresso *progresso = nullptr;
+        bool guardarFins = false;
+        const std::atomic<bool> *parar = nullptr;
+        std::atomic<qsizetype> *andados = nullptr;
+        const std::vector<qsizetype> *encontro = nullptr;
+        qsizetype encontrouEm = -1; // index in *encontro where the walk met it
+    };
+
+    // Walks fonte[de, ate) of the whole text (ate: just after a LF, or the text's end),
+    // going on from `a`. False when stopped by a cancel.
+    bool andar(Andamento &a, const QChar *fonte, qsizetype n, qsizetype de, qsizetype ate, Conducao &conducao) const;
+    Resultado lerEmPedacos(Andamento &final, const QString &texto, qsizetype tamanhoPedaco, Progresso *progresso) const;
+    void guardar(Andamento &a) const;
+    void novaLinha(Andamento &a) const;
 
     QChar m_delimitador;
     int m_colunas;
-    int m_coluna = 0;
-    // The cells of the row being read, reused from row to row (no string is made per cell);
-    // m_usadas of them hold this row's values, the rest are empty.
-    std::vector<QString> m_celulas;
-    int m_usadas = 0;
-    std::vector<LinhaCompacta> m_linhas;
+    qsizetype m_tamanhoPedaco = 0;
 };

@@ -426,6 +426,25 @@ void TabelaContatos::excluirLinhasMarcadas(int inicio, const QList<bool> &marcad
     fimReset();
 }
 
+void TabelaContatos::esvaziarColuna(int coluna)
+{
+    if (coluna < 0 || coluna >= m_colunas || RowCount() < 2)
+        return;
+    // Each row is its own block: the rows are rewritten on every core, nothing else is touched.
+    Paralelo::paraCada(
+        qsizetype(m_linhas.size()) - 1,
+        [this, coluna](qsizetype a, qsizetype b) {
+            for (qsizetype k = a; k < b; ++k) {
+                LinhaCompacta &linha = m_linhas[size_t(k) + 1];
+                if (coluna < linha.tamanho() && linha.comprimento(coluna) > 0)
+                    linha = linha.comCelula(coluna, QStringView());
+            }
+        },
+        nullptr, 16384);
+    if (avisar())
+        Q_EMIT dataChanged(index(0, coluna), index(RowCount() - 2, coluna), {Qt::DisplayRole, Qt::EditRole});
+}
+
 void TabelaContatos::limitarPosicoes()
 {
     const int ultima = std::max(RowCount() - 1, 1);

@@ -87,6 +87,9 @@ public:
     // Removes, in one pass, every row inicio + k for which marcadas[k] is true (never the header);
     // the other rows keep their order. A table left without data rows keeps one blank row.
     void excluirLinhasMarcadas(int inicio, const QList<bool> &marcadas);
+    // Empties one column in every data row at once (the rows on every core), with one change
+    // notice for the whole column.
+    void esvaziarColuna(int coluna);
 
     // View state.
     int Col() const { return m_col; }

@@ -21,6 +21,26 @@ QStringList TextoColado::linhas(const QString &texto)
     return saida;
 }
 
+std::vector<QStringView> TextoColado::vistasDasLinhas(const QString &texto)
+{
+    std::vector<QStringView> saida;
+    const QStringView v(texto);
+    const qsizetype n = v.size();
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = v[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        saida.push_back(v.sliced(inicio, i - inicio));
+        if (c == u'\r' && i + 1 < n && v[i + 1] == u'\n')
+            ++i;
+        inicio = i + 1;
+    }
+    if (inicio < n)
+        saida.push_back(v.sliced(inicio));
+    return saida;
+}
+
 std::optional<QChar> TextoColado::detectarSeparador(const QString &linha)
 {
     for (QChar s : {QChar(u'\t'), QChar(u';'), QChar(u',')}) {

@@ -517,13 +517,7 @@ void CLEnvioMensagens::registrarNoDiario(DiarioEnvio::Registro::Tipo tipo, int l
 
 void CLEnvioMensagens::btnResetarClick()
 {
-    for (const QString &nome : {QStringLiteral("status"), QStringLiteral("envio")}) {
-        const int c = m_negGrid.colunabyNameGetIndice(m_grid, nome);
-        if (c < 0)
-            continue;
-        for (int linha = 1; linha < m_grid.RowCount(); ++linha)
-            m_grid.setCelula(c, linha, QString());
-    }
+    m_negGrid.esvaziarColunas(m_grid, {QStringLiteral("status"), QStringLiteral("envio")});
 }
 
 QCoro::Task<> CLEnvioMensagens::esperarHoraPermitida()

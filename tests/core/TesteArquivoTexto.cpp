@@ -3,6 +3,7 @@
 #include "support/PastasTemporarias.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 TEST(ArquivoTexto, cp1252IdaEVolta)
 {
@@ -85,4 +86,31 @@ TEST(ArquivoTexto, pareceTexto)
     };
     for (const auto &c : casos)
         EXPECT_EQ(ArquivoTexto::pareceTexto(c.bytes), c.texto) << c.nome;
+}
+
+// A big file is decoded in blocks on every core: characters of two, three and four bytes and
+// U+FEFF fall across the block edges and come out as one decoding gives them; a file that is
+// not UTF-8 past the first blocks is still read as Windows-1252.
+TEST(ArquivoTexto, decodificarEmBlocosDaOMesmoTexto)
+{
+    const QByteArray trechos[] = {"a", "\xC3\xA7", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xEF\xBB\xBF", "\n"};
+    std::mt19937 aleatorio(7);
+    QByteArray utf8 = "a";
+    while (utf8.size() < (20 << 20))
+        utf8 += trechos[aleatorio() % std::size(trechos)];
+    int pulsos = 0;
+    const auto pulso = [&pulsos]() { ++pulsos; };
+    const QString texto = ArquivoTexto::decodificar(utf8, pulso);
+    EXPECT_EQ(texto, QString::fromUtf8(utf8));
+    QByteArray cp1252 = utf8;
+    cp1252[cp1252.size() - 5] = '\xE7';
+    cp1252[cp1252.size() - 4] = 'a';
+    EXPECT_EQ(ArquivoTexto::decodificar(cp1252, pulso), ArquivoTexto::decodificarCp1252(cp1252));
+    EXPECT_EQ(ArquivoTexto::decodificarCp1252(cp1252, pulso), ArquivoTexto::decodificarCp1252(cp1252));
+    // Encoding on every core: the same bytes, and no bytes when one character does not fit.
+    QString ansi = ArquivoTexto::decodificarCp1252(cp1252);
+    EXPECT_EQ(ArquivoTexto::codificarCp1252(ansi, pulso), ArquivoTexto::codificarCp1252(ansi));
+    EXPECT_EQ(ArquivoTexto::codificarCp1252(ansi, pulso).value_or(QByteArray()), cp1252);
+    ansi[ansi.size() - 3] = QChar(0x4E2D);
+    EXPECT_FALSE(ArquivoTexto::codificarCp1252(ansi, pulso).has_value());
 }

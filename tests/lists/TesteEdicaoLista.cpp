@@ -172,3 +172,40 @@ TEST_F(Edicao, duplicarECopiarColuna)
     EXPECT_EQ(seletores.ultimoTitulo, QStringLiteral("Coluna a ser excluída:"));
     EXPECT_EQ(t.linha(0), (QStringList{"", "Coluna 2 (cópia)"}));
 }
+
+// A paste of a million rows is made rows on every core: the same rows, steps and legends as a
+// small paste of the same lines gives, and a cancel keeps a beginning of them.
+TEST_F(Edicao, colarGrandeDaOMesmoQueColarPequeno)
+{
+    const QString unidade = QStringLiteral("Ana \"Zé\";5511;\r\n ; \njoão;;5521;extra\rsó \U0001F600\n\n");
+    t.substituirTudo(1, {{"whatsapp"}, {}});
+    neg.executarColar(t, unidade, true, QString());
+    const QList<QStringList> pequena = dados();
+    ASSERT_EQ(pequena.size(), 5);
+    const int vezes = (1 << 20) / int(unidade.size()) + 1;
+    QList<QStringList> esperado;
+    for (int i = 0; i < vezes; ++i)
+        esperado += pequena;
+    const qint64 linhas = 5LL * vezes;
+
+    t.substituirTudo(1, {{"whatsapp"}, {}});
+    neg.executarColar(t, unidade.repeated(vezes), false, QString());
+    EXPECT_EQ(t.ColCount(), 4);
+    EXPECT_EQ(dados(), esperado);
+    EXPECT_EQ(progresso.passos, (linhas + 9) / 10);
+    EXPECT_EQ(progresso.historicoLegenda2.mid(0, 3), (QStringList{"Processados: ", "Processados: 10", "Processados: 20"}));
+    EXPECT_EQ(t.Row(), 1);
+
+    t.substituirTudo(1, {{"whatsapp"}, {}});
+    progresso.cancelarNoPasso = 3;
+    neg.executarColar(t, unidade.repeated(vezes), false, QString());
+    EXPECT_EQ(mensagens.ultimo(), QStringLiteral("Operação cancelada"));
+    EXPECT_FALSE(progresso.cancelou());
+    // As with a small paste, the blank row the table had stays first after a cancel.
+    const QList<QStringList> coladas = dados();
+    ASSERT_GE(coladas.size(), 1);
+    ASSERT_LE(coladas.size(), esperado.size() + 1);
+    EXPECT_TRUE(t.linhaEmBranco(1));
+    for (int r = 1; r < coladas.size(); ++r)
+        ASSERT_EQ(coladas.at(r), esperado.at(r - 1)) << "linha " << r;
+}

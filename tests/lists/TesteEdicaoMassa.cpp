@@ -180,6 +180,59 @@ TEST_F(EdicaoMassa, cancelarAoDecidirNaoMudaNada)
     EXPECT_FALSE(t.editado());
 }
 
+// The window shows legends only now and then; between, the steps go in blocks: every row is
+// still stepped once, the count shown is the count so far, and a cancel still changes nothing.
+TEST_F(EdicaoMassa, passosEmBlocosEntreAsPinturas)
+{
+    // Legends again 700 steps after the last ones shown.
+    class ProgressoQuePintaAsVezes : public ProgressoFalso
+    {
+    public:
+        bool mostraLegendasAgora() const override { return passos >= proxima; }
+        void stepProgress(const QString &a, const QString &b, const QString &c) override
+        {
+            ProgressoFalso::stepProgress(a, b, c);
+            if (!c.isEmpty()) {
+                proxima = passos + 700;
+                ultimaLegenda3 = c;
+            }
+        }
+        void setProgress(const QString &o, qint64 m, const QString &a, const QString &b, const QString &c) override
+        {
+            passosPorEtapa.append(passos);
+            ProgressoFalso::setProgress(o, m, a, b, c);
+        }
+        qint64 proxima = 0;
+        QString ultimaLegenda3;
+        QList<qint64> passosPorEtapa;
+    };
+    QStringList valores;
+    for (int i = 0; i < 3000; ++i)
+        valores.append(QString::number(i % 1000));
+    const QStringList primeiros = valores.mid(0, 1000);
+    for (const qint64 cancelarEm : {0, 1500}) {
+        ProgressoQuePintaAsVezes p;
+        p.cancelarNoPasso = cancelarEm;
+        CLEdicaoMassa e(mensagens, p);
+        carregar(valores);
+        e.utilDeletarColunaRepetida(t, 0);
+        if (cancelarEm > 0) {
+            EXPECT_EQ(dados(t), valores);
+            EXPECT_LE(p.passos, cancelarEm + 1024);
+            continue;
+        }
+        EXPECT_EQ(dados(t), primeiros);
+        // Each row walked once, then each row kept once (the fake counts from its last start).
+        EXPECT_EQ(p.passosPorEtapa.last(), 3000);
+        EXPECT_EQ(p.passos, 1000);
+        // Legends at rows 1, 1,026 and 2,051 (one block of 1,024 after each); at row 2,051 the
+        // repeats so far are rows 1,001 to 2,051.
+        EXPECT_EQ(p.historicoLegenda2, (QStringList{"Processadas: 1", "Processadas: 1.026", "Processadas: 2.051"}));
+        EXPECT_EQ(p.ultimaLegenda3, QStringLiteral("Repetidos: 1.051"));
+        EXPECT_EQ(p.legenda3, QStringLiteral("Repetidos: 2.000"));
+    }
+}
+
 TEST_F(EdicaoMassa, cancelarAoReescreverNaoPerdeLinhas)
 {
     ProgressoCancelaEm cancela(QStringLiteral("Atualizando tabela de dados.."));

@@ -231,3 +231,38 @@ TEST_F(Exportacao, visaoDoBancoViraTabelaPelosTitulos)
     EXPECT_EQ(t.RowCount(), 3);
     EXPECT_TRUE(t.visivel());
 }
+
+// A big list's lines are made on every core and written off the window's thread: the file is
+// the one two small exports of its halves make, in Windows-1252 or, with a character that does
+// not fit, in UTF-8; the window steps once per line and a cancel writes nothing.
+TEST_F(Exportacao, listaGrandeDaOMesmoArquivoQueListasPequenas)
+{
+    const int linhas = CLExportacao::linhasEmParalelo + 4000;
+    const int metade = linhas / 2;
+    for (const QString &estranho : {QStringLiteral("Müller"), QStringLiteral("\U0001F600")}) {
+        auto exportar = [&](int de, int ate, const QString &nome) {
+            QList<QStringList> rows{{"nome", "whatsapp", "obs"}};
+            for (int r = de; r < ate; ++r)
+                rows.append({QStringLiteral("Zé \"%1\"").arg(r), QStringLiteral("5511%1").arg(r),
+                             r % 7 == 0 ? QStringLiteral("a;b[enter]c ") + estranho : QString()});
+            TabelaContatos tab;
+            tab.substituirTudo(3, rows);
+            const QString arquivo = pastas.noAtual(nome);
+            EXPECT_TRUE(exp.saveToText(tab, arquivo, true));
+            return lerArquivo(arquivo);
+        };
+        const QByteArray inteiro = exportar(0, linhas, QStringLiteral("grande.txt"));
+        EXPECT_EQ(progresso.passos, linhas + 2);
+        const QByteArray primeira = exportar(0, metade, QStringLiteral("a.txt"));
+        QByteArray segunda = exportar(metade, linhas, QStringLiteral("b.txt"));
+        segunda.remove(0, segunda.indexOf("\r\n") + 2); // its header, and its mark if any
+        EXPECT_TRUE(inteiro == primeira + segunda) << estranho.toStdString();
+        EXPECT_EQ(inteiro.startsWith("\xEF\xBB\xBF"), estranho.size() == 2);
+    }
+    TabelaContatos grande;
+    grande.substituirTudo(1, QList<QStringList>(linhas, QStringList{"5511"}));
+    progresso.cancelarNoPasso = 10;
+    EXPECT_FALSE(exp.saveToText(grande, pastas.noAtual(QStringLiteral("cancelada.txt")), true));
+    EXPECT_EQ(mensagens.ultimo(), QStringLiteral("Procedimento cancelado"));
+    EXPECT_FALSE(QFile::exists(pastas.noAtual(QStringLiteral("cancelada.txt"))));
+}

@@ -1,6 +1,7 @@
 #include "core/AreaTransferencia.h"
 #include "core/Texto.h"
 #include "lists/CLNegGrid.h"
+#include "lists/LeitorCSV.h"
 #include "lists/TabelaContatos.h"
 #include "support/ImpressaoQt.h"
 #include "support/MensagensFalsas.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <random>
 #include <unistd.h>
 
 namespace {
@@ -245,4 +247,68 @@ TEST_F(Leitura, listasDaPlanilhaEmQuatroFormatosDaoAMesmaTabela)
         for (int r = 0; r < referencia.RowCount(); ++r)
             EXPECT_EQ(outra.linha(r), referencia.linha(r)) << nome << " linha " << r;
     }
+}
+
+// A big text is read in pieces on every core, each piece guessing that it starts a row outside
+// quotes; random texts full of quoted line breaks, doubled and stray quotes, CR, NUL and
+// characters beyond Latin-1, cut into pieces of every small size, give the table one walk gives.
+TEST(LeituraEmPedacos, daAMesmaTabelaQueUmaLeituraSo)
+{
+    const QStringList pedacosDeTexto = {QStringLiteral("a"), QStringLiteral("Jo\u00e3o"), QStringLiteral("\U0001F600"),
+                                        QStringLiteral(" "), QStringLiteral(";"), QStringLiteral("\""),
+                                        QStringLiteral("\"\""), QStringLiteral("\n"), QStringLiteral("\r\n"),
+                                        QStringLiteral("\r"), QString(QChar(0)), QStringLiteral("5511")};
+    auto ler = [](const QString &texto, qsizetype pedaco, ProgressoFalso *progresso) {
+        TabelaContatos t;
+        t.setColCount(3);
+        LeitorCSV leitor(u';', 3);
+        leitor.setTamanhoPedaco(pedaco);
+        const LeitorCSV::Resultado r = leitor.ler(t, texto, 1, progresso);
+        QList<QStringList> linhas;
+        for (int i = 0; i < t.RowCount(); ++i)
+            linhas.append(t.linha(i));
+        return std::make_pair(r, linhas);
+    };
+    std::mt19937 aleatorio(19);
+    for (int caso = 0; caso < 300; ++caso) {
+        QString texto;
+        const int tamanho = 1 + int(aleatorio() % 400);
+        while (texto.size() < tamanho)
+            texto += pedacosDeTexto.at(int(aleatorio() % pedacosDeTexto.size()));
+        ProgressoFalso umaSo;
+        const auto esperado = ler(texto, texto.size() + 1, &umaSo);
+        for (const qsizetype pedaco : {1, 2, 3, 5, 8, 13, 40}) {
+            ProgressoFalso emPedacos;
+            const auto lido = ler(texto, pedaco, &emPedacos);
+            ASSERT_EQ(lido.first, LeitorCSV::Resultado::Lido);
+            ASSERT_EQ(lido.second, esperado.second) << "caso " << caso << ", pedaços de " << pedaco << ": "
+                                                    << texto.toStdString();
+            // One walk passes over the step a NUL stands on; the pieces step as often as there are
+            // hundreds of characters.
+            if (!texto.contains(QChar(0))) {
+                EXPECT_EQ(emPedacos.passos, umaSo.passos);
+            }
+        }
+    }
+}
+
+TEST(LeituraEmPedacos, cancelarGuardaOComecoDaLista)
+{
+    QString texto;
+    for (int i = 0; i < 2000; ++i)
+        texto += QStringLiteral("\"nome %1\nsegue\";5511%1\n").arg(i);
+    TabelaContatos inteira, cancelada;
+    for (TabelaContatos *t : {&inteira, &cancelada})
+        t->setColCount(2);
+    LeitorCSV leitor(u';', 2);
+    leitor.setTamanhoPedaco(997);
+    ASSERT_EQ(leitor.ler(inteira, texto, 1, nullptr), LeitorCSV::Resultado::Lido);
+    ASSERT_EQ(inteira.RowCount(), 2002);
+    ProgressoFalso progresso;
+    progresso.cancelarNoPasso = 5;
+    EXPECT_EQ(leitor.ler(cancelada, texto, 1, &progresso), LeitorCSV::Resultado::Cancelado);
+    // Every row kept but the one being read when the cancel came is a row of the whole list.
+    ASSERT_GE(cancelada.RowCount(), 2);
+    for (int r = 1; r + 1 < cancelada.RowCount(); ++r)
+        ASSERT_EQ(cancelada.linha(r), inteira.linha(r)) << "linha " << r;
 }

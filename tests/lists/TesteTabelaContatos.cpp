@@ -103,6 +103,30 @@ TEST(TabelaContatos, ocultaNaoAvisaEAoMostrarReiniciaUmaVez)
     EXPECT_EQ(t.rowCount(), 1000);
 }
 
+// "Resetar envio" on a big list: one column emptied in every data row, rows shorter than it and
+// the header left as they were, and one notice for the column instead of one per row.
+TEST(TabelaContatos, esvaziarColunaDeUmaVez)
+{
+    TabelaContatos t;
+    t.setColCount(3);
+    t.setRowCount(50002);
+    t.setLinha(0, {QStringLiteral("nome"), QStringLiteral("status"), QStringLiteral("envio")});
+    for (int r = 1; r <= 50000; ++r)
+        t.setLinha(r, r % 3 == 0 ? QStringList{QStringLiteral("só nome")}
+                                  : QStringList{QStringLiteral("n%1").arg(r), QStringLiteral("Enviado \U0001F600"), QStringLiteral("x")});
+    QSignalSpy mudou(&t, &QAbstractItemModel::dataChanged);
+    t.esvaziarColuna(1);
+    ASSERT_EQ(mudou.count(), 1);
+    EXPECT_EQ(mudou.at(0).at(0).value<QModelIndex>(), t.index(0, 1));
+    EXPECT_EQ(mudou.at(0).at(1).value<QModelIndex>(), t.index(50000, 1));
+    EXPECT_EQ(t.celula(1, 0), QStringLiteral("status"));
+    for (int r = 1; r <= 50000; ++r) {
+        const QStringList esperada = r % 3 == 0 ? QStringList{QStringLiteral("só nome"), QString(), QString()}
+                                                : QStringList{QStringLiteral("n%1").arg(r), QString(), QStringLiteral("x")};
+        ASSERT_EQ(t.linha(r), esperada) << "linha " << r;
+    }
+}
+
 TEST(TabelaContatos, selecaoECelulaAtualFicamDentro)
 {
     TabelaContatos t;
