@@ -21,7 +21,9 @@
 #include "messaging/PaginaLog.h"
 #include "messaging/PaginaMensagem.h"
 #include "messaging/PaginaOcupada.h"
+#include "messaging/ModeloPrevisao.h"
 #include "messaging/PaineisStatus.h"
+#include "messaging/TfrmPrevisaoEnvio.h"
 #include "messaging/RestauracaoEnvio.h"
 #include "messaging/TfrmConfigEnvio.h"
 
@@ -622,6 +624,11 @@ void TfrmWhatsBasic::criarFaixaEnvio()
     pnProgresso->hide();
     auto *faixa = new QHBoxLayout(pnEnvio);
     faixa->addWidget(btnEnviar);
+    btnPrevisualizar = new QPushButton(QStringLiteral("Pré-visualizar envio"), pnEnvio);
+    btnPrevisualizar->setObjectName(QStringLiteral("btnPrevisualizar"));
+    btnPrevisualizar->setToolTip(QStringLiteral("Ver, para cada contato, o que o envio mandaria — sem enviar nada"));
+    faixa->addWidget(btnPrevisualizar);
+    connect(btnPrevisualizar, &QPushButton::clicked, this, &TfrmWhatsBasic::btnPrevisualizarClick);
     faixa->addWidget(btnCancelarEnvio);
     faixa->addWidget(pnProgresso, 1);
     faixa->addStretch(0);
@@ -747,6 +754,30 @@ void TfrmWhatsBasic::atualizarBarraCondicao()
     pnCondicao->setVisible(c.condicaoAtiva());
 }
 
+void TfrmWhatsBasic::btnPrevisualizarClick()
+{
+    if (!gEnvio || gEnvio->emExecucao())
+        return;
+    try {
+        verificarMensagem();
+    } catch (const AbortoSilencioso &) {
+        return;
+    }
+    auto *modelo = new ModeloPrevisao(gEnvio->preverEnvio());
+    auto *janela = new TfrmPrevisaoEnvio(modelo, this);
+    janela->setWindowFlag(Qt::Window);
+    janela->setAttribute(Qt::WA_DeleteOnClose);
+    connect(janela, &TfrmPrevisaoEnvio::exportarPedido, this, [this, modelo]() {
+        TabelaContatos tabela;
+        modelo->paraTabela(tabela);
+        auto *exportacao = new TfrmExport(m_mensagens, m_progresso, m_areaTransferencia, m_pastas, frmInput);
+        exportacao->carregarGrid(tabela, false);
+        connect(this, &QObject::destroyed, exportacao, &QWidget::close);
+        exportacao->show();
+    });
+    janela->show();
+}
+
 void TfrmWhatsBasic::btnEnviarClick()
 {
     try {
@@ -762,6 +793,7 @@ void TfrmWhatsBasic::mostrarFaixaExecucao(bool executando, const QString &legend
 {
     btnCancelarEnvio->setVisible(executando);
     btnEnviar->setVisible(!executando);
+    btnPrevisualizar->setVisible(!executando);
     pnProgresso->setVisible(executando);
     if (executando) {
         lbProgresso->setText(legenda);

@@ -170,6 +170,8 @@ public:
     CLEnvioMensagens *envio() const { return gEnvio.get(); }
     // The send button: the document's check, then the send settings with their start button.
     void btnEnviarClick();
+    // "Pré-visualizar envio": what the run would do with every row, nothing sent.
+    void btnPrevisualizarClick();
     // A send run, as the send settings start it.
     QCoro::Task<> iniciarEnvioMensagens();
     // "Validar números" of the main window.
@@ -187,6 +189,7 @@ public:
     QPushButton *pnStatusEnvio = nullptr;
     QWidget *pnEnvio = nullptr;
     QPushButton *btnEnviar = nullptr;
+    QPushButton *btnPrevisualizar = nullptr;
     QPushButton *btnCancelarEnvio = nullptr;
     QWidget *pnProgresso = nullptr;
     QLabel *lbProgresso = nullptr;

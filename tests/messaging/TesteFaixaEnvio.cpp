@@ -4,7 +4,9 @@
 #include "lists/TabelaContatos.h"
 #include "lists/GestosTabelaContatos.h"
 #include "messaging/CLEnvioMensagens.h"
+#include "messaging/ModeloPrevisao.h"
 #include "messaging/PaginaOcupada.h"
+#include "messaging/TfrmPrevisaoEnvio.h"
 #include "messaging/TfrmConfigEnvio.h"
 #include "messaging/TfrmWhatsBasic.h"
 #include "support/ImpressaoQt.h"
@@ -28,6 +30,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <QAction>
 #include <functional>
@@ -300,4 +303,24 @@ TEST_F(FaixaEnvioTeste, umaListaReabertaRecebeDeVoltaOsResultadosQueNaoForamSalv
     EXPECT_TRUE(mensagens.textos().first().startsWith(QStringLiteral("O último envio não terminou normalmente")));
     EXPECT_EQ(depoisDaQueda.gGridFile, arquivo);
     EXPECT_FALSE(QFileInfo::exists(marcador));
+}
+
+TEST_F(FaixaEnvioTeste, preVisualizarMostraCadaLinhaSemEnviarNemEscrever)
+{
+    janela.mmoMensagem->setPlainText(QStringLiteral("#mensagem\nOi {whatsapp}"));
+    janela.gridDados->substituirTudo(2, {{QStringLiteral("whatsapp"), QStringLiteral("status")},
+                                         {QStringLiteral("5511911111111"), QString()},
+                                         {QStringLiteral("5511922222222"), QStringLiteral("Processado")}});
+    janela.btnPrevisualizar->click();
+    auto *previa = janela.findChild<TfrmPrevisaoEnvio *>();
+    ASSERT_NE(previa, nullptr);
+    EXPECT_TRUE(previa->lbResumo->text().contains(QStringLiteral("Serão enviados: 1")));
+    EXPECT_TRUE(previa->lbResumo->text().contains(QStringLiteral("Status preenchido: 1")));
+    QAbstractItemModel *m = previa->tabela->model();
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(m->index(0, ModeloPrevisao::ColMensagem).data().toString(), QStringLiteral("Oi 5511911111111"));
+    EXPECT_EQ(m->index(1, ModeloPrevisao::ColMotivo).data().toString(), QStringLiteral("Status preenchido"));
+    EXPECT_EQ(nav.contar(QStringLiteral("navegar")), 0);
+    EXPECT_EQ(status(1), QString());
+    previa->close();
 }
