@@ -3,6 +3,7 @@
 // 3 s (a fixed seed). Prints the time per contact next to the sum of the waits the run prescribes
 // for one contact (its fixed waits, the pauses it drew and one 100-ms round per page read):
 //   ours=<seconds per contact> prescribed=<seconds per contact> peak_mib=<MiB>
+// pombalestro_bench_envio preview <linhas>: the send preview over that many rows.
 #include "ApoioBench.h"
 #include "app/ArgumentosMotor.h"
 #include "browser/ClienteTreino.h"
@@ -20,6 +21,8 @@
 #include "messaging/CLEnvioMensagens.h"
 #include "messaging/ConfigEnvio.h"
 #include "messaging/LogGeral.h"
+
+#include "support/NavegadorNulo.h"
 
 #include <QApplication>
 #include <QDir>
@@ -146,6 +149,39 @@ private:
 };
 } // namespace
 
+// "Pré-visualizar envio" over a list of `linhas` rows (two text blocks, a variation and a
+// placeholder): the seconds it takes, nothing opened. Prints "ours=<s> peak_mib=<MiB>".
+int medirPrevisao(int linhas)
+{
+    RelogioQt relogio;
+    MensagensMudas mensagens;
+    SeletoresMudos seletores;
+    AreaTransferenciaQt area;
+    RegistroBench registro(QStringLiteral(POMBALESTRO_CONFIG_TEXTO));
+    NavegadorNulo navegador;
+    CLNegGrid negGrid(mensagens, seletores);
+    TabelaContatos grid;
+    QList<QStringList> tabela{{QStringLiteral("whatsapp"), QStringLiteral("nome")}};
+    for (int i = 0; i < linhas; ++i)
+        tabela << QStringList{QStringLiteral("55119%1").arg(70000000 + i, 8, 10, QLatin1Char('0')), QStringLiteral("Contato %1").arg(i)};
+    grid.substituirTudo(2, tabela);
+    LogGeral log(relogio);
+    ConfigEnvio config;
+    config.usarCodPais = false;
+    CLEnvioMensagens envio(navegador, relogio, registro, mensagens, area, config, negGrid, grid, log);
+    envio.documento = []() { return QStringLiteral("#mensagem\n{Olá|Oi} {nome}, tudo bem?\n\n#mensagem\nAté logo"); };
+    QElapsedTimer tempo;
+    tempo.start();
+    const PrevisaoEnvio previsao = envio.preverEnvio();
+    const double segundos = tempo.elapsed() / 1000.0;
+    if (previsao.aEnviar() != linhas) {
+        std::fprintf(stderr, "a previsão não conta todas as linhas\n");
+        return 1;
+    }
+    std::printf("ours=%.3f peak_mib=%.0f\n", segundos, picoMiB());
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
@@ -159,8 +195,10 @@ int main(int argc, char **argv)
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", ArgumentosMotor::switches(::geteuid() == 0).join(QLatin1Char(' ')).toLocal8Bit());
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.size() >= 3 && args.at(1) == QLatin1String("preview"))
+        return medirPrevisao(args.at(2).toInt());
     if (args.size() < 3 || args.at(1) != QLatin1String("run")) {
-        std::fprintf(stderr, "uso: pombalestro_bench_envio run <contatos>\n");
+        std::fprintf(stderr, "uso: pombalestro_bench_envio run <contatos> | preview <linhas>\n");
         return 2;
     }
     const int contatos = args.at(2).toInt();
