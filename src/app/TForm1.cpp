@@ -441,6 +441,7 @@ QCoro::Task<> TForm1::btnPombalestroClick()
                 if (principal && principal->travarJanelaWhatsapp)
                     principal->travarJanelaWhatsapp();
             };
+            m_app.frmNavegador->travarGeometriaDoEnvio = ligacao.travarJanelaWhatsapp;
             ligacao.abrirWhatsappWeb = [principal]() {
                 if (principal)
                     Falhas::iniciarDesacoplado(principal->abrirWhatsappWeb());

@@ -509,14 +509,24 @@ void TfrmNavegador::mnuVerificarConfigClick()
         connect(frmVerificacaoConfig, &TfrmVerificacaoConfig::verificarDeNovo, this, &TfrmNavegador::mnuVerificarConfigClick);
     }
     QPointer<TfrmVerificacaoConfig> janela(frmVerificacaoConfig);
-    verificarConfiguracao([janela](QList<VerificacaoConfig::LinhaVerificacao> linhas) {
-        if (!janela)
-            return;
-        janela->mostrar(linhas);
-        janela->show();
-        janela->raise();
-        janela->activateWindow();
-    });
+    const auto verificar = [this, janela]() {
+        verificarConfiguracao([janela](QList<VerificacaoConfig::LinhaVerificacao> linhas) {
+            if (!janela)
+                return;
+            janela->mostrar(linhas);
+            janela->show();
+            janela->raise();
+            janela->activateWindow();
+        });
+    };
+    // The click points assume the window's geometry during a run: the page is checked at that size,
+    // once it has been laid out again.
+    if (travarGeometriaDoEnvio) {
+        travarGeometriaDoEnvio();
+        QTimer::singleShot(500, this, verificar);
+    } else {
+        verificar();
+    }
 }
 
 void TfrmNavegador::SpeedButton2Click()

@@ -83,6 +83,9 @@ public:
     // Reads category "whatsapp" and the page shown now and hands the judged rows to `pronto`
     // (later, from the event loop). Changes no value.
     void verificarConfiguracao(std::function<void(QList<VerificacaoConfig::LinhaVerificacao>)> pronto);
+    // Puts the window at the fixed geometry a run uses (the main window sets it), so that
+    // "Verificar configuração" checks the points where a run clicks them.
+    std::function<void()> travarGeometriaDoEnvio;
     void SpeedButton2Click();
     void tmScrollTimer();
 
