@@ -9,7 +9,6 @@
 #include "browser/ClienteTreino.h"
 #include "browser/TfrmNavegador.h"
 #include "core/AbortoSilencioso.h"
-#include "core/AleatorioQt.h"
 #include "core/Navegador.h"
 #include "core/Mensagens.h"
 #include "core/Registro.h"
@@ -22,6 +21,7 @@
 #include "messaging/ConfigEnvio.h"
 #include "messaging/LogGeral.h"
 
+#include "support/AleatorioGravado.h"
 #include "support/NavegadorNulo.h"
 
 #include <QApplication>
@@ -132,21 +132,6 @@ QCoro::Task<> rodar(QCoro::Task<> tarefa, bool *fim)
 constexpr double esperasPorContato = 2 + 0.5 + 2 + 1 + 1 + 1 + 0.5 + 0.1 + 0.5 + 0.2;
 constexpr double esperaPrimeiraAbertura = 5;
 
-// The seeded source, adding up the pauses it gave (in tenths of a second, as the run draws them).
-class AleatorioSomado : public Aleatorio
-{
-public:
-    qint64 entre(qint64 menor, qint64 maior) override
-    {
-        const qint64 v = m_semente.entre(menor, maior);
-        sorteios << v;
-        return v;
-    }
-    QList<qint64> sorteios;
-
-private:
-    AleatorioQt m_semente{2026};
-};
 } // namespace
 
 // "Pré-visualizar envio" over a list of `linhas` rows (two text blocks, a variation and a
@@ -235,7 +220,7 @@ int main(int argc, char **argv)
     config.pausa = QStringLiteral("1");
     config.pausaAte = QStringLiteral("3");
     config.pausaSistema = QStringLiteral("0");
-    AleatorioSomado aleatorio;
+    AleatorioGravado aleatorio(2026);
     NavegadorContado contado(janela->navegador());
     CLEnvioMensagens envio(contado, relogio, registro, mensagens, area, config, negGrid, grid, log);
     envio.documento = []() { return QStringLiteral("#mensagem\nOlá {nome}, esta é uma mensagem de teste."); };

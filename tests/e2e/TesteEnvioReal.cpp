@@ -562,19 +562,12 @@ TEST(EnvioReal, processoMortoNoMeioDoEnvioNaoRepeteNinguem)
 // do-not-contact list that receive nothing.
 TEST(EnvioReal, ritmoVariacoesENaoContatarNoClienteDeTreino)
 {
-    QTemporaryDir pastas;
-    prepararMotor(pastas);
-    RelogioAcelerado relogio;
-    relogio.fator = 16;
-    MensagensFalsas mensagens;
-    AreaTransferenciaQt area;
-    auto janela = criarJanela(pastas, relogio, mensagens, area);
-    RegistroFalso registro;
-    ASSERT_NO_FATAL_FAILURE(configurarTreino(registro));
+    MotorDeTreino m;
+    m.relogio.fator = 16;
     const QString inicio = ClienteTreino::endereco + QStringLiteral("/");
-    ASSERT_NO_FATAL_FAILURE(abrirPagina(*janela, inicio));
-    janela->activateWindow();
-    js(*janela, QStringLiteral("treino.registro = []; sessionStorage.removeItem('treino.registro');"));
+    ASSERT_NO_FATAL_FAILURE(abrirPagina(*m.janela, inicio));
+    m.janela->activateWindow();
+    js(*m.janela, QStringLiteral("treino.registro = []; sessionStorage.removeItem('treino.registro');"));
 
     QTemporaryDir trabalho;
     QDir(trabalho.path()).mkpath(QStringLiteral("dados"));
@@ -584,13 +577,13 @@ TEST(EnvioReal, ritmoVariacoesENaoContatarNoClienteDeTreino)
         f.write("+55 (11) 97000-0005\n5511970000031\n");
     }
     SeletoresFalsos seletores;
-    CLNegGrid negGrid(mensagens, seletores);
+    CLNegGrid negGrid(m.mensagens, seletores);
     TabelaContatos grid;
     QList<QStringList> linhas{{QStringLiteral("whatsapp"), QStringLiteral("nome")}};
     for (int i = 0; i < 40; ++i)
         linhas << QStringList{QStringLiteral("55119700000%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Contato %1").arg(i)};
     grid.substituirTudo(2, linhas);
-    LogGeral log(relogio);
+    LogGeral log(m.relogio);
     ConfigEnvio config;
     config.tipoEnvio = ConfigEnvio::Forcar;
     config.usarCodPais = true;
@@ -600,7 +593,7 @@ TEST(EnvioReal, ritmoVariacoesENaoContatarNoClienteDeTreino)
     config.pausaProgramada = true;
     config.pausaProgramadaACadaDe = config.pausaProgramadaACadaAte = QStringLiteral("20");
     config.pausaProgramadaMinutosDe = config.pausaProgramadaMinutosAte = QStringLiteral("1");
-    CLEnvioMensagens envio(janela->navegador(), relogio, registro, mensagens, area, config, negGrid, grid, log);
+    CLEnvioMensagens envio(m.janela->navegador(), m.relogio, m.registro, m.mensagens, m.area, config, negGrid, grid, log);
     envio.pastaTrabalho = trabalho.path();
     envio.documento = []() { return QStringLiteral("#mensagem\n{Olá|Oi|Bom dia}, {nome}!"); };
     QStringList contagens;
@@ -611,7 +604,7 @@ TEST(EnvioReal, ritmoVariacoesENaoContatarNoClienteDeTreino)
     QList<qint64> ciclos;
     QObject::connect(&log, &QAbstractItemModel::rowsInserted, [&]() {
         if (log.entradas().last().texto.contains(QStringLiteral("Ciclo de envio efetuado!")))
-            ciclos << relogio.msDecorridos();
+            ciclos << m.relogio.msDecorridos();
     });
 
     esperarTarefa(envio.iniciarEnvioMensagens(), 170000);
@@ -620,7 +613,7 @@ TEST(EnvioReal, ritmoVariacoesENaoContatarNoClienteDeTreino)
         historico << e.texto;
 
     const QJsonArray registroCliente =
-        QJsonDocument::fromJson(js(*janela, QStringLiteral("JSON.stringify(treino.registro.filter(e => e.tipo === 'texto'))"))
+        QJsonDocument::fromJson(js(*m.janela, QStringLiteral("JSON.stringify(treino.registro.filter(e => e.tipo === 'texto'))"))
                                     .toString()
                                     .toUtf8())
             .array();
@@ -651,6 +644,6 @@ TEST(EnvioReal, ritmoVariacoesENaoContatarNoClienteDeTreino)
         maior = std::max(maior, ciclos.at(i) - ciclos.at(i - 1));
     }
     EXPECT_GT(gaps.size(), 10);
-    EXPECT_GE(maior, 60000 / relogio.fator);
-    janela.reset();
+    EXPECT_GE(maior, 60000 / m.relogio.fator);
+    m.janela.reset();
 }

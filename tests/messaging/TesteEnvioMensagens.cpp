@@ -1,5 +1,4 @@
 #include "core/AbortoSilencioso.h"
-#include "core/AleatorioQt.h"
 #include "core/AreaTransferencia.h"
 #include "core/RelogioVirtual.h"
 #include "lists/CLNegGrid.h"
@@ -10,6 +9,7 @@
 #include "messaging/ContagemDiaria.h"
 #include "messaging/ListaNaoContatar.h"
 #include "messaging/LogGeral.h"
+#include "support/AleatorioGravado.h"
 #include "support/ImpressaoQt.h"
 #include "support/MensagensFalsas.h"
 #include "support/NavegadorFalso.h"
@@ -1043,21 +1043,6 @@ TEST_F(EnvioTeste, usarFormaValidadaPoeNoWhatsappAFormaQueTemConta)
 }
 
 namespace {
-// The seeded source, keeping every draw, so a test knows the pauses the run was given.
-class AleatorioGravado : public Aleatorio
-{
-public:
-    qint64 entre(qint64 menor, qint64 maior) override
-    {
-        const qint64 v = m_semente.entre(menor, maior);
-        sorteios << v;
-        return v;
-    }
-    QList<qint64> sorteios;
-
-private:
-    AleatorioQt m_semente{42};
-};
 
 QList<QStringList> contatos(int n, int primeiro = 0)
 {
