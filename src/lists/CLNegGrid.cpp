@@ -346,16 +346,9 @@ void CLNegGrid::executarColar(TabelaContatos &gGrid, const QString &texto, bool 
 {
     {
         VisaoOculta oculta(gGrid);
+        bool cancelado = false;
         if (!Texto::emBranco(texto) && texto.size() >= colagemGrande) {
-            if (!colarEmPedacos(gGrid, texto, silent, separador)) {
-                m_progresso->ocultar();
-                m_mensagens.mostrarInformacao(QStringLiteral("Operação cancelada"));
-                m_progresso->setCancelou(false);
-            } else {
-                if (gGrid.linhaEmBranco(1) && gGrid.RowCount() > 2)
-                    gGrid.excluirLinha(1);
-                gGrid.setCelulaAtual(gGrid.Col(), 1);
-            }
+            cancelado = !colarEmPedacos(gGrid, texto, silent, separador);
         } else if (!Texto::emBranco(texto)) {
             const QStringList linhas = TextoColado::linhas(texto);
             const std::optional<QChar> sep = separador.isEmpty()
@@ -368,7 +361,6 @@ void CLNegGrid::executarColar(TabelaContatos &gGrid, const QString &texto, bool 
             QList<QStringList> novas;
             novas.reserve(total);
             int largura = gGrid.ColCount();
-            bool cancelado = false;
             for (int i = 0; i < total; ++i) {
                 QStringList cels = TextoColado::celulas(linhas.at(i), sep);
                 largura = std::max(largura, static_cast<int>(cels.size()));
@@ -383,15 +375,15 @@ void CLNegGrid::executarColar(TabelaContatos &gGrid, const QString &texto, bool 
             // Rows pasted before a cancel stay.
             gGrid.setColCount(largura);
             gGrid.adicionarLinhas(std::move(novas));
-            if (cancelado) {
-                m_progresso->ocultar();
-                m_mensagens.mostrarInformacao(QStringLiteral("Operação cancelada"));
-                m_progresso->setCancelou(false);
-            } else {
-                if (gGrid.linhaEmBranco(1) && gGrid.RowCount() > 2)
-                    gGrid.excluirLinha(1);
-                gGrid.setCelulaAtual(gGrid.Col(), 1);
-            }
+        }
+        if (cancelado) {
+            m_progresso->ocultar();
+            m_mensagens.mostrarInformacao(QStringLiteral("Operação cancelada"));
+            m_progresso->setCancelou(false);
+        } else if (!Texto::emBranco(texto)) {
+            if (gGrid.linhaEmBranco(1) && gGrid.RowCount() > 2)
+                gGrid.excluirLinha(1);
+            gGrid.setCelulaAtual(gGrid.Col(), 1);
         }
         if (!silent)
             m_progresso->ocultar();
