@@ -19,8 +19,7 @@ constexpr char16_t tabela80[32] = {
 } // namespace
 
 namespace {
-// Texts from this size on are encoded and decoded on every core.
-constexpr qsizetype textoGrande = 8 << 20;
+constexpr qsizetype textoGrande = bytesDeTextoGrande;
 
 void decodificarCp1252Trecho(const char *origem, QChar *destino, qsizetype n)
 {
@@ -105,6 +104,62 @@ std::optional<QByteArray> codificarCp1252(const QString &texto, const std::funct
     return saida;
 }
 
+namespace {
+// Where blocks of about `bloco` bytes of bytes[de, end) begin, each on a character's first byte
+// (so each is whole UTF-8 on its own), and the end.
+std::vector<qsizetype> cortesUtf8(const QByteArray &bytes, qsizetype de, qsizetype bloco)
+{
+    const auto *b = reinterpret_cast<const unsigned char *>(bytes.constData());
+    std::vector<qsizetype> cortes{de};
+    for (qsizetype corte = de + bloco; corte < bytes.size(); corte += bloco) {
+        qsizetype c = corte;
+        for (int volta = 0; volta < 3 && (b[c] & 0xC0) == 0x80; ++volta)
+            --c;
+        if (c > cortes.back())
+            cortes.push_back(c);
+    }
+    cortes.push_back(bytes.size());
+    return cortes;
+}
+} // namespace
+
+std::optional<qsizetype> unidadesUtf8(const QByteArray &bytes, qsizetype de, const std::function<void()> &pulso,
+                                      bool comSubstituicoes)
+{
+    const std::vector<qsizetype> cortes = cortesUtf8(bytes, de, qsizetype(1) << 20);
+    std::atomic<qsizetype> unidades{0};
+    std::atomic<bool> falhou{false};
+    Paralelo::paraCada(
+        qsizetype(cortes.size()) - 1,
+        [&](qsizetype primeiro, qsizetype ultimo) {
+            for (qsizetype k = primeiro; k < ultimo && !falhou.load(std::memory_order_relaxed); ++k) {
+                QStringDecoder utf8(QStringConverter::Utf8,
+                                    QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+                const QString parte = utf8(QByteArrayView(bytes).sliced(cortes[size_t(k)], cortes[size_t(k) + 1] - cortes[size_t(k)]));
+                if (utf8.hasError() && !comSubstituicoes) {
+                    falhou.store(true);
+                    return;
+                }
+                unidades.fetch_add(parte.size());
+            }
+        },
+        pulso, 1);
+    if (falhou.load())
+        return std::nullopt;
+    return unidades.load();
+}
+
+QString decodificarTrecho(QByteArrayView bytes, Codificacao codificacao)
+{
+    if (codificacao == Codificacao::Cp1252) {
+        QString saida(bytes.size(), Qt::Uninitialized);
+        decodificarCp1252Trecho(bytes.data(), saida.data(), bytes.size());
+        return saida;
+    }
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    return utf8(bytes);
+}
+
 QString decodificar(const QByteArray &bytes)
 {
     // Only the mark itself is passed over: a text that begins with the character U+FEFF (written
@@ -140,15 +195,7 @@ QString decodificar(const QByteArray &bytes, const std::function<void()> &pulso)
     // The characters of each block are counted first, so each block is decoded straight into
     // its place in the text.
     const auto *b = reinterpret_cast<const unsigned char *>(bytes.constData());
-    std::vector<qsizetype> cortes{0};
-    for (qsizetype corte = bloco; corte < bytes.size(); corte += bloco) {
-        qsizetype c = corte;
-        for (int volta = 0; volta < 3 && (b[c] & 0xC0) == 0x80; ++volta)
-            --c;
-        if (c > cortes.back())
-            cortes.push_back(c);
-    }
-    cortes.push_back(bytes.size());
+    const std::vector<qsizetype> cortes = cortesUtf8(bytes, 0, bloco);
     const qsizetype blocos = qsizetype(cortes.size()) - 1;
     // UTF-16 units of each block, counted as whole UTF-8 gives them: one per first byte, two
     // for a four-byte character. Text that is not UTF-8 is caught by the decoder below.

@@ -22,6 +22,19 @@ QString decodificar(const QByteArray &bytes);
 // The same, calling `pulso` now and then while a big file is decoded (the window keeps answering).
 QString decodificar(const QByteArray &bytes, const std::function<void()> &pulso);
 
+// What a big file without a UTF-16 mark is decoded as, one piece at a time.
+enum class Codificacao { Utf8, Cp1252 };
+// From this size on, texts are encoded and decoded on every core.
+constexpr qsizetype bytesDeTextoGrande = qsizetype(8) << 20;
+// The UTF-16 length of bytes[de, end) read as UTF-8, decoded on every core into scratch space
+// only (while `pulso` is called); no value when they are not UTF-8, unless `comSubstituicoes`
+// (then what is not UTF-8 counts as the replacement characters the decoder puts in).
+std::optional<qsizetype> unidadesUtf8(const QByteArray &bytes, qsizetype de, const std::function<void()> &pulso,
+                                      bool comSubstituicoes = false);
+// Whole characters of a text in `codificacao` (a range cut just after a line feed is one):
+// decoded as the whole text would decode them. A U+FEFF at its start is a character, not a mark.
+QString decodificarTrecho(QByteArrayView bytes, Codificacao codificacao);
+
 // A file of text, not a picture, a workbook or a program. Refused are only files that are
 // plainly something else: a NUL byte or a known binary signature in the first block, or, over a
 // sample large enough to judge, more than one byte in ten a control byte other than tab and line

@@ -102,14 +102,13 @@ std::optional<CLNegGrid::ConteudoLista> CLNegGrid::carregarLista(const QString &
             m_mensagens.mostrarAviso(QStringLiteral("A primeira folha da planilha %1 está vazia: não há dados para carregar.").arg(filename));
             return std::nullopt;
         }
-        return ConteudoLista{QString(), std::move(leitura.linhas)};
+        return ConteudoLista{TextoDaLista(), std::move(leitura.linhas)};
     }
 
     const bool ehTexto = ArquivoTexto::pareceTexto(bytes);
-    QString texto = ArquivoTexto::decodificar(bytes, []() { QCoreApplication::processEvents(); });
-    bytes = QByteArray();
+    TextoDaLista texto = TextoDaLista::deBytes(std::move(bytes), []() { QCoreApplication::processEvents(); });
     // NUL counts as blank: a file of NULs and blanks has no data either.
-    if (Texto::emBranco(texto)) {
+    if (texto.emBranco()) {
         m_mensagens.mostrarAviso(QStringLiteral("O arquivo %1 está vazio: não há dados para carregar.").arg(filename));
         return std::nullopt;
     }
@@ -125,8 +124,8 @@ std::optional<CLNegGrid::ConteudoLista> CLNegGrid::carregarLista(const QString &
 CLNegGrid::ResultadoAbrir CLNegGrid::importarLista(TabelaContatos &gGrid, const ConteudoLista &conteudo,
                                                    const QString &delimitador)
 {
-    const QString &texto = conteudo.texto;
-    const QStringView primeira = LeitorCSV::primeiraLinha(texto);
+    const TextoDaLista &texto = conteudo.texto;
+    const QString primeira = texto.primeiraLinha();
     const QChar delim = delimitador.isEmpty() ? LeitorCSV::detectarDelimitador(primeira) : delimitador.at(0);
     int colunas = LeitorCSV::contarColunas(primeira, delim);
     if (conteudo.planilha) {
@@ -179,7 +178,7 @@ CLNegGrid::ResultadoAbrir CLNegGrid::importarLista(TabelaContatos &gGrid, const 
         }
         return ResultadoAbrir::Lido;
     }
-    const qsizetype total = LeitorCSV::tamanhoNormalizado(texto);
+    const qsizetype total = texto.tamanhoNormalizado();
     m_progresso->setProgress(QStringLiteral("Carregando dados..."), total / 100,
                              QStringLiteral("Total de caracteres: ") + Texto::formatarContador(total),
                              QStringLiteral("Processados: 0"));

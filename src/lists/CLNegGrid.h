@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Pastas.h"
+#include "lists/TextoDaLista.h"
 
 #include <QPair>
 #include <QString>
@@ -113,7 +114,7 @@ private:
     // A list file read into memory: its text, or the rows of a workbook's first sheet.
     struct ConteudoLista
     {
-        QString texto;
+        TextoDaLista texto;
         std::optional<QList<QStringList>> planilha;
     };
     // No value (after telling the user) when the file cannot be read as a list.

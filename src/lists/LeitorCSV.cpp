@@ -15,16 +15,6 @@ constexpr char16_t LF = u'\n';
 constexpr char16_t ASPAS = u'"';
 } // namespace
 
-QStringView LeitorCSV::primeiraLinha(const QString &texto)
-{
-    QStringView v(texto);
-    for (qsizetype i = 0; i < v.size(); ++i) {
-        if (v[i] == CR || v[i] == LF)
-            return v.first(i);
-    }
-    return v;
-}
-
 QChar LeitorCSV::detectarDelimitador(QStringView linha)
 {
     bool tab = false, pontoVirgula = false;
@@ -55,54 +45,6 @@ int LeitorCSV::contarColunas(QStringView linha, QChar delimitador)
             ++pecas;
     }
     return pecas;
-}
-
-qsizetype LeitorCSV::tamanhoNormalizado(const QString &texto)
-{
-    const qsizetype n = texto.size();
-    if (n == 0)
-        return 0;
-    const char16_t *d = reinterpret_cast<const char16_t *>(texto.constData());
-    // The usual file (LF only): every LF becomes two characters. The breaks of a big text are
-    // counted on every core.
-    std::atomic<qsizetype> quebras{0};
-    std::atomic<bool> temCR{false};
-    Paralelo::paraCada(
-        n,
-        [&](qsizetype de, qsizetype ate) {
-            qsizetype lf = 0;
-            bool cr = false;
-            for (qsizetype i = de; i < ate; ++i) {
-                lf += d[i] == LF;
-                cr |= d[i] == CR;
-            }
-            quebras.fetch_add(lf);
-            if (cr)
-                temCR.store(true);
-        },
-        nullptr, qsizetype(1) << 22);
-    if (!temCR.load())
-        return n + quebras.load() + (d[n - 1] == LF ? 0 : 2);
-    qsizetype total = 0;
-    bool quebraNoFim = false;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = texto[i].unicode();
-        if (c == CR) {
-            if (i + 1 < n && texto[i + 1] == LF)
-                ++i;
-            total += 2;
-            quebraNoFim = true;
-        } else if (c == LF) {
-            total += 2;
-            quebraNoFim = true;
-        } else {
-            ++total;
-            quebraNoFim = false;
-        }
-    }
-    if (n > 0 && !quebraNoFim)
-        total += 2;
-    return total;
 }
 
 void LeitorCSV::guardar(Andamento &a) const
@@ -142,8 +84,13 @@ void LeitorCSV::novaLinha(Andamento &a) const
     a.coluna = 0;
 }
 
-bool LeitorCSV::andar(Andamento &a, const QChar *fonte, qsizetype n, qsizetype de, qsizetype ate, Conducao &conducao) const
+bool LeitorCSV::andar(Andamento &a, QStringView trecho, bool fimDoTexto, Conducao &conducao) const
 {
+    // Reads never go past the part: it ends with a LF (or is the text's end), and only a CR,
+    // a quote or a delimiter looks at the character after it.
+    const QChar *fonte = trecho.data();
+    const qsizetype n = trecho.size();
+    const qsizetype ate = n;
     const char16_t delim = m_delimitador.unicode();
     QString &buffer = a.buffer;
     bool &emAspas = a.emAspas;
@@ -176,7 +123,7 @@ bool LeitorCSV::andar(Andamento &a, const QChar *fonte, qsizetype n, qsizetype d
     // The character after position i of the source, as the normalised text has it.
     auto seguinte = [&](qsizetype i) -> char16_t {
         if (i + 1 >= n)
-            return CR; // the break of the last line
+            return CR; // the break of the last line (only the text's end is reached here)
         const char16_t c = fonte[i + 1].unicode();
         return c == LF ? CR : c;
     };
@@ -191,8 +138,8 @@ bool LeitorCSV::andar(Andamento &a, const QChar *fonte, qsizetype n, qsizetype d
         }
     };
 
-    qsizetype i = de;
-    qsizetype relatado = de;
+    qsizetype i = 0;
+    qsizetype relatado = 0;
     while (i < ate) {
         const char16_t c = fonte[i].unicode();
         if (c == CR || c == LF) {
@@ -201,7 +148,7 @@ bool LeitorCSV::andar(Andamento &a, const QChar *fonte, qsizetype n, qsizetype d
             const bool fechaLinha = !emAspas;
             tratarCR();
             i += (c == CR && i + 1 < n && fonte[i + 1] == LF) ? 2 : 1;
-            if (i >= n)
+            if (i >= n && fimDoTexto)
                 break; // the last break: its LF is not walked
             if (!passarAte(pos + 1))
                 break;
@@ -285,7 +232,7 @@ bool LeitorCSV::andar(Andamento &a, const QChar *fonte, qsizetype n, qsizetype d
     if (conducao.andados)
         conducao.andados->fetch_add(std::max<qsizetype>(i, relatado) - relatado, std::memory_order_relaxed);
     // The break added after a last line that had none: its CR is walked, its LF is not.
-    if (!cancelado && i >= n && ate == n && n > 0 && fonte[n - 1] != QChar(CR) && fonte[n - 1] != QChar(LF)) {
+    if (!cancelado && i >= n && fimDoTexto && n > 0 && fonte[n - 1] != QChar(CR) && fonte[n - 1] != QChar(LF)) {
         if (passarAte(pos + 1))
             tratarCR();
     }
@@ -293,30 +240,33 @@ bool LeitorCSV::andar(Andamento &a, const QChar *fonte, qsizetype n, qsizetype d
     return !cancelado;
 }
 
-LeitorCSV::Resultado LeitorCSV::lerEmPedacos(Andamento &final, const QString &texto, qsizetype tamanhoPedaco,
+LeitorCSV::Resultado LeitorCSV::lerEmPedacos(Andamento &final, const TextoDaLista &texto, qsizetype tamanhoPedaco,
                                              Progresso *progresso) const
 {
-    const qsizetype n = texto.size();
-    const QChar *fonte = texto.constData();
     // Every piece starts just after a LF. A piece's walk supposes it starts a row outside
     // quotes; that holds when the walk before it ended outside quotes. When it did not (a quoted
     // cell holding a line break), the walk before it goes on into the piece until both walks
     // end a row at the same place: from there they are the same walk.
-    std::vector<qsizetype> inicios{0};
-    for (qsizetype corte = tamanhoPedaco; corte < n; corte += tamanhoPedaco) {
+    // Positions here are the source's (bytes of a text kept as bytes); each walk counts its
+    // own from its piece's start.
+    const qsizetype fim = texto.fim();
+    std::vector<qsizetype> inicios{texto.inicio()};
+    for (qsizetype corte = inicios.back() + tamanhoPedaco; corte < fim; corte += tamanhoPedaco) {
         if (corte <= inicios.back())
             continue;
-        const qsizetype lf = texto.indexOf(QChar(LF), corte);
-        if (lf < 0 || lf + 1 >= n)
+        const qsizetype lf = texto.proximaQuebra(corte);
+        if (lf < 0 || lf + 1 >= fim)
             break;
         if (lf + 1 > inicios.back())
             inicios.push_back(lf + 1);
     }
     const qsizetype pedacos = qsizetype(inicios.size());
-    inicios.push_back(n);
+    inicios.push_back(fim);
+    auto ultimo = [&](qsizetype k) { return k + 1 == pedacos; };
     std::vector<Andamento> estados(static_cast<size_t>(pedacos));
 
-    const qsizetype total = tamanhoNormalizado(texto);
+    const qsizetype n = std::max<qsizetype>(texto.unidades(), 1);
+    const qsizetype total = texto.tamanhoNormalizado();
     const qsizetype passosTotal = std::max<qsizetype>(total - 1, 0) / 100;
     qsizetype passosDados = 0;
     std::atomic<bool> parar{false};
@@ -334,15 +284,17 @@ LeitorCSV::Resultado LeitorCSV::lerEmPedacos(Andamento &final, const QString &te
     };
     Paralelo::paraCada(
         pedacos,
-        [&](qsizetype primeiro, qsizetype ultimo) {
-            for (qsizetype k = primeiro; k < ultimo; ++k) {
+        [&](qsizetype primeiro, qsizetype ultimoDaFaixa) {
+            for (qsizetype k = primeiro; k < ultimoDaFaixa; ++k) {
                 Andamento &a = estados[size_t(k)];
-                a.linhas.reserve(size_t((inicios[size_t(k) + 1] - inicios[size_t(k)]) / 32 + 1));
+                QString decodificado; // the piece's characters of a text kept as bytes, freed after the walk
+                const QStringView trecho = texto.trecho(inicios[size_t(k)], inicios[size_t(k) + 1], decodificado);
+                a.linhas.reserve(size_t(trecho.size() / 32 + 1));
                 Conducao conducao;
                 conducao.guardarFins = k > 0;
                 conducao.parar = &parar;
                 conducao.andados = &andados;
-                andar(a, fonte, n, inicios[size_t(k)], inicios[size_t(k) + 1], conducao);
+                andar(a, trecho, ultimo(k), conducao);
             }
         },
         [&]() { passarAte(std::min(passosTotal, qsizetype(double(andados.load()) * double(total) / double(n)) / 100)); }, 1);
@@ -360,23 +312,18 @@ LeitorCSV::Resultado LeitorCSV::lerEmPedacos(Andamento &final, const QString &te
         if (final.emAspas) {
             Conducao conducao;
             conducao.encontro = &pedaco.fins;
-            andar(final, fonte, n, inicios[size_t(k)], inicios[size_t(k) + 1], conducao);
+            QString decodificado;
+            andar(final, texto.trecho(inicios[size_t(k)], inicios[size_t(k) + 1], decodificado), ultimo(k), conducao);
             if (conducao.encontrouEm < 0)
                 continue; // never met: the piece was read by this walk
             // Met after the row that ends at fins[encontrouEm]: the piece's rows after it stand.
             pedaco.linhas.erase(pedaco.linhas.begin(), pedaco.linhas.begin() + conducao.encontrouEm + 1);
-            final.celulas.swap(pedaco.celulas);
-            final.usadas = pedaco.usadas;
-            final.coluna = pedaco.coluna;
-            final.buffer.swap(pedaco.buffer);
-            final.emAspas = pedaco.emAspas;
-        } else {
-            final.celulas.swap(pedaco.celulas);
-            final.usadas = pedaco.usadas;
-            final.coluna = pedaco.coluna;
-            final.buffer.swap(pedaco.buffer);
-            final.emAspas = pedaco.emAspas;
         }
+        final.celulas.swap(pedaco.celulas);
+        final.usadas = pedaco.usadas;
+        final.coluna = pedaco.coluna;
+        final.buffer.swap(pedaco.buffer);
+        final.emAspas = pedaco.emAspas;
         final.interrompido = pedaco.interrompido;
         std::move(pedaco.linhas.begin(), pedaco.linhas.end(), std::back_inserter(final.linhas));
         pedaco = Andamento{};
@@ -387,18 +334,28 @@ LeitorCSV::Resultado LeitorCSV::lerEmPedacos(Andamento &final, const QString &te
 LeitorCSV::Resultado LeitorCSV::ler(TabelaContatos &tabela, const QString &texto, int linhaInicial,
                                     Progresso *progresso)
 {
-    const qsizetype n = texto.size();
-    const qsizetype tamanhoPedaco =
-        m_tamanhoPedaco > 0 ? m_tamanhoPedaco : std::max<qsizetype>(qsizetype(1) << 20, n / (4 * Paralelo::nucleos()));
+    return ler(tabela, TextoDaLista(texto), linhaInicial, progresso);
+}
+
+LeitorCSV::Resultado LeitorCSV::ler(TabelaContatos &tabela, const TextoDaLista &texto, int linhaInicial,
+                                    Progresso *progresso)
+{
+    const qsizetype n = texto.fim() - texto.inicio();
+    // Pieces of a text kept as bytes are small: every core holds its piece's characters at once.
+    const qsizetype tamanhoPedaco = m_tamanhoPedaco > 0 ? m_tamanhoPedaco
+                                    : texto.guardaBytes() ? qsizetype(1) << 18
+                                                          : std::max<qsizetype>(qsizetype(1) << 20, n / (4 * Paralelo::nucleos()));
     Andamento a;
     Resultado resultado = Resultado::Lido;
     if (n >= 2 * tamanhoPedaco && (m_tamanhoPedaco > 0 || Paralelo::nucleos() > 1)) {
         resultado = lerEmPedacos(a, texto, tamanhoPedaco, progresso);
     } else {
-        a.linhas.reserve(size_t(n / 32 + 1));
+        QString decodificado;
+        const QStringView tudo = texto.trecho(texto.inicio(), texto.fim(), decodificado);
+        a.linhas.reserve(size_t(tudo.size() / 32 + 1));
         Conducao conducao;
         conducao.progresso = progresso;
-        if (!andar(a, texto.constData(), n, 0, n, conducao))
+        if (!andar(a, tudo, true, conducao))
             resultado = Resultado::Cancelado;
     }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lists/LinhaCompacta.h"
+#include "lists/TextoDaLista.h"
 
 class Progresso;
 class TabelaContatos;
@@ -23,15 +24,11 @@ class LeitorCSV
 public:
     enum class Resultado { Lido, Cancelado };
 
-    // Up to the first CR or LF.
-    static QStringView primeiraLinha(const QString &texto);
     // Tab if the line has one, else ";" if it has one, else ",".
     static QChar detectarDelimitador(QStringView linha);
     // Pieces of the line split at every delimiter; a delimiter at the very end adds none and an
     // empty line counts as one.
     static int contarColunas(QStringView linha, QChar delimitador);
-    // Length of the text once every line ends with CR LF (the last one included).
-    static qsizetype tamanhoNormalizado(const QString &texto);
 
     LeitorCSV(QChar delimitador, int colunas) : m_delimitador(delimitador), m_colunas(colunas) {}
 
@@ -40,8 +37,10 @@ public:
     // the columns. `progresso` may be null. Rows read before a cancel stay.
     // A big text is read in pieces on every core; the table is the same as one walk gives.
     Resultado ler(TabelaContatos &tabela, const QString &texto, int linhaInicial, Progresso *progresso);
+    // The same over a file's text; one kept as bytes is decoded one piece at a time.
+    Resultado ler(TabelaContatos &tabela, const TextoDaLista &texto, int linhaInicial, Progresso *progresso);
 
-    // Pieces of at least this many characters (0: chosen from the text and the cores; a text
+    // Pieces of at least this many characters (bytes, for a text kept as bytes) (0: chosen from the text and the cores; a text
     // shorter than two pieces is read in one walk). Lets tests cut small texts into many pieces.
     void setTamanhoPedaco(qsizetype caracteres) { m_tamanhoPedaco = caracteres; }
 
@@ -73,10 +72,11 @@ private:
         qsizetype encontrouEm = -1; // index in *encontro where the walk met it
     };
 
-    // Walks fonte[de, ate) of the whole text (ate: just after a LF, or the text's end),
-    // going on from `a`. False when stopped by a cancel.
-    bool andar(Andamento &a, const QChar *fonte, qsizetype n, qsizetype de, qsizetype ate, Conducao &conducao) const;
-    Resultado lerEmPedacos(Andamento &final, const QString &texto, qsizetype tamanhoPedaco, Progresso *progresso) const;
+    // Walks `trecho`, a part of the text that ends just after a LF or, when `fimDoTexto`, at the
+    // text's end, going on from `a`. Positions (row ends, meeting points) are counted from the
+    // part's start. False when stopped by a cancel.
+    bool andar(Andamento &a, QStringView trecho, bool fimDoTexto, Conducao &conducao) const;
+    Resultado lerEmPedacos(Andamento &final, const TextoDaLista &texto, qsizetype tamanhoPedaco, Progresso *progresso) const;
     void guardar(Andamento &a) const;
     void novaLinha(Andamento &a) const;
 

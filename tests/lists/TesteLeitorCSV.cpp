@@ -1,4 +1,5 @@
 #include "core/AreaTransferencia.h"
+#include "core/ArquivoTexto.h"
 #include "core/Texto.h"
 #include "lists/CLNegGrid.h"
 #include "lists/LeitorCSV.h"
@@ -289,6 +290,73 @@ TEST(LeituraEmPedacos, daAMesmaTabelaQueUmaLeituraSo)
                 EXPECT_EQ(emPedacos.passos, umaSo.passos);
             }
         }
+    }
+}
+
+// A big file is kept as its bytes and each piece decodes its own bytes: in UTF-8, UTF-8 with its
+// mark and Windows-1252 (the fallback for what is not UTF-8), random texts cut into pieces of
+// every small size give the table, the length and the first line that the decoded text gives.
+TEST(LeituraEmPedacos, bytesDecodificadosPorPedacoDaoOMesmoQueOTextoInteiro)
+{
+    const QStringList pedacosDeTexto = {QStringLiteral("a"), QStringLiteral("Jo\u00e3o"), QStringLiteral("\u20ac"),
+                                        QStringLiteral("\U0001F600"), QStringLiteral("\ufeff"), QStringLiteral(" "),
+                                        QStringLiteral(";"), QStringLiteral("\""), QStringLiteral("\n"),
+                                        QStringLiteral("\r\n"), QStringLiteral("\r"), QString(QChar(0))};
+    auto ler = [](const TextoDaLista &texto, qsizetype pedaco) {
+        TabelaContatos t;
+        t.setColCount(3);
+        LeitorCSV leitor(u';', 3);
+        leitor.setTamanhoPedaco(pedaco);
+        EXPECT_EQ(leitor.ler(t, texto, 1, nullptr), LeitorCSV::Resultado::Lido);
+        QList<QStringList> linhas;
+        for (int i = 0; i < t.RowCount(); ++i)
+            linhas.append(t.linha(i));
+        return linhas;
+    };
+    std::mt19937 aleatorio(21);
+    int emCp1252 = 0;
+    for (int caso = 0; caso < 150; ++caso) {
+        QString original;
+        const int tamanho = 1 + int(aleatorio() % 300);
+        while (original.size() < tamanho)
+            original += pedacosDeTexto.at(int(aleatorio() % pedacosDeTexto.size()));
+        QList<QByteArray> arquivos = {original.toUtf8(), "\xEF\xBB\xBF" + original.toUtf8()};
+        // The same text without what Windows-1252 cannot hold, when its bytes are not UTF-8 too.
+        QString ocidental = original;
+        ocidental.remove(QStringLiteral("\U0001F600")).remove(QChar(0xFEFF));
+        if (const auto ansi = ArquivoTexto::codificarCp1252(ocidental); ansi && QString::fromUtf8(*ansi).toUtf8() != *ansi)
+            arquivos.append(*ansi);
+        for (const QByteArray &bytes : arquivos) {
+            const TextoDaLista decodificado(ArquivoTexto::decodificar(bytes));
+            const TextoDaLista guardado = TextoDaLista::deBytes(bytes, nullptr, 0);
+            ASSERT_TRUE(guardado.guardaBytes());
+            const std::string onde = "caso " + std::to_string(caso) + ": " + bytes.toHex().toStdString();
+            ASSERT_EQ(guardado.unidades(), decodificado.unidades()) << onde;
+            EXPECT_EQ(guardado.tamanhoNormalizado(), decodificado.tamanhoNormalizado()) << onde;
+            EXPECT_EQ(guardado.primeiraLinha(), decodificado.primeiraLinha()) << onde;
+            EXPECT_EQ(guardado.emBranco(), decodificado.emBranco()) << onde;
+            const QList<QStringList> esperado = ler(decodificado, bytes.size() + 1);
+            for (const qsizetype pedaco : {qsizetype(1), qsizetype(3), qsizetype(8), qsizetype(40), bytes.size() + 1})
+                ASSERT_EQ(ler(guardado, pedaco), esperado) << onde << ", pedaços de " << pedaco;
+            emCp1252 += bytes == arquivos.value(2);
+        }
+    }
+    EXPECT_GT(emCp1252, 100); // the Windows-1252 fallback was read often enough to count
+}
+
+// The length once every line ends with CR LF, in characters and in bytes alike.
+TEST(LeituraEmPedacos, tamanhoNormalizado)
+{
+    const struct
+    {
+        const char *texto;
+        qsizetype tamanho;
+    } casos[] = {{"", 0}, {"a", 3}, {"a\n", 3}, {"a\r\n", 3}, {"a\r", 3}, {"\n\n", 4}, {"\r\r\n\n", 6},
+                 {"ab\ncd", 8}, {"\xC3\xA3\r\n", 3}};
+    for (const auto &c : casos) {
+        const QByteArray bytes(c.texto);
+        EXPECT_EQ(TextoDaLista(QString::fromUtf8(bytes)).tamanhoNormalizado(), c.tamanho) << c.texto;
+        EXPECT_EQ(TextoDaLista::deBytes(bytes, nullptr, 0).tamanhoNormalizado(), c.tamanho) << c.texto;
     }
 }
 
