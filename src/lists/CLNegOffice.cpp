@@ -75,6 +75,10 @@ QString CLNegOffice::exportGridToExcel(TabelaContatos &grid)
     }
     lxw_format *borda = workbook_add_format(livro);
     format_set_border(borda, LXW_BORDER_THIN);
+    // A cell that holds line breaks shows them on lines of their own.
+    lxw_format *bordaQuebra = workbook_add_format(livro);
+    format_set_border(bordaQuebra, LXW_BORDER_THIN);
+    format_set_text_wrap(bordaQuebra);
     lxw_format *cabecalho = workbook_add_format(livro);
     format_set_border(cabecalho, LXW_BORDER_THIN);
     format_set_bold(cabecalho);
@@ -94,6 +98,10 @@ QString CLNegOffice::exportGridToExcel(TabelaContatos &grid)
             for (int c = 0; c < colunas; ++c) {
                 QString texto = grid.celula(c, r);
                 texto.replace(QLatin1String("\r\n"), QLatin1String(" "));
+                // A line break of the list is a line break of the cell (what a spreadsheet writes).
+                const bool quebra = texto.contains(Texto::marcaEnter);
+                if (quebra)
+                    texto.replace(Texto::marcaEnter, QLatin1String("\n"));
                 if (texto.size() > limiteCelula) {
                     int corte = limiteCelula;
                     if (texto.at(corte - 1).isHighSurrogate())
@@ -101,9 +109,13 @@ QString CLNegOffice::exportGridToExcel(TabelaContatos &grid)
                     texto.truncate(corte);
                     ++cortadas;
                 }
-                larguras[static_cast<size_t>(c)] = std::max(larguras[static_cast<size_t>(c)], static_cast<int>(texto.size()));
+                // A cell with line breaks is as wide as its longest line.
+                qsizetype largura = 0;
+                for (const QStringView parte : QStringView(texto).tokenize(u'\n'))
+                    largura = std::max(largura, parte.size());
+                larguras[static_cast<size_t>(c)] = std::max(larguras[static_cast<size_t>(c)], static_cast<int>(largura));
                 worksheet_write_string(planilha, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), texto.toUtf8().constData(),
-                                       r == 0 ? cabecalho : borda);
+                                       r == 0 ? cabecalho : quebra ? bordaQuebra : borda);
             }
             m_progresso.stepProgress(QString(), QStringLiteral("Processadas: ") + QString::number(r));
             if (m_progresso.cancelou()) {

@@ -26,7 +26,8 @@ for row in ws.iter_rows():
         b = c.border
         cells.append({"ref": c.coordinate, "value": c.value, "bold": bool(c.font.b),
                       "fill": (c.fill.fgColor.rgb if c.fill.fill_type == "solid" else None),
-                      "border": all(s.style == "thin" for s in (b.left, b.right, b.top, b.bottom))})
+                      "border": all(s.style == "thin" for s in (b.left, b.right, b.top, b.bottom)),
+                      "wrap": bool(c.alignment.wrap_text)})
 widths = {k: v.width for k, v in ws.column_dimensions.items()}
 print(json.dumps({"cells": cells, "max_row": ws.max_row, "max_col": ws.max_column, "widths": widths}))
 )";
@@ -63,7 +64,8 @@ protected:
 
 TEST_F(Planilha, valoresBordasCabecalhoEmNegritoSobreCinza)
 {
-    t.substituirTudo(2, {{"nome", "whatsapp"}, {"Ana\r\nMaria", "5511999990000"}, {"Zé", ""}});
+    t.substituirTudo(2, {{"nome", "whatsapp"}, {"Ana\r\nMaria", "5511999990000"}, {"Zé", ""},
+                         {"Cecília[enter]Brandão", "rua 1[enter][enter]fundos"}});
     const QString arquivo = office.exportGridToExcel(t);
     ASSERT_FALSE(arquivo.isEmpty());
     EXPECT_TRUE(arquivo.startsWith(pastas.noExecutavel(QStringLiteral("dados/arquivos/"))));
@@ -71,7 +73,7 @@ TEST_F(Planilha, valoresBordasCabecalhoEmNegritoSobreCinza)
     EXPECT_EQ(mensagens.textos(), QStringList{QStringLiteral("Planilha gravada em ") + arquivo});
     EXPECT_FALSE(progresso.visivel);
     const QJsonObject p = lerPlanilha(arquivo);
-    EXPECT_EQ(p[QStringLiteral("max_row")].toInt(), 3);
+    EXPECT_EQ(p[QStringLiteral("max_row")].toInt(), 4);
     EXPECT_EQ(p[QStringLiteral("max_col")].toInt(), 2);
     QMap<QString, QJsonObject> celulas;
     for (const QJsonValue &c : p[QStringLiteral("cells")].toArray())
@@ -81,6 +83,11 @@ TEST_F(Planilha, valoresBordasCabecalhoEmNegritoSobreCinza)
     // Numbers stay text: a leading zero or a long number is never changed.
     EXPECT_EQ(celulas[QStringLiteral("B2")][QStringLiteral("value")].toString(), QStringLiteral("5511999990000"));
     EXPECT_EQ(celulas[QStringLiteral("A3")][QStringLiteral("value")].toString(), QStringLiteral("Zé"));
+    // A line break of the list is a line break in the cell, shown on its own line.
+    EXPECT_EQ(celulas[QStringLiteral("A4")][QStringLiteral("value")].toString(), QStringLiteral("Cecília\nBrandão"));
+    EXPECT_EQ(celulas[QStringLiteral("B4")][QStringLiteral("value")].toString(), QStringLiteral("rua 1\n\nfundos"));
+    EXPECT_TRUE(celulas[QStringLiteral("A4")][QStringLiteral("wrap")].toBool());
+    EXPECT_FALSE(celulas[QStringLiteral("A2")][QStringLiteral("wrap")].toBool());
     for (const QString &ref : {QStringLiteral("A1"), QStringLiteral("B1"), QStringLiteral("A2"), QStringLiteral("B2"),
                                QStringLiteral("A3"), QStringLiteral("B3")}) {
         const QJsonObject c = celulas[ref];
