@@ -28,6 +28,8 @@ QToolButton *botao(QWidget *pai, const QString &texto, const QString &dica)
     b->setToolTip(dica);
     b->setStatusTip(dica);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // Never narrower than its caption: a cut caption is a button nobody can read.
+    b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     return b;
 }
 
@@ -74,14 +76,17 @@ PaginaMensagem::PaginaMensagem(Mensagens &mensagens, AreaTransferencia &areaTran
     connect(btnSalvarMensagem, &QToolButton::clicked, this, &PaginaMensagem::btnSalvarMensagemClick);
     connect(btnZerarMensagem, &QToolButton::clicked, this, &PaginaMensagem::btnZerarMensagemClick);
 
-    // Two rows, so the page fits the half of the screen that the sender window gets.
+    // Two rows, so every caption shows whole in the half of the screen that the sender window
+    // gets: the file commands with the two helpers, then the blocks to insert.
     auto *barraArquivo = new QHBoxLayout;
     for (QToolButton *b : {btnAbrirMensagem, btnSalvarMensagem, btnZerarMensagem})
         barraArquivo->addWidget(b);
     barraArquivo->addStretch(1);
+    barraArquivo->addWidget(btnCampoPersonalizado);
+    barraArquivo->addWidget(btnColarWhatsapp);
     auto *barraInserir = new QHBoxLayout;
     barraInserir->addWidget(new QLabel(QStringLiteral("Inserir:"), this));
-    for (QToolButton *b : {btnMensagem, btnImagem, btnImagemMensagem, btnArquivo, btnCampoPersonalizado, btnColarWhatsapp})
+    for (QToolButton *b : {btnMensagem, btnImagem, btnImagemMensagem, btnArquivo})
         barraInserir->addWidget(b);
     barraInserir->addStretch(1);
 

@@ -181,7 +181,7 @@ TEST(EnvioReal, listaDeContatosEnviadaAoClienteDeTreino)
                             {QStringLiteral("Grupo Treino"), QStringLiteral("Turma")},
                             {QString(), QStringLiteral("Ninguém")},
                             {QStringLiteral("Fulano de Tal"), QStringLiteral("Fulano")},
-                            {QStringLiteral("5531988887777"), QStringLiteral("Ana")}});
+                            {QStringLiteral("5531988887777"), QStringLiteral("Ana[enter]Lima")}});
     LogGeral log(relogio);
     ConfigEnvio config;
     config.tipoEnvio = ConfigEnvio::TentarLocalizar;
@@ -236,7 +236,8 @@ TEST(EnvioReal, listaDeContatosEnviadaAoClienteDeTreino)
     EXPECT_EQ(recebidos.value(QStringLiteral("5521912345678")), blocos(QStringLiteral("João"))) << historico.toStdString();
     EXPECT_EQ(recebidos.value(QStringLiteral("5511987654321")), blocos(QStringLiteral("Maria")));
     EXPECT_EQ(recebidos.value(QStringLiteral("120363000000000")), blocos(QStringLiteral("Turma")));
-    EXPECT_EQ(recebidos.value(QStringLiteral("5531988887777")), blocos(QStringLiteral("Ana")));
+    // A line break of the cell reaches the contact as a line break (the message's own CR LF) inside the same message.
+    EXPECT_EQ(recebidos.value(QStringLiteral("5531988887777")), blocos(QStringLiteral("Ana\r\nLima")));
     EXPECT_EQ(recebidos.size(), 4);
 
     // Every status is filled now: the second run sends nothing.

@@ -62,6 +62,22 @@ protected:
 };
 } // namespace
 
+// In the sender window on half of a 1366-pixel laptop screen, every command of the page shows its
+// whole caption, inside the page.
+TEST_F(PaginaMensagemTeste, legendasDosBotoesCabemInteiras)
+{
+    pagina.resize(670, 600);
+    pagina.show();
+    QCoreApplication::processEvents();
+    EXPECT_LE(pagina.minimumSizeHint().width(), 670);
+    const QList<QToolButton *> botoes = pagina.findChildren<QToolButton *>();
+    ASSERT_GE(botoes.size(), 9);
+    for (const QToolButton *b : botoes) {
+        EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+        EXPECT_LE(b->geometry().right(), pagina.width()) << b->text().toStdString();
+    }
+}
+
 TEST_F(PaginaMensagemTeste, blocosDoDialogoVaoParaODocumento)
 {
     blocos = {{TipoBloco::Mensagem, QString(), QStringLiteral("Olá {nome}")},
