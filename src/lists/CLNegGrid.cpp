@@ -266,6 +266,9 @@ CLNegGrid::ResultadoAbrir CLNegGrid::abrirListas(TabelaContatos &gGrid, const QS
 bool CLNegGrid::salvarComo(TabelaContatos &ggrid, const QString &arquivo, bool silent, const QString &separador)
 {
     m_falhaGravacao.clear();
+    // Asked before anything is hidden or written: the list stays in view while the user decides.
+    if (QFileInfo::exists(arquivo) && !silent && !m_mensagens.confirmar(QStringLiteral("O arquivo já existe. Deseja sobrepor?")))
+        return false;
     QDir().mkpath(m_pastas.noAtual(QStringLiteral("dados")));
     VisaoOculta oculta(ggrid);
     const int linhas = ggrid.RowCount();
@@ -322,12 +325,6 @@ bool CLNegGrid::salvarComo(TabelaContatos &ggrid, const QString &arquivo, bool s
     descarregar();
     if (!ok) {
         m_falhaGravacao = saida.errorString();
-        saida.cancelWriting();
-        m_progresso->ocultar();
-        return false;
-    }
-    if (QFileInfo::exists(arquivo) && !silent
-        && !m_mensagens.confirmar(QStringLiteral("O arquivo já existe. Deseja sobrepor?"))) {
         saida.cancelWriting();
         m_progresso->ocultar();
         return false;

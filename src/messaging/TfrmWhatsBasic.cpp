@@ -518,10 +518,11 @@ void TfrmWhatsBasic::abrirArquivoSolto(const QString &arquivo)
 void TfrmWhatsBasic::btnSalvarGridClick()
 {
     // A list that came from a text file goes back into that file, with its own name and extension.
+    // Its own file is written over without a question: that is what "Salvar" is for.
     if (gGridFile.isEmpty())
         btnSalvarComoClick();
     else
-        salvarEm(gGridFile);
+        salvarEm(gGridFile, false);
 }
 
 void TfrmWhatsBasic::btnSalvarComoClick()
@@ -533,13 +534,13 @@ void TfrmWhatsBasic::btnSalvarComoClick()
         caminho = m_seletores.getFileSave(pasta, gGridFile, QStringLiteral(".txt"));
     }
     if (!caminho.isEmpty())
-        salvarEm(caminho);
+        salvarEm(caminho, true);
 }
 
-void TfrmWhatsBasic::salvarEm(const QString &caminho)
+void TfrmWhatsBasic::salvarEm(const QString &caminho, bool perguntarSeExiste)
 {
     PaginaOcupada ocupada(tsLista);
-    if (gNegGrid.salvarComo(*gridDados, caminho, false, QStringLiteral(";"))) {
+    if (gNegGrid.salvarComo(*gridDados, caminho, !perguntarSeExiste, QStringLiteral(";"))) {
         // The journal follows the list to its new file, so its next opening finds its outcomes; a
         // run in progress keeps writing where it began, and its journal follows when it ends.
         const QString diarioAntes = caminhoDiario();

@@ -230,7 +230,7 @@ private:
     bool m_fecharSemPerguntar = false;
     std::unique_ptr<DiarioEnvio> m_diario;
     bool m_cancelamentoPedido = false;
-    void salvarEm(const QString &caminho);
+    void salvarEm(const QString &caminho, bool perguntarSeExiste);
     QString caminhoDiario() const;
     QString marcadorEnvioEmCurso() const;
     QList<QPointer<QWidget>> m_comandosQueAlteram;

@@ -57,11 +57,11 @@ TEST_F(ListaEnvio, abrirEditarSalvarEReabrir)
 
     t.setData(t.index(1, 0), QStringLiteral("Beatriz"));
     EXPECT_TRUE(janela.lbStatusLista->text().contains(QStringLiteral("Editou: Sim")));
-    // "Salvar" writes back into the file the list came from, with its own extension, once the
-    // user agrees to replace it.
-    mensagens.respostas.enqueue(ResultadoModal::Sim);
+    // "Salvar" writes back into the file the list came from, with its own extension, without
+    // asking whether to replace it (it is the list's own file).
+    const qsizetype mensagensAntes = mensagens.textos().size();
     janela.btnSalvarGridClick();
-    EXPECT_EQ(mensagens.ultimo(), QStringLiteral("O arquivo já existe. Deseja sobrepor?"));
+    EXPECT_EQ(mensagens.textos().size(), mensagensAntes) << mensagens.ultimo().toStdString();
     EXPECT_EQ(janela.gGridFile, arquivo);
     EXPECT_FALSE(QFileInfo::exists(arquivo + QStringLiteral(".txt")));
     EXPECT_FALSE(t.editado());
