@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <qcoro/qcorosignal.h>
 #include <string_view>
 
 namespace {
@@ -227,6 +228,10 @@ QCoro::Task<TdtmExtrator::Contagem> TdtmExtrator::extracaoBrutaTelefones(Navegad
         m_progresso.stepProgress(QStringLiteral("Aguarde..."));
         const QString fonte = co_await navegador.getFonte(150000, 0);
         const QStringList linhas = getTelefones(fonte, false).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        // A command that began on the list while the page was read ends before rows are added.
+        while (lista && lista->emOperacao()) {
+            co_await qCoro(lista.data(), &TabelaContatos::operacaoTerminou);
+        }
         if (lista)
             contagem = adicionarTelefones(linhas, origem, hoje, *lista, neg);
     } catch (...) {

@@ -4,6 +4,7 @@
 #include "core/Progresso.h"
 #include "core/Texto.h"
 #include "core/Paralelo.h"
+#include "lists/OperacaoNaTabela.h"
 #include "lists/TabelaContatos.h"
 #include "messaging/RegrasTelefone.h"
 
@@ -18,14 +19,6 @@ namespace {
 const QString erroSemColuna = QStringLiteral(
     "Houve uma inconsistência no processamento. Você precisa definir a coluna que servirá de base para essa operação");
 
-// Bulk changes run with the table view hidden: a million change notices would freeze the window.
-struct VisaoOculta
-{
-    explicit VisaoOculta(TabelaContatos &t) : tabela(t), estava(t.visivel()) { tabela.setVisivel(false); }
-    ~VisaoOculta() { tabela.setVisivel(estava); }
-    TabelaContatos &tabela;
-    bool estava;
-};
 
 QString nomeDaColuna(const TabelaContatos &t, int c)
 {
@@ -85,7 +78,7 @@ void CLEdicaoMassa::porCelula(TabelaContatos &gGrid, int indiceColuna, const QSt
     Faixa f;
     if (!faixa(gGrid, indiceColuna, f))
         return;
-    VisaoOculta oculta(gGrid);
+    const OperacaoNaTabela oculta(gGrid);
     iniciar(gGrid, titulo);
     for (int r = f.topo; r <= f.fim; ++r) {
         const QString valor = Texto::aparar(gGrid.celula(indiceColuna, r));
@@ -182,7 +175,7 @@ void CLEdicaoMassa::utilPrimeiroNome(TabelaContatos &gGrid, int indiceColuna)
 {
     if (indiceColuna < 0 || indiceColuna >= gGrid.ColCount())
         return;
-    VisaoOculta oculta(gGrid);
+    const OperacaoNaTabela oculta(gGrid);
     const int dados = gGrid.RowCount() - 1;
     m_progresso.setProgress(QStringLiteral("Aguarde..."), dados, QStringLiteral("Total de registros: ") + QString::number(dados));
     for (int r = 1; r < gGrid.RowCount(); ++r) {
@@ -307,7 +300,7 @@ void CLEdicaoMassa::utilDeletarColunaRepetida(TabelaContatos &gGrid, int indiceC
     Faixa f;
     if (!faixa(gGrid, indiceColuna, f))
         return;
-    VisaoOculta oculta(gGrid);
+    const OperacaoNaTabela oculta(gGrid);
     iniciar(gGrid, QStringLiteral("Eliminando repetidos pela coluna ") + nomeDaColuna(gGrid, indiceColuna),
             QStringLiteral("Repetidos: 0"));
     const QList<bool> remover = marcarRepetidos(gGrid, indiceColuna, f);
@@ -322,7 +315,7 @@ void CLEdicaoMassa::utilDeletarColunaVazia(TabelaContatos &gGrid, int indiceColu
     Faixa f;
     if (!faixa(gGrid, indiceColuna, f))
         return;
-    VisaoOculta oculta(gGrid);
+    const OperacaoNaTabela oculta(gGrid);
     iniciar(gGrid,
             QStringLiteral("Eliminando linhas quando a coluna ") + nomeDaColuna(gGrid, indiceColuna) + QStringLiteral(" estiver vazia"),
             QStringLiteral("Lista final: 0"));
@@ -347,7 +340,7 @@ bool CLEdicaoMassa::fundirColunas(TabelaContatos &gGrid, int origem, int destino
         m_mensagens.mostrarErro(QStringLiteral("A coluna de origem e de destino precisam ser definidas"));
         return false;
     }
-    VisaoOculta oculta(gGrid);
+    const OperacaoNaTabela oculta(gGrid);
     m_progresso.setProgress(QStringLiteral("Efetuando fusão..."), gGrid.RowCount(),
                             QStringLiteral("Total de linhas: ") + QString::number(gGrid.RowCount()));
     for (int r = 1; r < gGrid.RowCount(); ++r) {

@@ -7,6 +7,7 @@
 #include "core/Texto.h"
 #include "lists/CLEdicaoMassa.h"
 #include "lists/EscritaCSV.h"
+#include "lists/OperacaoNaTabela.h"
 #include "lists/OrdenacaoTabela.h"
 #include "lists/TabelaContatos.h"
 
@@ -20,14 +21,6 @@
 #include <atomic>
 
 namespace {
-struct VisaoOculta
-{
-    explicit VisaoOculta(TabelaContatos &t) : tabela(t), estava(t.visivel()) { tabela.setVisivel(false); }
-    ~VisaoOculta() { tabela.setVisivel(estava); }
-    TabelaContatos &tabela;
-    bool estava;
-};
-
 QString escaparHtml(QString texto)
 {
     texto.replace(QLatin1Char('&'), QLatin1String("&amp;"));
@@ -84,7 +77,7 @@ void CLExportacao::carregarGrid(TabelaContatos &gridDados, const TabelaContatos 
 
 void CLExportacao::exibirDataset(TabelaContatos &gridDados, const QAbstractItemModel &aGrid)
 {
-    const VisaoOculta oculta(gridDados);
+    const OperacaoNaTabela oculta(gridDados);
     const int registros = aGrid.rowCount();
     const int colunas = std::max(aGrid.columnCount(), 1);
     QStringList titulos;
@@ -357,7 +350,7 @@ QString CLExportacao::juntar(const QStringList &linhas, QStringView quebra, bool
 
 std::optional<QString> CLExportacao::getGridText(TabelaContatos &gridDados)
 {
-    VisaoOculta oculta(gridDados);
+    const OperacaoNaTabela oculta(gridDados);
     const std::optional<QStringList> linhas = montarLinhas(
         gridDados,
         [&gridDados](int r) {
@@ -389,7 +382,7 @@ bool CLExportacao::saveToText(TabelaContatos &gridDados, const QString &arquivoD
     // A copy: the caller may pass gArquivo itself, which this call changes.
     const QString arquivo = arquivoDado;
     const QString pasta = pastaArquivos();
-    VisaoOculta oculta(gridDados);
+    const OperacaoNaTabela oculta(gridDados);
     const std::optional<QStringList> linhas = montarLinhas(gridDados, [&gridDados](int r) { return linhaTexto(gridDados, r); }, 1);
     if (!linhas)
         return false;
@@ -412,7 +405,7 @@ bool CLExportacao::saveToHtml(TabelaContatos &gridDados, const QString &arquivoD
     // A copy: the caller may pass gArquivo itself, which this call changes.
     const QString arquivo = arquivoDado;
     const QString pasta = pastaArquivos();
-    VisaoOculta oculta(gridDados);
+    const OperacaoNaTabela oculta(gridDados);
     std::optional<QStringList> linhas = montarLinhas(gridDados, [&gridDados](int r) { return linhaHtml(gridDados, r); }, 1);
     if (!linhas)
         return false;

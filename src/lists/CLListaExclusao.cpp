@@ -9,6 +9,7 @@
 #include "lists/BuscaSubstrings.h"
 #include "lists/ChavesOrdenacao.h"
 #include "lists/CLNegGrid.h"
+#include "lists/OperacaoNaTabela.h"
 #include "lists/TabelaContatos.h"
 
 #include <QCoreApplication>
@@ -20,14 +21,6 @@
 #include <optional>
 
 namespace {
-struct VisaoOculta
-{
-    explicit VisaoOculta(TabelaContatos &t) : tabela(t), estava(t.visivel()) { tabela.setVisivel(false); }
-    ~VisaoOculta() { tabela.setVisivel(estava); }
-    TabelaContatos &tabela;
-    bool estava;
-};
-
 // Files of at least this many characters are prepared off the window's thread.
 constexpr qsizetype arquivoGrande = 1 << 20;
 
@@ -148,7 +141,7 @@ bool CLListaExclusao::excluirComArquivo(TabelaContatos &gGrid, int coluna, const
             + QStringLiteral("O procedimeno irá seguir normalmente agora, mas com um método mais lento de processamento"));
     }
 
-    VisaoOculta oculta(gGrid);
+    const OperacaoNaTabela oculta(gGrid);
     m_progresso.setProgress(QStringLiteral("Exclusão avançada via arquivo"), gGrid.RowCount() / 10,
                             QStringLiteral("Total de arquivos: ") + QString::number(numero) + QStringLiteral(" / ")
                                 + Texto::formatarContador(total) + QStringLiteral(" -> ") + nome,

@@ -9,6 +9,7 @@
 #include "core/Texto.h"
 #include "lists/EscritaCSV.h"
 #include "lists/LeitorCSV.h"
+#include "lists/OperacaoNaTabela.h"
 #include "lists/LeitorPlanilha.h"
 #include "lists/OrdenacaoTabela.h"
 #include "lists/TabelaContatos.h"
@@ -41,21 +42,13 @@ public:
     void setCancelou(bool) override {}
 };
 
-// Shows the table again on the way out, whatever ends the operation.
+// The operation, with the hidden and the shown view painted at once; the table is shown again
+// and free on the way out, whatever ends the operation.
 struct VisaoOculta
 {
-    explicit VisaoOculta(TabelaContatos &t) : tabela(t), estava(t.visivel())
-    {
-        tabela.setVisivel(false);
-        QCoreApplication::processEvents();
-    }
-    ~VisaoOculta()
-    {
-        tabela.setVisivel(estava);
-        QCoreApplication::processEvents();
-    }
-    TabelaContatos &tabela;
-    bool estava;
+    explicit VisaoOculta(TabelaContatos &t) : operacao(t) { QCoreApplication::processEvents(); }
+    ~VisaoOculta() { QCoreApplication::processEvents(); }
+    OperacaoNaTabela operacao;
 };
 } // namespace
 
@@ -197,12 +190,22 @@ QString CLNegGrid::avisoListaTravada()
     return QStringLiteral("Aguarde o fim do envio para alterar a lista.");
 }
 
+QString CLNegGrid::avisoListaEmOperacao()
+{
+    return QStringLiteral("Aguarde o fim da operação em andamento na lista.");
+}
+
 bool CLNegGrid::listaLivre(const TabelaContatos &aGrid)
 {
-    if (!aGrid.travada())
-        return true;
-    m_mensagens.mostrarAviso(avisoListaTravada(), 3);
-    return false;
+    if (aGrid.travada()) {
+        m_mensagens.mostrarAviso(avisoListaTravada(), 3);
+        return false;
+    }
+    if (aGrid.emOperacao()) {
+        m_mensagens.mostrarAviso(avisoListaEmOperacao(), 3);
+        return false;
+    }
+    return true;
 }
 
 CLNegGrid::ResultadoAbrir CLNegGrid::abrirCSV(TabelaContatos &gGrid, const QString &filename, const QString &delimitador)

@@ -32,9 +32,11 @@ public:
     CLNegGrid &operator=(const CLNegGrid &) = delete;
 
     // Asked by every command that would add, remove, move or edit rows or columns, sort, or load
-    // or replace the list: false (after telling the user) while a run holds the table.
+    // or replace the list: false (after telling the user) while a run holds the table or another
+    // command is at work on its rows.
     bool listaLivre(const TabelaContatos &aGrid);
     static QString avisoListaTravada();
+    static QString avisoListaEmOperacao();
 
     enum class ResultadoAbrir { Lido, Falhou, Cancelado };
     // Reads a list file (delimited text, or the first sheet of an .xlsx or .ods workbook) after

@@ -2,6 +2,7 @@
 
 #include "core/Progresso.h"
 #include "lists/ChavesOrdenacao.h"
+#include "lists/OperacaoNaTabela.h"
 #include "lists/TabelaContatos.h"
 
 #include <QCoreApplication>
@@ -9,17 +10,14 @@
 #include <vector>
 
 namespace {
-// Closes the progress window and shows the table again, also when a failure interrupts the sort.
+// Closes the progress window, also when a failure interrupts the sort.
 struct Fechamento
 {
-    TabelaContatos &tabela;
     Progresso *progresso;
-    bool estavaVisivel;
     ~Fechamento()
     {
         if (progresso)
             progresso->ocultar();
-        tabela.setVisivel(estavaVisivel);
     }
 };
 } // namespace
@@ -29,9 +27,9 @@ void OrdenacaoTabela::ordenar(TabelaContatos &tabela, int coluna, bool desc, Pro
     const int linhas = tabela.RowCount();
     if (coluna < 0 || coluna >= tabela.ColCount() || linhas < 3)
         return;
-    Fechamento fechar{tabela, progresso, tabela.visivel()};
-    // Hidden from the start: nothing can touch the rows while their new order is worked out.
-    tabela.setVisivel(false);
+    // Hidden and in use from the start: nothing can touch the rows while their new order is worked out.
+    const OperacaoNaTabela operacao(tabela);
+    Fechamento fechar{progresso};
     if (progresso)
         progresso->setProgress(QStringLiteral("Ordenando coluna..."), qint64(linhas) * 3 / 10, QStringLiteral("Aguarde..."));
 

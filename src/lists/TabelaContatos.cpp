@@ -641,9 +641,22 @@ void TabelaContatos::setTravada(bool travada)
     Q_EMIT travaMudou(travada);
 }
 
+void TabelaContatos::sairOperacao()
+{
+    if (--m_operacoes > 0)
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this]() {
+            if (!emOperacao())
+                Q_EMIT operacaoTerminou();
+        },
+        Qt::QueuedConnection);
+}
+
 bool TabelaContatos::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!index.isValid() || role != Qt::EditRole || m_travada)
+    if (!index.isValid() || role != Qt::EditRole || m_travada || emOperacao())
         return false;
     const int linha = index.row() + 1;
     const QString novo = value.toString();
@@ -659,7 +672,7 @@ Qt::ItemFlags TabelaContatos::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    if (m_travada)
+    if (m_travada || emOperacao())
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
 }

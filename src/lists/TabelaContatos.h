@@ -129,6 +129,12 @@ public:
     // offers no cell editor meanwhile. The run's own outcomes are written as usual.
     bool travada() const { return m_travada; }
     void setTravada(bool travada);
+    // A command is rewriting the rows (see OperacaoNaTabela); the view edits nothing meanwhile.
+    bool emOperacao() const { return m_operacoes > 0; }
+    void entrarOperacao() { ++m_operacoes; }
+    // The last one to end announces it from the event loop (`operacaoTerminou`), never from
+    // inside the command that is ending.
+    void sairOperacao();
 
     // The view's model: rows 1.. of the table; row 0 is the horizontal header.
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -148,6 +154,8 @@ Q_SIGNALS:
     // A user edit through the view.
     void celulaEditada(int coluna, int linha);
     void travaMudou(bool travada);
+    // No command is at work on the rows any more (see `sairOperacao`).
+    void operacaoTerminou();
     void editadoMudou(bool editado);
 
 private:
@@ -167,6 +175,7 @@ private:
     bool m_visivel = true;
     bool m_editado = false;
     bool m_travada = false;
+    int m_operacoes = 0;
     std::function<int(const QString &)> m_medidor;
     int m_maximoCaractere = 0;
 };

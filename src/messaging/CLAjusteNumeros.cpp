@@ -1,5 +1,7 @@
 #include "messaging/CLAjusteNumeros.h"
 
+#include "lists/OperacaoNaTabela.h"
+
 #include "core/Mensagens.h"
 #include "core/Progresso.h"
 #include "core/Texto.h"
@@ -11,20 +13,6 @@ using namespace RegrasTelefone;
 
 namespace {
 const QString operacaoCodigoPais = QStringLiteral("Adicionando código de país...");
-
-// Bulk work on a hidden table: one refresh at the end instead of one per cell.
-class TabelaOculta
-{
-public:
-    explicit TabelaOculta(TabelaContatos &t) : m_t(t), m_visivel(t.visivel()) { m_t.setVisivel(false); }
-    ~TabelaOculta() { m_t.setVisivel(m_visivel); }
-    TabelaOculta(const TabelaOculta &) = delete;
-    TabelaOculta &operator=(const TabelaOculta &) = delete;
-
-private:
-    TabelaContatos &m_t;
-    bool m_visivel;
-};
 } // namespace
 
 CLAjusteNumeros::CLAjusteNumeros(CLNegGrid &negGrid, Mensagens &mensagens, Progresso &progresso)
@@ -46,7 +34,7 @@ bool CLAjusteNumeros::aplicar(TabelaContatos &aGrid, const QString &operacao,
     m_progresso.setProgress(operacao, dados, QStringLiteral("Total: ") + Texto::formatarContador(dados));
     bool mudou = false;
     {
-        TabelaOculta oculta(aGrid);
+        OperacaoNaTabela oculta(aGrid);
         for (int linha = primeira; linha <= ultima; ++linha) {
             if (m_progresso.cancelou()) {
                 m_mensagens.mostrarInformacao(QStringLiteral("O processamento foi interrompido"));
@@ -128,7 +116,7 @@ void CLAjusteNumeros::usarFormaValidada(TabelaContatos &aGrid)
         return;
     int trocados = 0;
     {
-        TabelaOculta oculta(aGrid);
+        OperacaoNaTabela oculta(aGrid);
         for (int linha = 1; linha < aGrid.RowCount(); ++linha) {
             const QString status = Texto::aparar(m_negGrid.colunaByNameGetValue(aGrid, QStringLiteral("status"), linha));
             const QString antes = aGrid.celula(coluna, linha);

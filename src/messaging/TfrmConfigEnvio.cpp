@@ -737,17 +737,8 @@ void TfrmConfigEnvio::resetarEnvio()
 {
     if (!m_tabela || !m_negGrid)
         return;
-    // Hidden while it changes, so a long list is refreshed once instead of once per cell.
-    const bool visivel = m_tabela->visivel();
-    m_tabela->setVisivel(false);
-    for (const QString &nome : {QStringLiteral("status"), QStringLiteral("envio")}) {
-        const int c = m_negGrid->colunabyNameGetIndice(*m_tabela, nome);
-        if (c < 0)
-            continue;
-        for (int r = 1; r < m_tabela->RowCount(); ++r)
-            m_tabela->setCelula(c, r, QString());
-    }
-    m_tabela->setVisivel(visivel);
+    // Each column in one pass, with one refresh: a million rows are emptied in a moment.
+    m_negGrid->esvaziarColunas(*m_tabela, {QStringLiteral("status"), QStringLiteral("envio")});
 }
 
 void TfrmConfigEnvio::contarParaEstimativa()

@@ -809,7 +809,7 @@ QCoro::Task<> TfrmWhatsBasic::executar(bool validacao)
     QPointer<TfrmWhatsBasic> eu(this);
     // A long command still working on the list (an import, a sort, a mass edit) ends first: the run
     // must not take a list that is half rewritten.
-    while (!listaLivre()) {
+    while (!listaLivre() || gridDados->emOperacao()) {
         co_await m_relogio.esperar(250);
         if (!eu)
             co_return;

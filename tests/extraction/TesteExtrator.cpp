@@ -4,6 +4,7 @@
 #include <random>
 #include "extraction/TdtmExtrator.h"
 #include "lists/CLNegGrid.h"
+#include "lists/OperacaoNaTabela.h"
 #include "lists/TabelaContatos.h"
 #include "support/ImpressaoQt.h"
 #include "support/MensagensFalsas.h"
@@ -205,6 +206,29 @@ TEST_F(ExtratorTeste, comandoPedeONomeLeAFonteAltaEAdicionaUmaVez)
     EXPECT_EQ(segunda.encontrados, 2);
     EXPECT_EQ(segunda.adicionados, 0);
     EXPECT_EQ(tabela.RowCount(), 3);
+}
+
+// A command that began on the list while the page was being read (a sort from the list page, a
+// mass edit from its window) ends before the numbers are added.
+TEST_F(ExtratorTeste, numerosEsperamOComandoQueTrabalhaNaLista)
+{
+    CLNegGrid neg(mensagens, seletores);
+    TabelaContatos tabela;
+    neg.zerarGrid(tabela);
+    NavegadorComFonte navegador;
+    navegador.fonte = QStringLiteral("<div><span> 11987654321</span></div>");
+    mensagens.valores.enqueue(QStringLiteral("Grupo Vendas"));
+    auto operacao = std::make_unique<OperacaoNaTabela>(tabela);
+    QCoro::Task<TdtmExtrator::Contagem> extracao = extrator.extracaoBrutaTelefones(navegador, &tabela, neg, QDate(2026, 12, 21));
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(navegador.leituras, 1);
+    EXPECT_FALSE(extracao.isReady());
+    EXPECT_EQ(tabela.RowCount(), 2) << "nothing is added while the command works on the rows";
+    operacao.reset();
+    const TdtmExtrator::Contagem contagem = QCoro::waitFor(std::move(extracao));
+    EXPECT_EQ(contagem.adicionados, 1);
+    EXPECT_TRUE(neg.colunaByNameGetValue(tabela, QStringLiteral("whatsapp"), 1).contains(QStringLiteral("987654321")));
 }
 
 TEST_F(ExtratorTeste, semNomeNaoLeNada)

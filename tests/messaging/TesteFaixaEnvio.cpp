@@ -3,6 +3,7 @@
 #include "lists/CLNegGrid.h"
 #include "lists/TabelaContatos.h"
 #include "lists/GestosTabelaContatos.h"
+#include "lists/OperacaoNaTabela.h"
 #include "messaging/CLEnvioMensagens.h"
 #include "messaging/ModeloPrevisao.h"
 #include "messaging/PaginaOcupada.h"
@@ -236,19 +237,29 @@ TEST_F(FaixaEnvioTeste, duranteUmEnvioNenhumComandoMudaALista)
     EXPECT_TRUE(janela.lbStatusLista->text().contains(QStringLiteral("Editou: Sim")));
 }
 
+// Whether the command came from the list page (which it greys out) or from a window of its own
+// (which only marks the table in use), the run waits for it.
 TEST_F(FaixaEnvioTeste, umEnvioQueChegaDuranteUmComandoLongoNaListaEsperaOComandoAcabar)
 {
     janela.mmoMensagem->setPlainText(QStringLiteral("#mensagem\nOi"));
-    auto ocupada = std::make_unique<PaginaOcupada>(janela.tsLista);
-    QCoro::Task<> corrida = janela.iniciarEnvioMensagens();
-    relogio.avancar(10000);
-    EXPECT_FALSE(janela.gridDados->travada());
-    EXPECT_EQ(nav.contar(QStringLiteral("navegar")), 0) << "nothing starts while the list is being rewritten";
-    ocupada.reset();
-    relogio.avancarAteOcioso();
-    ASSERT_TRUE(corrida.isReady());
-    EXPECT_EQ(status(1), QStringLiteral("Processado"));
-    EXPECT_EQ(status(2), QStringLiteral("Processado"));
+    const std::function<std::shared_ptr<void>()> comandos[] = {
+        [this]() { return std::make_shared<PaginaOcupada>(janela.tsLista); },
+        [this]() { return std::make_shared<OperacaoNaTabela>(*janela.gridDados); },
+    };
+    for (const auto &comecarComando : comandos) {
+        janela.gNegGrid.esvaziarColunas(*janela.gridDados, {QStringLiteral("status"), QStringLiteral("envio")});
+        const int navegacoesAntes = nav.contar(QStringLiteral("navegar"));
+        std::shared_ptr<void> comando = comecarComando();
+        QCoro::Task<> corrida = janela.iniciarEnvioMensagens();
+        relogio.avancar(10000);
+        EXPECT_FALSE(janela.gridDados->travada());
+        EXPECT_EQ(nav.contar(QStringLiteral("navegar")), navegacoesAntes) << "nothing starts while the list is being rewritten";
+        comando.reset();
+        relogio.avancarAteOcioso();
+        ASSERT_TRUE(corrida.isReady());
+        EXPECT_EQ(status(1), QStringLiteral("Processado"));
+        EXPECT_EQ(status(2), QStringLiteral("Processado"));
+    }
 }
 
 TEST_F(FaixaEnvioTeste, umaListaReabertaRecebeDeVoltaOsResultadosQueNaoForamSalvos)

@@ -29,6 +29,8 @@ void ProgressoFalso::stepProgress(const QString &aLegenda1, const QString &aLege
         gCancelou = true;
         visivel = false;
     }
+    if (aoPasso)
+        aoPasso();
 }
 
 void ProgressoFalso::setConcluido(const QString &legendaPrincipal)

@@ -3,6 +3,7 @@
 #include "core/Progresso.h"
 
 #include <QStringList>
+#include <functional>
 
 // Progress for tests: records the protocol and can cancel at a given step.
 class ProgressoFalso : public Progresso
@@ -20,6 +21,8 @@ public:
 
     // When > 0, the user confirms a cancel at this step (counted from the start).
     qint64 cancelarNoPasso = 0;
+    // Called at every step: what the user does while the window shows the progress.
+    std::function<void()> aoPasso;
 
     bool gCancelou = false;
     bool visivel = false;
