@@ -566,6 +566,13 @@ int TabelaContatos::maiorLarguraTexto(int coluna, int limite) const
     };
     std::vector<Candidato> candidatos;
     QMutex guarda;
+    // Events flow while the cores read: the table is in use until they are done.
+    struct EmUso
+    {
+        const TabelaContatos &tabela;
+        explicit EmUso(const TabelaContatos &t) : tabela(t) { tabela.entrarOperacao(); }
+        ~EmUso() { tabela.sairOperacao(); }
+    } emUso(*this);
     Paralelo::paraCada(
         RowCount(),
         [&](qsizetype a, qsizetype b) {
@@ -641,15 +648,16 @@ void TabelaContatos::setTravada(bool travada)
     Q_EMIT travaMudou(travada);
 }
 
-void TabelaContatos::sairOperacao()
+void TabelaContatos::sairOperacao() const
 {
     if (--m_operacoes > 0)
         return;
+    auto *tabela = const_cast<TabelaContatos *>(this); // only to post the notice
     QMetaObject::invokeMethod(
-        this,
-        [this]() {
-            if (!emOperacao())
-                Q_EMIT operacaoTerminou();
+        tabela,
+        [tabela]() {
+            if (!tabela->emOperacao())
+                Q_EMIT tabela->operacaoTerminou();
         },
         Qt::QueuedConnection);
 }

@@ -130,11 +130,13 @@ public:
     bool travada() const { return m_travada; }
     void setTravada(bool travada);
     // A command is rewriting the rows (see OperacaoNaTabela); the view edits nothing meanwhile.
+    // A reading that keeps the events flowing (the widths measured on every core) holds it too,
+    // so that no command changes the rows under its readers.
     bool emOperacao() const { return m_operacoes > 0; }
-    void entrarOperacao() { ++m_operacoes; }
+    void entrarOperacao() const { ++m_operacoes; }
     // The last one to end announces it from the event loop (`operacaoTerminou`), never from
     // inside the command that is ending.
-    void sairOperacao();
+    void sairOperacao() const;
 
     // The view's model: rows 1.. of the table; row 0 is the horizontal header.
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -175,7 +177,7 @@ private:
     bool m_visivel = true;
     bool m_editado = false;
     bool m_travada = false;
-    int m_operacoes = 0;
+    mutable int m_operacoes = 0;
     std::function<int(const QString &)> m_medidor;
     int m_maximoCaractere = 0;
 };
