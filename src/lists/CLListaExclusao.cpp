@@ -250,7 +250,7 @@ void CLListaExclusao::reconstruir(TabelaContatos &gGrid, std::vector<int> mantid
                     m_progresso.stepProgress();
             }
         });
-    const std::vector<int> ordem = chaves.ordemCrescente();
+    const std::vector<int> &ordem = chaves.ordemCrescente();
     // Equal sort keys only bring candidates together: the joined text cannot tell "a<tab>b" | "c"
     // from "a" | "b<tab>c". Within each run of equal keys a row goes only when its cells,
     // lower-cased one by one, equal a kept row's.
@@ -264,10 +264,10 @@ void CLListaExclusao::reconstruir(TabelaContatos &gGrid, std::vector<int> mantid
     linhas.reserve(size_t(total));
     QSet<QStringList> grupo;
     for (size_t i = 0; i < ordem.size(); ++i) {
-        if (i == 0 || !chaves.iguais(ordem[i], ordem[i - 1]))
+        if (!chaves.igualAoAnterior(qsizetype(i)))
             grupo.clear();
         const int linha = mantidas[size_t(ordem[i])];
-        const bool sozinha = grupo.isEmpty() && (i + 1 == ordem.size() || !chaves.iguais(ordem[i + 1], ordem[i]));
+        const bool sozinha = grupo.isEmpty() && (i + 1 == ordem.size() || !chaves.igualAoAnterior(qsizetype(i + 1)));
         if (!sozinha) {
             QStringList chave = minusculas(linha);
             if (grupo.contains(chave))
