@@ -47,6 +47,7 @@ CLListaExclusao::Linhas::Linhas(QString texto)
     const qsizetype n = texto.size();
     const QChar *d = texto.constData();
     bool temPrimeira = false;
+    std::vector<QStringView> linhasPedaco;
     for (qsizetype inicioPedaco = 0; inicioPedaco < n;) {
         qsizetype fimPedaco = std::min(n, inicioPedaco + pedaco);
         while (fimPedaco < n && d[fimPedaco - 1] != QLatin1Char('\n')
@@ -57,12 +58,13 @@ CLListaExclusao::Linhas::Linhas(QString texto)
         const QStringView todo(minusculo);
         const qsizetype m = todo.size();
         qsizetype inicio = 0;
+        linhasPedaco.clear();
         while (inicio < m) {
             qsizetype fim = inicio;
             while (fim < m && todo[fim] != QLatin1Char('\n') && todo[fim] != QLatin1Char('\r'))
                 ++fim;
             const QStringView linha = todo.sliced(inicio, fim - inicio);
-            m_linhas.inserir(linha);
+            linhasPedaco.push_back(linha);
             if ((!temPrimeira || linha < QStringView(m_primeira)) && !Texto::apararTrecho(linha).isEmpty()) {
                 m_primeira = linha.toString();
                 temPrimeira = true;
@@ -71,6 +73,7 @@ CLListaExclusao::Linhas::Linhas(QString texto)
                 ++fim;
             inicio = fim + 1;
         }
+        m_linhas.inserir(linhasPedaco);
     }
     // Each comparison needs only one of the two.
     if (variasColunas()) {

@@ -18,8 +18,35 @@ ConjuntoLinhas::ConjuntoLinhas(qsizetype linhasPrevistas, qsizetype caracteresPr
 
 void ConjuntoLinhas::inserir(QStringView linha)
 {
+    inserir(linha, Texto::hash64(linha));
+}
+
+void ConjuntoLinhas::inserir(const std::vector<QStringView> &linhas)
+{
+    // A million lines land on random slots of a table of megabytes, and each slot taken points
+    // to a random place of the buffer: each probe waits on memory unless its slot was asked for
+    // some lines earlier, and the line that slot points to a few lines after that.
+    constexpr size_t adiante = 8;
+    std::vector<quint64> hashes(linhas.size());
+    for (size_t k = 0; k < linhas.size(); ++k)
+        hashes[k] = Texto::hash64(linhas[k]);
+    for (size_t k = 0; k < linhas.size(); ++k) {
+        if (k + 2 * adiante < linhas.size())
+            __builtin_prefetch(m_tabela.data() + inicioSondagem(hashes[k + 2 * adiante]));
+        if (k + adiante < linhas.size()) {
+            const quint32 inicio = m_tabela[inicioSondagem(hashes[k + adiante])];
+            if (inicio != vazio)
+                __builtin_prefetch(m_largo ? static_cast<const void *>(m_utf16.data() + inicio)
+                                           : static_cast<const void *>(m_latin1.data() + inicio));
+        }
+        inserir(linhas[k], hashes[k]);
+    }
+}
+
+void ConjuntoLinhas::inserir(QStringView linha, quint64 hash)
+{
     Q_ASSERT(!linha.contains(u'\n') && !linha.contains(u'\r'));
-    const size_t i = posicao(linha, Texto::hash64(linha));
+    const size_t i = posicao(linha, hash);
     if (m_tabela[i] != vazio)
         return;
     if (!m_largo) {
@@ -37,9 +64,11 @@ void ConjuntoLinhas::inserir(QStringView linha)
         m_utf16.insert(m_utf16.end(), linha.utf16(), linha.utf16() + linha.size());
         m_utf16.push_back(u'\n');
     } else {
-        for (const QChar c : linha)
-            m_latin1.push_back(char(c.unicode()));
-        m_latin1.push_back('\n');
+        m_latin1.resize(m_latin1.size() + size_t(linha.size()) + 1);
+        char *destino = m_latin1.data() + inicio;
+        for (qsizetype k = 0; k < linha.size(); ++k)
+            destino[k] = char(linha[k].unicode());
+        destino[linha.size()] = '\n';
     }
     m_tabela[i] = quint32(inicio);
     if (2 * ++m_tamanho > qsizetype(m_tabela.size()))
@@ -54,7 +83,7 @@ bool ConjuntoLinhas::contem(QStringView linha) const
 size_t ConjuntoLinhas::posicao(QStringView linha, quint64 hash) const
 {
     const size_t mascara = m_tabela.size() - 1;
-    size_t i = size_t(hash >> (64 - m_bits));
+    size_t i = inicioSondagem(hash);
     while (m_tabela[i] != vazio && !igual(m_tabela[i], linha))
         i = (i + 1) & mascara;
     return i;
@@ -110,7 +139,7 @@ void ConjuntoLinhas::dobrarTabela()
     for (const quint32 inicio : antiga) {
         if (inicio == vazio)
             continue;
-        size_t i = size_t(hashEm(inicio) >> (64 - m_bits));
+        size_t i = inicioSondagem(hashEm(inicio));
         while (m_tabela[i] != vazio)
             i = (i + 1) & mascara;
         m_tabela[i] = inicio;

@@ -17,10 +17,14 @@ public:
     explicit ConjuntoLinhas(qsizetype linhasPrevistas = 0, qsizetype caracteresPrevistos = 0);
 
     void inserir(QStringView linha);
+    // The same for many lines at once, faster: the table slots are fetched ahead of their turn.
+    void inserir(const std::vector<QStringView> &linhas);
     bool contem(QStringView linha) const;
     qsizetype tamanho() const { return m_tamanho; }
 
 private:
+    void inserir(QStringView linha, quint64 hash);
+    size_t inicioSondagem(quint64 hash) const { return size_t(hash >> (64 - m_bits)); }
     // The slot holding `linha`, or the empty slot where it would go.
     size_t posicao(QStringView linha, quint64 hash) const;
     bool igual(quint32 inicio, QStringView linha) const;
