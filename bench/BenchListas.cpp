@@ -20,6 +20,7 @@
 // event pumping are part of what is timed.
 
 #include "ApoioBench.h"
+#include "core/Alocador.h"
 #include "core/AreaTransferencia.h"
 #include "core/RelogioQt.h"
 #include "core/Seletores.h"
@@ -100,6 +101,8 @@ int gerar(const QString &caminho, qint64 linhas)
 
 int main(int argc, char **argv)
 {
+    // The program's own way of taking memory, so the figures are the program's.
+    Alocador::devolverBlocosGrandes();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
