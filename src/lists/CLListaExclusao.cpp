@@ -162,8 +162,7 @@ bool CLListaExclusao::excluirComArquivo(TabelaContatos &gGrid, int coluna, const
         Paralelo::paraCada(1, [&](qsizetype, qsizetype) { lidas.emplace(std::move(texto)); }, pulsar, 1);
     else
         lidas.emplace(std::move(texto));
-    const Linhas &linhas = *lidas;
-    if (linhas.variasColunas()) {
+    if (lidas->variasColunas()) {
         m_progresso.ocultar();
         m_mensagens.mostrarAviso(
             QStringLiteral("O arquivo de exclusão ") + nome
@@ -177,7 +176,9 @@ bool CLListaExclusao::excluirComArquivo(TabelaContatos &gGrid, int coluna, const
                             QStringLiteral("Total de arquivos: ") + QString::number(numero) + QStringLiteral(" / ")
                                 + Texto::formatarContador(total) + QStringLiteral(" -> ") + nome,
                             QStringLiteral("Processando: 0"), QStringLiteral("Identificados: ") + QString::number(m_identificados));
-    const std::vector<bool> eliminar = eliminadas(gGrid, coluna, linhas);
+    const std::vector<bool> eliminar = eliminadas(gGrid, coluna, *lidas);
+    // The file is done with; the refill below sorts the rows and needs the room.
+    lidas.reset();
     std::vector<int> mantidas;
     mantidas.reserve(size_t(gGrid.RowCount()));
     qint64 eliminadasAte = 0;
