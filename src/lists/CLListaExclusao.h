@@ -4,7 +4,6 @@
 #include "lists/ConjuntoLinhas.h"
 
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <utility>
 #include <unicode/ucol.h>
 
 namespace {
@@ -14,50 +15,57 @@ namespace {
 // key is written into a buffer of ours instead of a new object per text: Portuguese (Brazil),
 // canonical equivalence on, case ignored (secondary strength), digits compared as characters,
 // punctuation compared as any other character. One per thread: a collator is not shared.
-class Colador
+class Colacao
 {
 public:
-    Colador()
+    Colacao()
     {
         UErrorCode erro = U_ZERO_ERROR;
-        m_colador = ucol_open("pt_BR", &erro);
+        m_colacao = ucol_open("pt_BR", &erro);
         if (U_FAILURE(erro)) {
-            m_colador = nullptr;
+            m_colacao = nullptr;
             return;
         }
-        ucol_setAttribute(m_colador, UCOL_NORMALIZATION_MODE, UCOL_ON, &erro);
-        ucol_setAttribute(m_colador, UCOL_STRENGTH, UCOL_SECONDARY, &erro);
-        ucol_setAttribute(m_colador, UCOL_NUMERIC_COLLATION, UCOL_OFF, &erro);
-        ucol_setAttribute(m_colador, UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, &erro);
+        const std::pair<UColAttribute, UColAttributeValue> atributos[] = {
+            {UCOL_NORMALIZATION_MODE, UCOL_ON},
+            {UCOL_STRENGTH, UCOL_SECONDARY},
+            {UCOL_NUMERIC_COLLATION, UCOL_OFF},
+            {UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE},
+        };
+        // Each one on its own: one refused does not keep the others from being set.
+        for (const auto &[atributo, valor] : atributos) {
+            erro = U_ZERO_ERROR;
+            ucol_setAttribute(m_colacao, atributo, valor, &erro);
+        }
     }
-    ~Colador()
+    ~Colacao()
     {
-        if (m_colador)
-            ucol_close(m_colador);
+        if (m_colacao)
+            ucol_close(m_colacao);
     }
-    Colador(const Colador &) = delete;
-    Colador &operator=(const Colador &) = delete;
+    Colacao(const Colacao &) = delete;
+    Colacao &operator=(const Colacao &) = delete;
 
     // The whole key of `texto` (its closing zero byte included) into `chave`; its length. A text
     // the library cannot key (or no collator at all) has the empty key, as a QCollator gives it.
     qsizetype chave(const QString &texto, std::vector<std::uint8_t> &chave) const
     {
-        if (!m_colador)
+        if (!m_colacao)
             return 0;
         if (chave.size() < 256)
             chave.resize(256);
         const auto *u = reinterpret_cast<const UChar *>(texto.utf16());
         const auto tamanho = int32_t(texto.size());
-        int32_t n = ucol_getSortKey(m_colador, u, tamanho, chave.data(), int32_t(chave.size()));
+        int32_t n = ucol_getSortKey(m_colacao, u, tamanho, chave.data(), int32_t(chave.size()));
         if (n > int32_t(chave.size())) {
             chave.resize(size_t(n));
-            n = ucol_getSortKey(m_colador, u, tamanho, chave.data(), int32_t(chave.size()));
+            n = ucol_getSortKey(m_colacao, u, tamanho, chave.data(), int32_t(chave.size()));
         }
         return std::max<int32_t>(n, 0);
     }
 
 private:
-    UCollator *m_colador = nullptr;
+    UCollator *m_colacao = nullptr;
 };
 
 // Groups this large are sorted on every core; smaller ones are shared out whole.
@@ -112,7 +120,7 @@ void ChavesOrdenacao::calcularJanelas(const std::vector<Grupo> &grupos, qsizetyp
         Paralelo::paraCada(
             fim - inicio,
             [&](qsizetype a, qsizetype b) {
-                const Colador colador;
+                const Colacao colacao;
                 QString texto;
                 std::vector<std::uint8_t> chave;
                 size_t g = size_t(std::upper_bound(bases.begin(), bases.end(), inicio + a) - bases.begin() - 1);
@@ -122,7 +130,7 @@ void ChavesOrdenacao::calcularJanelas(const std::vector<Grupo> &grupos, qsizetyp
                     const int item = m_ordem[size_t(grupos[g].inicio + (s - bases[g]))];
                     texto.resize(0);
                     m_texto(item, texto);
-                    const qsizetype tamanho = colador.chave(texto, chave);
+                    const qsizetype tamanho = colacao.chave(texto, chave);
                     if (tamanho > profundidade)
                         std::memcpy(&m_janelas[size_t(s * largura)], chave.data() + profundidade,
                                     size_t(std::min(tamanho - profundidade, largura)));
