@@ -5,7 +5,8 @@
 //                                              writes a one-column exclusion file (every other
 //                                              number of the list, half as many numbers of no
 //                                              one) and the list's key column, for the peer
-// Operations: import (the "Abrir" command on the file: abrirListas), save (salvarComo), sort (SortStringGrid by column 0),
+// Operations: import (the "Abrir" command on the file: abrirListas), save (salvarComo), sort (SortStringGrid by column
+// POMBALESTRO_BENCH_COLUNA, default 0: the name; 2 is the city, 3 the notes, columns of few values),
 // dedup ("Eliminar repetidos" by the number column), empties ("Excluir linha quando ... vazio"
 // by the notes column), exclusion <lista> <exclusao> (exclusaoAvancada by the number column),
 // xlsx (exportGridToExcel of the first 100,000 rows), paste (the file's text pasted under the
@@ -248,7 +249,7 @@ int main(int argc, char **argv)
     } else if (operacao == QLatin1String("save")) {
         ok = neg.salvarComo(tabela, pasta.filePath(QStringLiteral("salva.txt")), true, QStringLiteral(";"));
     } else if (operacao == QLatin1String("sort")) {
-        neg.SortStringGrid(tabela, 0, false);
+        neg.SortStringGrid(tabela, qEnvironmentVariableIntValue("POMBALESTRO_BENCH_COLUNA"), false);
     } else if (operacao == QLatin1String("dedup") || operacao == QLatin1String("empties")) {
         CLEdicaoMassa edicao(mensagens, progresso);
         if (operacao == QLatin1String("dedup"))

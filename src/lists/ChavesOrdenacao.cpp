@@ -6,6 +6,8 @@
 #include <QMutex>
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <numeric>
 #include <utility>
 #include <unicode/ucol.h>
@@ -68,6 +70,8 @@ private:
     UCollator *m_colacao = nullptr;
 };
 
+// The first window, when the budget allows more: most rows are told apart well before.
+constexpr qsizetype larguraInicialMaxima = 64;
 // Groups this large are sorted on every core; smaller ones are shared out whole.
 constexpr qsizetype grupoGrande = 1 << 15;
 } // namespace
@@ -89,7 +93,7 @@ ChavesOrdenacao::ChavesOrdenacao(qsizetype n, Texto texto, std::function<void()>
     if (m_n == 0)
         return;
     m_pendentes = {Grupo{0, m_n}};
-    m_largura = larguraPara(m_n, m_orcamento);
+    m_largura = std::min<qsizetype>(larguraPara(m_n, m_orcamento), larguraInicialMaxima);
     calcularJanelas(m_pendentes, 0, m_largura, aoFimDoLote);
 }
 
@@ -111,7 +115,9 @@ void ChavesOrdenacao::calcularJanelas(const std::vector<Grupo> &grupos, qsizetyp
     for (size_t g = 0; g < grupos.size(); ++g)
         bases[g + 1] = bases[g] + (grupos[g].fim - grupos[g].inicio);
     const qsizetype total = bases.back();
-    m_janelas.assign(size_t(total * largura), 0);
+    // Not cleared here: each window is written whole by the core that computes it, so the pages
+    // of tens of megabytes are touched on every core instead of on this one.
+    m_janelas = std::make_unique_for_overwrite<std::uint8_t[]>(size_t(total * largura));
     m_terminou.assign(size_t(total), 0);
     // In batches, so the progress can follow; each batch is spread over the cores.
     constexpr qsizetype lote = 1 << 17;
@@ -131,9 +137,11 @@ void ChavesOrdenacao::calcularJanelas(const std::vector<Grupo> &grupos, qsizetyp
                     texto.resize(0);
                     m_texto(item, texto);
                     const qsizetype tamanho = colacao.chave(texto, chave);
-                    if (tamanho > profundidade)
-                        std::memcpy(&m_janelas[size_t(s * largura)], chave.data() + profundidade,
-                                    size_t(std::min(tamanho - profundidade, largura)));
+                    std::uint8_t *janela = m_janelas.get() + size_t(s * largura);
+                    const qsizetype copiados = std::clamp<qsizetype>(tamanho - profundidade, 0, largura);
+                    if (copiados > 0)
+                        std::memcpy(janela, chave.data() + profundidade, size_t(copiados));
+                    std::memset(janela + copiados, 0, size_t(largura - copiados));
                     m_terminou[size_t(s)] = tamanho <= profundidade + largura ? 1 : 0;
                 }
             },
@@ -148,19 +156,35 @@ std::vector<ChavesOrdenacao::Grupo> ChavesOrdenacao::separar(const std::vector<G
     std::vector<qsizetype> bases(grupos.size() + 1, 0);
     for (size_t g = 0; g < grupos.size(); ++g)
         bases[g + 1] = bases[g] + (grupos[g].fim - grupos[g].inicio);
-    const std::uint8_t *janelas = m_janelas.data();
+    const std::uint8_t *janelas = m_janelas.get();
     auto janela = [janelas, largura](int lugar) { return janelas + size_t(lugar) * size_t(largura); };
 
     QMutex guarda;
     std::vector<Grupo> seguintes;
+    // What sorting one group needs besides the windows; one per piece of work.
+    struct Rascunho
+    {
+        std::vector<int> lugares;
+        std::vector<std::uint8_t> igualJanela;
+        std::vector<Grupo> continuam;
+    };
+    // A big group's passes go on every core too (a million rows on one would keep the window
+    // from answering); a small one's run where it is.
+    auto passar = [this](bool nosNucleos, qsizetype n, const std::function<void(qsizetype, qsizetype)> &corpo) {
+        if (nosNucleos)
+            Paralelo::paraCada(n, corpo, m_pulso, 16384);
+        else
+            corpo(0, n);
+    };
     // Sorts group g by its windows (equal windows by item, so equal keys keep their items'
     // order), marks the runs of equal keys, keeps the runs that go on for the next round and
     // writes the group's new order.
-    auto ordenarGrupo = [&](size_t g, bool nosNucleos, std::vector<int> &lugares, std::vector<Grupo> &continuam) {
+    auto ordenarGrupo = [&](size_t g, bool nosNucleos, Rascunho &r) {
         const Grupo grupo = grupos[g];
         const qsizetype base = bases[g];
         const qsizetype m = grupo.fim - grupo.inicio;
         const int *ordem = m_ordem.data() + grupo.inicio;
+        std::vector<int> &lugares = r.lugares;
         lugares.resize(size_t(m));
         std::iota(lugares.begin(), lugares.end(), int(base));
         auto menor = [&](int a, int b) {
@@ -171,42 +195,53 @@ std::vector<ChavesOrdenacao::Grupo> ChavesOrdenacao::separar(const std::vector<G
             Paralelo::ordenar(lugares, menor, m_pulso);
         else
             std::sort(lugares.begin(), lugares.end(), menor);
+        r.igualJanela.resize(size_t(m));
+        passar(nosNucleos, m, [&](qsizetype a, qsizetype b) {
+            for (qsizetype j = a; j < b; ++j)
+                r.igualJanela[size_t(j)] = j > 0 && std::memcmp(janela(lugares[size_t(j) - 1]), janela(lugares[size_t(j)]), size_t(largura)) == 0;
+        });
         for (qsizetype j = 0; j < m;) {
             qsizetype k = j + 1;
-            while (k < m && std::memcmp(janela(lugares[size_t(j)]), janela(lugares[size_t(k)]), size_t(largura)) == 0)
+            while (k < m && r.igualJanela[size_t(k)])
                 ++k;
             if (k - j > 1) {
                 // Equal windows either all end in them (equal keys) or all go on.
                 if (m_terminou[size_t(lugares[size_t(j)])])
                     std::fill(m_igualAoAnterior.begin() + grupo.inicio + j + 1, m_igualAoAnterior.begin() + grupo.inicio + k, 1);
                 else
-                    continuam.push_back(Grupo{grupo.inicio + j, grupo.inicio + k});
+                    r.continuam.push_back(Grupo{grupo.inicio + j, grupo.inicio + k});
             }
             j = k;
         }
-        for (int &s : lugares)
-            s = ordem[s - base];
-        std::copy(lugares.begin(), lugares.end(), m_ordem.begin() + grupo.inicio);
+        // The items first (reading the old order), then the old order overwritten.
+        passar(nosNucleos, m, [&](qsizetype a, qsizetype b) {
+            for (qsizetype j = a; j < b; ++j)
+                lugares[size_t(j)] = ordem[lugares[size_t(j)] - base];
+        });
+        passar(nosNucleos, m, [&](qsizetype a, qsizetype b) {
+            std::copy(lugares.begin() + a, lugares.begin() + b, m_ordem.begin() + grupo.inicio + a);
+        });
     };
 
     std::vector<size_t> pequenos;
-    std::vector<int> lugares;
-    for (size_t g = 0; g < grupos.size(); ++g) {
-        if (grupos[g].fim - grupos[g].inicio >= grupoGrande)
-            ordenarGrupo(g, true, lugares, seguintes);
-        else
-            pequenos.push_back(g);
+    {
+        Rascunho r;
+        for (size_t g = 0; g < grupos.size(); ++g) {
+            if (grupos[g].fim - grupos[g].inicio >= grupoGrande)
+                ordenarGrupo(g, true, r);
+            else
+                pequenos.push_back(g);
+        }
+        seguintes = std::move(r.continuam);
     }
-    lugares = {};
     Paralelo::paraCada(
         qsizetype(pequenos.size()),
         [&](qsizetype a, qsizetype b) {
-            std::vector<int> lugaresPedaco;
-            std::vector<Grupo> continuam;
+            Rascunho r;
             for (qsizetype i = a; i < b; ++i)
-                ordenarGrupo(pequenos[size_t(i)], false, lugaresPedaco, continuam);
+                ordenarGrupo(pequenos[size_t(i)], false, r);
             QMutexLocker trava(&guarda);
-            seguintes.insert(seguintes.end(), continuam.begin(), continuam.end());
+            seguintes.insert(seguintes.end(), r.continuam.begin(), r.continuam.end());
         },
         m_pulso, 64);
     return seguintes;
@@ -230,7 +265,7 @@ const std::vector<int> &ChavesOrdenacao::ordemCrescente()
         m_largura = larguraPara(membros, m_orcamento);
         calcularJanelas(m_pendentes, m_profundidade, m_largura, {});
     }
-    m_janelas = {};
+    m_janelas.reset();
     m_terminou = {};
     return m_ordem;
 }
@@ -239,7 +274,7 @@ void ChavesOrdenacao::liberar()
 {
     m_ordem = {};
     m_igualAoAnterior = {};
-    m_janelas = {};
+    m_janelas.reset();
     m_terminou = {};
     m_pendentes = {};
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 // The locale-aware, case-insensitive order of many texts (pt_BR, case ignored): each text's sort
@@ -12,9 +13,11 @@
 // comparisons.
 //
 // Only a window of each key is kept: the first bytes of every key (as many as fit in
-// `orcamentoBytes`) order the texts; the texts whose windows are equal and whose keys go on get
-// their next window in another round, and so on until every key is told apart or ends. A usual
-// list is ordered by its first window; the memory held is the budget, not the keys.
+// `orcamentoBytes`, at most 64) order the texts; the texts whose windows are equal and whose keys
+// go on get their next window in another round, and so on until every key is told apart or ends.
+// A usual list is ordered by its first window, also by a column of few values (a million rows
+// get 48 bytes: a short cell, "%" and the start of the row); the memory held is the budget, not
+// the keys.
 class ChavesOrdenacao
 {
 public:
@@ -22,7 +25,7 @@ public:
     static QCollator collator();
 
     // How many bytes of key windows one round holds at most (besides a few bytes per text).
-    static constexpr qsizetype orcamentoPadrao = qsizetype(32) << 20;
+    static constexpr qsizetype orcamentoPadrao = qsizetype(48) << 20;
 
     // Writes the text of item i into `saida` (cleared before the call); called from several
     // threads at once, so it may only read. It is kept and called again in later rounds, so what
@@ -71,7 +74,7 @@ private:
     std::vector<std::uint8_t> m_igualAoAnterior;
     // The current round: each group's windows one after the other, and whether each key ended
     // inside its window.
-    std::vector<std::uint8_t> m_janelas;
+    std::unique_ptr<std::uint8_t[]> m_janelas;
     std::vector<std::uint8_t> m_terminou;
     std::vector<Grupo> m_pendentes;
     qsizetype m_profundidade = 0;
