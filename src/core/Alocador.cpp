@@ -11,7 +11,7 @@ void devolverBlocosGrandes()
 {
 #if defined(__GLIBC__)
     // A fixed bound also stops the allocator from moving it.
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
 #endif
 }
 
