@@ -40,17 +40,39 @@ public:
     QString escolhido;
 };
 
-// The most memory the process has held so far, in MiB.
-inline double picoMiB()
+namespace Detalhe {
+// One "Vm...:" figure of /proc/self/status, in MiB.
+inline double campoStatusMiB(const char *campo)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &linha : status.readAll().split('\n')) {
-        if (linha.startsWith("VmHWM:"))
-            return linha.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+        if (linha.startsWith(campo))
+            return linha.mid(qsizetype(qstrlen(campo))).trimmed().split(' ').first().toDouble() / 1024.0;
     }
     return 0;
+}
+} // namespace Detalhe
+
+// The most memory the process has held since it started or since the last zerarPico, in MiB.
+inline double picoMiB()
+{
+    return Detalhe::campoStatusMiB("VmHWM:");
+}
+
+// The memory the process holds now, in MiB.
+inline double atualMiB()
+{
+    return Detalhe::campoStatusMiB("VmRSS:");
+}
+
+// Brings the high-water mark down to what the process holds now, so that the next picoMiB is the
+// peak of what runs from here on; false where the system does not allow it.
+inline bool zerarPico()
+{
+    QFile limpar(QStringLiteral("/proc/self/clear_refs"));
+    return limpar.open(QIODevice::WriteOnly) && limpar.write("5") == 1;
 }
 
 } // namespace ApoioBench

@@ -5,6 +5,7 @@
 //   ours=<seconds per contact> prescribed=<seconds per contact> peak_mib=<MiB>
 // pombalestro_bench_envio preview <linhas>: the send preview over that many rows.
 #include "ApoioBench.h"
+#include "core/Alocador.h"
 #include "app/ArgumentosMotor.h"
 #include "browser/ClienteTreino.h"
 #include "browser/TfrmNavegador.h"
@@ -169,6 +170,8 @@ int medirPrevisao(int linhas)
 
 int main(int argc, char **argv)
 {
+    // The program's own way of taking memory, so the figures are the program's.
+    Alocador::devolverBlocosGrandes();
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QTemporaryDir pastas;
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {

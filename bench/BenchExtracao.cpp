@@ -5,6 +5,7 @@
 //                                                          table of <existentes> rows ("ours=<s> ...")
 
 #include "ApoioBench.h"
+#include "core/Alocador.h"
 #include "core/Progresso.h"
 #include "extraction/TdtmExtrator.h"
 #include "lists/CLNegGrid.h"
@@ -117,6 +118,8 @@ int adicionar(int existentes, int novos)
 
 int main(int argc, char **argv)
 {
+    // The program's own way of taking memory, so the figures are the program's.
+    Alocador::devolverBlocosGrandes();
     QCoreApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     const QStringList a = app.arguments();

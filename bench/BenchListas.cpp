@@ -5,7 +5,8 @@
 //                                              writes a one-column exclusion file (every other
 //                                              number of the list, half as many numbers of no
 //                                              one) and the list's key column, for the peer
-// Operations: import (the "Abrir" command on the file: abrirListas), save (salvarComo), sort (SortStringGrid by column 0),
+// Operations: import (the "Abrir" command on the file: abrirListas), save (salvarComo), sort (SortStringGrid by column
+// POMBALESTRO_BENCH_COLUNA, default 0: the name; 2 is the city, 3 the notes, columns of few values),
 // dedup ("Eliminar repetidos" by the number column), empties ("Excluir linha quando ... vazio"
 // by the notes column), exclusion <lista> <exclusao> (exclusaoAvancada by the number column),
 // xlsx (exportGridToExcel of the first 100,000 rows), paste (the file's text pasted under the
@@ -14,11 +15,13 @@
 // filled "status" and "envio" columns), slow-exclusion <lista> (the first 20,000 rows against a
 // two-column file of 20,000 lines: the substring comparison), sequence <lista> <exclusao>
 // (import, sort, dedup, exclusion and save one after the other in this process: peak_mib is the
-// peak of them all, and each one's time goes to stderr).
+// peak of them all; each one's time, the memory it started from, its own peak and what it left go
+// to stderr).
 // Runs on the offscreen platform with the real progress window, so its painting and its
 // event pumping are part of what is timed.
 
 #include "ApoioBench.h"
+#include "core/Alocador.h"
 #include "core/AreaTransferencia.h"
 #include "core/RelogioQt.h"
 #include "core/Seletores.h"
@@ -99,6 +102,8 @@ int gerar(const QString &caminho, qint64 linhas)
 
 int main(int argc, char **argv)
 {
+    // The program's own way of taking memory, so the figures are the program's.
+    Alocador::devolverBlocosGrandes();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
@@ -233,6 +238,8 @@ int main(int argc, char **argv)
     sonda.start();
     tempo.start();
     bool ok = true;
+    // The session's peak where the high-water mark is brought down between steps (sequence).
+    double picoSessao = 0;
     if (operacao == QLatin1String("import")) {
         // The "Abrir" command after the file was chosen: read, fit the widths, tidy, and the
         // header question answered "Sim".
@@ -242,7 +249,7 @@ int main(int argc, char **argv)
     } else if (operacao == QLatin1String("save")) {
         ok = neg.salvarComo(tabela, pasta.filePath(QStringLiteral("salva.txt")), true, QStringLiteral(";"));
     } else if (operacao == QLatin1String("sort")) {
-        neg.SortStringGrid(tabela, 0, false);
+        neg.SortStringGrid(tabela, qEnvironmentVariableIntValue("POMBALESTRO_BENCH_COLUNA"), false);
     } else if (operacao == QLatin1String("dedup") || operacao == QLatin1String("empties")) {
         CLEdicaoMassa edicao(mensagens, progresso);
         if (operacao == QLatin1String("dedup"))
@@ -283,17 +290,26 @@ int main(int argc, char **argv)
         ok = tabela.celula(tabela.ColCount() - 1, 2).isEmpty();
     } else if (operacao == QLatin1String("sequence") && args.size() >= 4) {
         // One user's session on one list, in one process: what memory it reaches overall.
+        // Each step starts from a fresh high-water mark, so its own peak shows beside what it
+        // started from and what it left; the session's peak is the largest of them.
         auto etapa = [&](const char *nome, const std::function<bool()> &trabalho) {
             const qint64 antes = maiorIntervalo;
             maiorIntervalo = 0;
+            picoSessao = std::max(picoSessao, picoMiB());
+            const double inicial = atualMiB();
+            const bool zerado = zerarPico();
             QElapsedTimer t;
             t.start();
             const bool feito = trabalho();
             const double segundosEtapa = t.nsecsElapsed() / 1e9;
             while (t.elapsed() < qint64(segundosEtapa * 1000) + 300)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            std::fprintf(stderr, "# sequence %s: %.3f s, %d linhas, pico %.0f MiB, max_gap_ms %lld\n", nome, segundosEtapa,
-                         tabela.RowCount() - 1, picoMiB(), static_cast<long long>(maiorIntervalo));
+            const double picoEtapa = picoMiB();
+            picoSessao = std::max(picoSessao, picoEtapa);
+            std::fprintf(stderr,
+                         "# sequence %s: %.3f s, %d linhas, pico %.0f MiB (etapa: inicio %.0f, pico %s%.0f, fim %.0f MiB), max_gap_ms %lld\n",
+                         nome, segundosEtapa, tabela.RowCount() - 1, picoSessao, inicial, zerado ? "" : "da sessao ", picoEtapa,
+                         atualMiB(), static_cast<long long>(maiorIntervalo));
             maiorIntervalo = std::max(maiorIntervalo, antes);
             return feito;
         };
@@ -324,7 +340,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s falhou\n", qPrintable(operacao));
         return 1;
     }
-    std::printf("ours=%.3f peak_mib=%.0f max_gap_ms=%lld\n", segundos, picoMiB(), static_cast<long long>(maiorIntervalo));
+    std::printf("ours=%.3f peak_mib=%.0f max_gap_ms=%lld\n", segundos, std::max(picoSessao, picoMiB()),
+                static_cast<long long>(maiorIntervalo));
     std::fprintf(stderr, "# %s: linhas_antes=%d linhas=%d pinturas=%lld maior_intervalo_sem_eventos_ms=%lld%s\n", qPrintable(operacao),
                  linhasAntes, tabela.RowCount() - 1, static_cast<long long>(progresso.atualizacoes() - pinturasAntes),
                  static_cast<long long>(maiorIntervalo),

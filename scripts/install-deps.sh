@@ -9,7 +9,7 @@ packages=(
   # Qt 6 and the libraries the program links
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools
   libqt6sql6-sqlite libqt6svg6 libgl-dev
-  qcoro-qt6-dev libzip-dev libsodium-dev libxlsxwriter-dev
+  qcoro-qt6-dev libzip-dev libsodium-dev libxlsxwriter-dev libicu-dev
   # Qt's own dialogs in Portuguese (qtbase_pt_BR)
   qt6-translations-l10n
   # tests and benchmarks

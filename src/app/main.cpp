@@ -6,6 +6,7 @@
 #include "app/EncerramentoPorSinal.h"
 #include "app/Estilos.h"
 #include "app/TForm1.h"
+#include "core/Alocador.h"
 #include "core/ArquivosPrivados.h"
 #include "core/Falhas.h"
 
@@ -31,6 +32,7 @@ QString pastaDoExecutavel(const char *argv0)
 
 int main(int argc, char **argv)
 {
+    Alocador::devolverBlocosGrandes();
     // Before any file is made: what the program writes is the user's alone.
     ArquivosPrivados::usarMascaraPrivada();
     const Disposicao::Escolha disposicao = Disposicao::escolher(Disposicao::ambienteDoSistema(pastaDoExecutavel(argv[0])));

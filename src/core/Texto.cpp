@@ -1,6 +1,34 @@
 #include "core/Texto.h"
 
+namespace {
+template<typename Unidade>
+quint64 hashUnidades(const Unidade *u, qsizetype n)
+{
+    // FNV-1a over the code units, then a final mix so every bit of the result depends on every
+    // unit (the tables take their slot from the high bits and their share from the low ones).
+    quint64 h = 0xCBF29CE484222325ULL ^ quint64(n);
+    for (qsizetype i = 0; i < n; ++i)
+        h = (h ^ quint64(u[i])) * 0x100000001B3ULL;
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDULL;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ULL;
+    h ^= h >> 33;
+    return h;
+}
+} // namespace
+
 namespace Texto {
+
+quint64 hash64(QStringView texto)
+{
+    return hashUnidades(texto.utf16(), texto.size());
+}
+
+quint64 hash64(QLatin1StringView texto)
+{
+    return hashUnidades(reinterpret_cast<const unsigned char *>(texto.data()), texto.size());
+}
 
 QStringView apararTrecho(QStringView trecho)
 {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QLatin1StringView>
 #include <QString>
+#include <QStringView>
 
 // Text conventions shared by every subsystem.
 namespace Texto {
@@ -27,6 +29,12 @@ QString converterQuebras(QString texto);
 inline const QString marcaEnter = QStringLiteral("[enter]");
 // The cell with each "[enter]" made CR LF.
 QString quebrasDaCelula(QString celula);
+
+// A 64-bit hash of the text's UTF-16 code units, for the hash tables of the bulk list operations:
+// a Latin-1 view and a UTF-16 view of the same text get the same value. Equal values still need
+// the texts compared.
+quint64 hash64(QStringView texto);
+quint64 hash64(QLatin1StringView texto);
 
 // True when the text is empty or made only of characters up to code 32.
 bool emBranco(const QString &texto);

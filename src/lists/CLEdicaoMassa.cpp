@@ -209,49 +209,61 @@ QString CLEdicaoMassa::chaveValor(const QString &valor)
 QList<bool> CLEdicaoMassa::marcarRepetidos(const TabelaContatos &gGrid, int indiceColuna, const Faixa &f)
 {
     const qsizetype n = std::max(f.fim - f.topo + 1, 0);
-    // Keys and their hashes on every core; then each core takes the keys whose hash falls in its
-    // share and keeps the first row of each key among them, in row order. A key lives in one share
-    // only, so "first in its share" is "first in the range".
-    std::vector<QString> chaves(static_cast<size_t>(n));
-    std::vector<size_t> hashes(static_cast<size_t>(n));
+    // Only a hash of each key is kept (a key per row would be a string per row), computed on
+    // every core. Then each core takes the rows whose hash falls in its share and keeps, in row
+    // order, the first row of each key among them: a key lives in one share only, so "first in
+    // its share" is "first in the range". Rows whose hashes meet are told apart by their keys,
+    // computed again.
+    std::vector<quint64> hashes(static_cast<size_t>(n));
     const auto pulso = []() { QCoreApplication::processEvents(); };
-    Paralelo::paraCada(
-        n,
-        [&](qsizetype a, qsizetype b) {
-            for (qsizetype k = a; k < b; ++k) {
-                chaves[size_t(k)] = chaveRepetido(gGrid, indiceColuna, f.topo + int(k));
-                hashes[size_t(k)] = qHash(chaves[size_t(k)]);
-            }
-        },
-        pulso);
-    QList<bool> remover(n, false);
-    bool *marcas = remover.data();
-    const qsizetype partes = std::max(Paralelo::nucleos(), 1);
-    Paralelo::paraCada(
-        partes,
-        [&](qsizetype a, qsizetype b) {
-            for (qsizetype p = a; p < b; ++p) {
-                QSet<QString> vistos;
-                vistos.reserve(n / partes + 16);
-                for (qsizetype k = 0; k < n; ++k) {
-                    if (hashes[size_t(k)] % size_t(partes) != size_t(p))
-                        continue;
-                    const qsizetype antes = vistos.size();
-                    vistos.insert(std::move(chaves[size_t(k)]));
-                    if (vistos.size() == antes)
-                        marcas[k] = true;
-                }
-            }
-        },
-        pulso, 1);
-    // The keys go on every core as well; they are as many as the rows.
+    auto chave = [&gGrid, indiceColuna, &f](qsizetype k) { return chaveRepetido(gGrid, indiceColuna, f.topo + int(k)); };
     Paralelo::paraCada(
         n,
         [&](qsizetype a, qsizetype b) {
             for (qsizetype k = a; k < b; ++k)
-                chaves[size_t(k)] = QString();
+                hashes[size_t(k)] = Texto::hash64(QStringView(chave(k)));
         },
-        pulso, 16384);
+        pulso);
+    QList<bool> remover(n, false);
+    bool *marcas = remover.data();
+    const quint64 partes = quint64(std::max(Paralelo::nucleos(), 1));
+    Paralelo::paraCada(
+        qsizetype(partes),
+        [&](qsizetype a, qsizetype b) {
+            for (quint64 p = quint64(a); p < quint64(b); ++p) {
+                qsizetype membros = 0;
+                for (qsizetype k = 0; k < n; ++k)
+                    membros += hashes[size_t(k)] % partes == p ? 1 : 0;
+                // Open addressing, at most half full: each slot holds the first row of a key.
+                int bits = 4;
+                while ((qsizetype(1) << bits) < 2 * membros)
+                    ++bits;
+                constexpr quint32 vazio = ~quint32(0);
+                std::vector<quint32> primeiras(size_t(1) << bits, vazio);
+                const size_t mascara = primeiras.size() - 1;
+                for (qsizetype k = 0; k < n; ++k) {
+                    const quint64 h = hashes[size_t(k)];
+                    if (h % partes != p)
+                        continue;
+                    std::optional<QString> minha;
+                    size_t i = size_t(h >> (64 - bits));
+                    for (; primeiras[i] != vazio; i = (i + 1) & mascara) {
+                        const quint32 outra = primeiras[i];
+                        if (hashes[outra] != h)
+                            continue;
+                        if (!minha)
+                            minha = chave(k);
+                        if (*minha == chave(outra)) {
+                            marcas[k] = true;
+                            break;
+                        }
+                    }
+                    if (!marcas[k])
+                        primeiras[i] = quint32(k);
+                }
+            }
+        },
+        pulso, 1);
     return remover;
 }
 

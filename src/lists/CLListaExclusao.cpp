@@ -30,34 +30,59 @@ void pulsar()
 }
 } // namespace
 
-CLListaExclusao::Linhas::Linhas(const QString &texto) : m_texto(texto), m_minusculo(Texto::minusculas(texto))
+CLListaExclusao::Linhas::Linhas(QString texto)
+    : m_linhas(std::count(texto.cbegin(), texto.cend(), QLatin1Char('\n')) + 1, texto.size() + 1)
 {
-    // Lower-casing maps each character on its own, so the lines of the lower-cased text are the
-    // lower-cased lines.
-    const QStringView todo(m_minusculo);
-    const qsizetype n = todo.size();
-    m_linhas.reserve(std::count(todo.begin(), todo.end(), QLatin1Char('\n')) + 1);
-    std::optional<QStringView> menor;
-    qsizetype inicio = 0;
-    while (inicio < n) {
-        qsizetype fim = inicio;
-        while (fim < n && todo[fim] != QLatin1Char('\n') && todo[fim] != QLatin1Char('\r'))
-            ++fim;
-        const QStringView linha = todo.sliced(inicio, fim - inicio);
-        m_linhas.insert(linha);
-        if ((!menor || linha < *menor) && !Texto::apararTrecho(linha).isEmpty())
-            menor = linha;
-        if (fim < n && todo[fim] == QLatin1Char('\r') && fim + 1 < n && todo[fim + 1] == QLatin1Char('\n'))
-            ++fim;
-        inicio = fim + 1;
+    // Lower-cased a piece at a time (each piece ends after a line break, never between CR and
+    // LF): lower-casing maps each character on its own, so the lines of a lower-cased piece are
+    // the lower-cased lines, and no lower-cased copy of the whole file is ever held.
+    constexpr qsizetype pedaco = 1 << 16;
+    const qsizetype n = texto.size();
+    const QChar *d = texto.constData();
+    bool temPrimeira = false;
+    std::vector<QStringView> linhasPedaco;
+    for (qsizetype inicioPedaco = 0; inicioPedaco < n;) {
+        qsizetype fimPedaco = std::min(n, inicioPedaco + pedaco);
+        while (fimPedaco < n && d[fimPedaco - 1] != QLatin1Char('\n')
+               && !(d[fimPedaco - 1] == QLatin1Char('\r') && d[fimPedaco] != QLatin1Char('\n')))
+            ++fimPedaco;
+        const QString minusculo = Texto::minusculas(texto.sliced(inicioPedaco, fimPedaco - inicioPedaco));
+        inicioPedaco = fimPedaco;
+        const QStringView todo(minusculo);
+        const qsizetype m = todo.size();
+        qsizetype inicio = 0;
+        linhasPedaco.clear();
+        while (inicio < m) {
+            qsizetype fim = inicio;
+            while (fim < m && todo[fim] != QLatin1Char('\n') && todo[fim] != QLatin1Char('\r'))
+                ++fim;
+            const QStringView linha = todo.sliced(inicio, fim - inicio);
+            linhasPedaco.push_back(linha);
+            if ((!temPrimeira || linha < QStringView(m_primeira)) && !Texto::apararTrecho(linha).isEmpty()) {
+                m_primeira = linha.toString();
+                temPrimeira = true;
+            }
+            if (fim < m && todo[fim] == QLatin1Char('\r') && fim + 1 < m && todo[fim + 1] == QLatin1Char('\n'))
+                ++fim;
+            inicio = fim + 1;
+        }
+        m_linhas.inserir(linhasPedaco);
     }
-    if (menor)
-        m_primeira = menor->toString();
+    // Each comparison needs only one of the two.
+    if (variasColunas()) {
+        m_texto = std::move(texto);
+        m_linhas = ConjuntoLinhas();
+    }
+}
+
+bool CLListaExclusao::Linhas::variasColunas() const
+{
+    return m_primeira.contains(QLatin1Char('\t')) || m_primeira.contains(QLatin1Char(';')) || m_primeira.contains(QLatin1Char(','));
 }
 
 bool CLListaExclusao::Linhas::contemLinha(const QString &valor) const
 {
-    return m_linhas.contains(QStringView(Texto::minusculas(valor)));
+    return m_linhas.contem(QStringView(Texto::minusculas(valor)));
 }
 
 CLListaExclusao::CLListaExclusao(Mensagens &mensagens, Seletores &seletores, Progresso &progresso, CLNegGrid &negGrid,
@@ -113,26 +138,24 @@ bool CLListaExclusao::excluirComArquivo(TabelaContatos &gGrid, int coluna, const
                                 + QStringLiteral(". Ele foi ignorado e a lista não foi alterada por ele."));
         return true;
     }
-    const QByteArray bytes = f.readAll();
+    QByteArray bytes = f.readAll();
     f.close();
-    const QString texto = ArquivoTexto::decodificar(bytes, pulsar);
     if (!ArquivoTexto::pareceTexto(bytes)) {
         m_progresso.ocultar();
         m_mensagens.mostrarAviso(QStringLiteral("O arquivo de exclusão ") + nome
                                  + QStringLiteral(" não parece ser um arquivo de texto. Ele foi ignorado e a lista não foi alterada por ele."));
         return true;
     }
+    QString texto = ArquivoTexto::decodificar(bytes, pulsar);
+    bytes = QByteArray();
     // The lines of a big file are gathered off this thread, which keeps the window answering.
+    // They take the text over: nothing else holds it.
     std::optional<Linhas> lidas;
     if (texto.size() >= arquivoGrande)
-        Paralelo::paraCada(1, [&](qsizetype, qsizetype) { lidas.emplace(texto); }, pulsar, 1);
+        Paralelo::paraCada(1, [&](qsizetype, qsizetype) { lidas.emplace(std::move(texto)); }, pulsar, 1);
     else
-        lidas.emplace(texto);
-    const Linhas &linhas = *lidas;
-    const QString primeira = linhas.primeira();
-    const bool aspas = primeira.contains(QLatin1Char('"'));
-    const bool lento = primeira.contains(QLatin1Char('\t')) || primeira.contains(QLatin1Char(';')) || primeira.contains(QLatin1Char(','));
-    if (lento) {
+        lidas.emplace(std::move(texto));
+    if (lidas->variasColunas()) {
         m_progresso.ocultar();
         m_mensagens.mostrarAviso(
             QStringLiteral("O arquivo de exclusão ") + nome
@@ -146,7 +169,9 @@ bool CLListaExclusao::excluirComArquivo(TabelaContatos &gGrid, int coluna, const
                             QStringLiteral("Total de arquivos: ") + QString::number(numero) + QStringLiteral(" / ")
                                 + Texto::formatarContador(total) + QStringLiteral(" -> ") + nome,
                             QStringLiteral("Processando: 0"), QStringLiteral("Identificados: ") + QString::number(m_identificados));
-    const std::vector<bool> eliminar = eliminadas(gGrid, coluna, linhas, aspas, lento);
+    const std::vector<bool> eliminar = eliminadas(gGrid, coluna, *lidas);
+    // The file is done with; the refill below sorts the rows and needs the room.
+    lidas.reset();
     std::vector<int> mantidas;
     mantidas.reserve(size_t(gGrid.RowCount()));
     qint64 eliminadasAte = 0;
@@ -176,8 +201,10 @@ bool CLListaExclusao::excluirComArquivo(TabelaContatos &gGrid, int coluna, const
     return true;
 }
 
-std::vector<bool> CLListaExclusao::eliminadas(const TabelaContatos &gGrid, int coluna, const Linhas &linhas, bool aspas, bool lento)
+std::vector<bool> CLListaExclusao::eliminadas(const TabelaContatos &gGrid, int coluna, const Linhas &linhas)
 {
+    const bool aspas = linhas.entreAspas();
+    const bool lento = linhas.variasColunas();
     const int n = gGrid.RowCount();
     auto chaveDe = [&gGrid, coluna, aspas](int r) {
         const QString valor = Texto::aparar(gGrid.celula(coluna, r));
@@ -243,7 +270,7 @@ void CLListaExclusao::reconstruir(TabelaContatos &gGrid, std::vector<int> mantid
                     m_progresso.stepProgress();
             }
         });
-    const std::vector<int> ordem = chaves.ordemCrescente();
+    const std::vector<int> &ordem = chaves.ordemCrescente();
     // Equal sort keys only bring candidates together: the joined text cannot tell "a<tab>b" | "c"
     // from "a" | "b<tab>c". Within each run of equal keys a row goes only when its cells,
     // lower-cased one by one, equal a kept row's.
@@ -257,10 +284,10 @@ void CLListaExclusao::reconstruir(TabelaContatos &gGrid, std::vector<int> mantid
     linhas.reserve(size_t(total));
     QSet<QStringList> grupo;
     for (size_t i = 0; i < ordem.size(); ++i) {
-        if (i == 0 || !chaves.iguais(ordem[i], ordem[i - 1]))
+        if (!chaves.igualAoAnterior(qsizetype(i)))
             grupo.clear();
         const int linha = mantidas[size_t(ordem[i])];
-        const bool sozinha = grupo.isEmpty() && (i + 1 == ordem.size() || !chaves.iguais(ordem[i + 1], ordem[i]));
+        const bool sozinha = grupo.isEmpty() && (i + 1 == ordem.size() || !chaves.igualAoAnterior(qsizetype(i + 1)));
         if (!sozinha) {
             QStringList chave = minusculas(linha);
             if (grupo.contains(chave))

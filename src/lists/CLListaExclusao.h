@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/Pastas.h"
+#include "lists/ConjuntoLinhas.h"
 
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -28,24 +28,27 @@ public:
     int arquivosConsultados() const { return m_arquivos; }
     qint64 identificados() const { return m_identificados; }
 
-    // One exclusion file's lines as the comparison sees them: lower-cased, in a hash set, so a
-    // line is found at once whatever the file's size. Lines are not trimmed.
+    // One exclusion file as the comparison sees it. Its smallest non-blank line (lower-cased)
+    // tells how it was written: values in quotes, and one column or several. A file of one column
+    // is compared line by line: its lines, lower-cased, in a compact set, so a line is found at
+    // once whatever the file's size (lines are not trimmed); the text itself is not kept. A file
+    // of several columns is searched as text: only the text is kept.
     class Linhas
     {
     public:
-        explicit Linhas(const QString &texto);
-        bool vazia() const { return m_linhas.isEmpty(); }
-        // The smallest non-blank line (lower-cased), which tells how the file was written.
+        explicit Linhas(QString texto);
+        // The smallest non-blank line (lower-cased).
         QString primeira() const { return m_primeira; }
-        // Whole-line, case-insensitive; safe to ask from several threads at once.
+        bool entreAspas() const { return m_primeira.contains(QLatin1Char('"')); }
+        bool variasColunas() const;
+        // Whole-line, case-insensitive (one column only); safe to ask from several threads at once.
         bool contemLinha(const QString &valor) const;
-        // The file's text as read, for the slow comparison.
+        // The file's text as read (several columns only), for the slow comparison.
         const QString &texto() const { return m_texto; }
 
     private:
         QString m_texto;
-        QString m_minusculo; // the lines point into it
-        QSet<QStringView> m_linhas;
+        ConjuntoLinhas m_linhas;
         QString m_primeira;
     };
 
@@ -53,7 +56,7 @@ private:
     // Compares the table with one file; false when the user cancelled (the table is then as it was).
     bool excluirComArquivo(TabelaContatos &gGrid, int coluna, const QString &arquivo, int numero, int total);
     // Which rows of the table (1..RowCount-1) the file eliminates.
-    std::vector<bool> eliminadas(const TabelaContatos &gGrid, int coluna, const Linhas &linhas, bool aspas, bool lento);
+    std::vector<bool> eliminadas(const TabelaContatos &gGrid, int coluna, const Linhas &linhas);
     void reconstruir(TabelaContatos &gGrid, std::vector<int> mantidas);
 
     Mensagens &m_mensagens;

@@ -1,39 +1,83 @@
 #pragma once
 
 #include <QCollator>
-#include <QCollatorSortKey>
 #include <QString>
+#include <cstdint>
 #include <functional>
-#include <optional>
+#include <memory>
 #include <vector>
 
 // The locale-aware, case-insensitive order of many texts (pt_BR, case ignored): each text's sort
-// key is computed once, on every core, and the keys are then only compared. Sorting a million
-// rows this way costs a million key computations instead of twenty million comparisons.
+// key is computed once per round, on every core, and the keys are then only compared byte by byte.
+// Sorting a million rows this way costs a million key computations instead of twenty million
+// comparisons.
+//
+// Only a window of each key is kept: the first bytes of every key (as many as fit in
+// `orcamentoBytes`, at most 64) order the texts; the texts whose windows are equal and whose keys
+// go on get their next window in another round, and so on until every key is told apart or ends.
+// A usual list is ordered by its first window, also by a column of few values (a million rows
+// get 48 bytes: a short cell, "%" and the start of the row); the memory held is the budget, not
+// the keys.
 class ChavesOrdenacao
 {
 public:
-    // The comparison every list order uses.
+    // The comparison every list order uses: the keys order the texts as its sort keys do.
     static QCollator collator();
 
+    // How many bytes of key windows one round holds at most (besides a few bytes per text).
+    static constexpr qsizetype orcamentoPadrao = qsizetype(48) << 20;
+
     // Writes the text of item i into `saida` (cleared before the call); called from several
-    // threads at once, so it may only read.
+    // threads at once, so it may only read. It is kept and called again in later rounds, so what
+    // it reads must stay as it is until ordemCrescente has returned.
     using Texto = std::function<void(qsizetype i, QString &saida)>;
     // `pulso` keeps the calling thread's events going while the keys are computed (may be null);
-    // `aoFimDoLote(fim)` is called on the calling thread once the keys of items up to `fim` exist.
-    ChavesOrdenacao(qsizetype n, const Texto &texto, const std::function<void()> &pulso,
-                    const std::function<void(qsizetype fim)> &aoFimDoLote = {});
+    // `aoFimDoLote(fim)` is called on the calling thread once the first windows of items up to
+    // `fim` exist.
+    ChavesOrdenacao(qsizetype n, Texto texto, std::function<void()> pulso,
+                    const std::function<void(qsizetype fim)> &aoFimDoLote = {},
+                    qsizetype orcamentoBytes = orcamentoPadrao);
     ~ChavesOrdenacao();
     ChavesOrdenacao(const ChavesOrdenacao &) = delete;
     ChavesOrdenacao &operator=(const ChavesOrdenacao &) = delete;
 
-    // The items in ascending order; equal keys keep the order of their indices.
-    std::vector<int> ordemCrescente() const;
-    bool iguais(int a, int b) const { return m_chaves[size_t(a)]->compare(*m_chaves[size_t(b)]) == 0; }
-    // Frees the keys across the cores (a million of them take a while to free on one).
+    // The items in ascending order; equal keys keep the order of their indices. Worked out on the
+    // first call.
+    const std::vector<int> &ordemCrescente();
+    // After ordemCrescente: whether the item at `posicao` of the order has the same key as the one
+    // before it.
+    bool igualAoAnterior(qsizetype posicao) const { return posicao > 0 && m_igualAoAnterior[size_t(posicao)] != 0; }
+    // Frees the keys and the order.
     void liberar();
 
 private:
-    std::vector<std::optional<QCollatorSortKey>> m_chaves;
+    // A run of positions of the order whose keys agree on their first `profundidade` bytes.
+    struct Grupo
+    {
+        qsizetype inicio;
+        qsizetype fim;
+    };
+    // Computes the window [profundidade, profundidade + largura) of the keys of every position in
+    // the groups, one window per position, in the order the groups list them.
+    void calcularJanelas(const std::vector<Grupo> &grupos, qsizetype profundidade, qsizetype largura,
+                         const std::function<void(qsizetype fim)> &aoFimDoLote);
+    // Sorts each group by its windows and returns the runs that still tie and go on.
+    std::vector<Grupo> separar(const std::vector<Grupo> &grupos, qsizetype largura);
+    static qsizetype larguraPara(qsizetype itens, qsizetype orcamento);
+
+    qsizetype m_n;
+    Texto m_texto;
     std::function<void()> m_pulso;
+    qsizetype m_orcamento;
+    std::vector<int> m_ordem;
+    // One byte per position (bits would not bear writes from several threads).
+    std::vector<std::uint8_t> m_igualAoAnterior;
+    // The current round: each group's windows one after the other, and whether each key ended
+    // inside its window.
+    std::unique_ptr<std::uint8_t[]> m_janelas;
+    std::vector<std::uint8_t> m_terminou;
+    std::vector<Grupo> m_pendentes;
+    qsizetype m_profundidade = 0;
+    qsizetype m_largura = 0;
+    bool m_ordenada = false;
 };

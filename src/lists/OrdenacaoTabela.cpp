@@ -59,7 +59,7 @@ void OrdenacaoTabela::ordenar(TabelaContatos &tabela, int coluna, bool desc, Pro
                     progresso->stepProgress(QString(), etapa1);
             }
         });
-    const std::vector<int> crescente = chaves.ordemCrescente();
+    const std::vector<int> &crescente = chaves.ordemCrescente();
 
     QList<int> ordem(linhas - 1);
     const QString etapa2 = QStringLiteral("Etapa 2/3");

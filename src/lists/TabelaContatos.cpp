@@ -398,6 +398,15 @@ void TabelaContatos::manterLinhasDados(const std::vector<int> &linhas)
         if (r >= 1 && r < RowCount())
             novas.push_back(std::move(m_linhas[size_t(r)]));
     }
+    // The rows left behind are freed on every core: half a million frees on this thread would
+    // keep the window from answering for a tenth of a second.
+    Paralelo::paraCada(
+        qsizetype(m_linhas.size()) - 1,
+        [this](qsizetype a, qsizetype b) {
+            for (qsizetype k = a; k < b; ++k)
+                m_linhas[size_t(k) + 1] = LinhaCompacta();
+        },
+        nullptr, 16384);
     substituirLinhasDados(std::move(novas));
 }
 

@@ -104,8 +104,10 @@ QString chaveNumero(QStringView valor)
     if (internacional)
         return d;
     d.remove(0, tamanhoPrefixoNacional(d));
+    // A new string rather than a prepend: growing a string in place reallocates it, and
+    // reallocations on many cores at once (a million keys) wait on the allocator's locks.
     if (d.size() == 10 || d.size() == 11)
-        d.prepend(QLatin1String("55"));
+        return QLatin1String("55") + d;
     return d;
 }
 

@@ -1,6 +1,7 @@
 #include "core/Texto.h"
 #include "support/ImpressaoQt.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 TEST(Texto, apararRemoveSoCaracteresAte32)
@@ -29,4 +30,21 @@ TEST(Texto, minusculasComAcentos)
 {
     EXPECT_EQ(Texto::minusculas(QStringLiteral("ÉDITO ÇÃO")), QStringLiteral("édito ção"));
     EXPECT_TRUE(Texto::mesmoNome(QStringLiteral(" WhatsApp "), QStringLiteral("whatsapp")));
+}
+
+// The exclusion list keeps Latin-1 lines and looks UTF-16 keys up: one text, one hash, whichever
+// form holds it; texts that differ only by order, length or a NUL differ in hash.
+TEST(Texto, hash64IgualEmLatin1EUtf16)
+{
+    const QByteArray latin1[] = {QByteArray(), QByteArray("a"), QByteArray("ab"), QByteArray("ba"), QByteArray("\0", 1),
+                                 QByteArray("a\0", 2), QByteArray("\xE9\xC7\xFF\x80 5511", 9), QByteArray(300, 'z')};
+    QSet<quint64> vistos;
+    for (const QByteArray &b : latin1) {
+        const QString utf16 = QString::fromLatin1(b);
+        const quint64 h = Texto::hash64(QLatin1StringView(b));
+        EXPECT_EQ(h, Texto::hash64(QStringView(utf16))) << b.toHex().constData();
+        vistos.insert(h);
+    }
+    EXPECT_EQ(vistos.size(), qsizetype(std::size(latin1)));
+    EXPECT_NE(Texto::hash64(QStringView(u"\u00E9")), Texto::hash64(QStringView(u"\u01E9")));
 }

@@ -1,0 +1,130 @@
+#include "lists/ChavesOrdenacao.h"
+
+#include <QCollatorSortKey>
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <numeric>
+#include <random>
+
+namespace {
+// Texts where a collation goes wrong first: case, accents written whole or combined (in either
+// order of the marks), punctuation
+// and spaces, digits (compared as characters), NUL and other ignorable controls, characters
+// outside the basic plane, a lone surrogate, ligatures, the empty text, and long texts that agree
+// on hundreds of characters (their keys agree on more than one window).
+QStringList textosDificeis()
+{
+    const QString longo = QString(300, QLatin1Char('m')) + QStringLiteral("ária");
+    QStringList t{
+        QString(), QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("á"), QStringLiteral("Á"),
+        QStringLiteral("a\u0301"), QStringLiteral("à"), QStringLiteral("â"), QStringLiteral("ã"), QStringLiteral("ä"),
+        QStringLiteral("ab"), QStringLiteral("Ab"), QStringLiteral("aB"), QStringLiteral("b"), QStringLiteral("c"),
+        QStringLiteral("ç"), QStringLiteral("Ç"), QStringLiteral("c\u0327"), QStringLiteral("co"), QStringLiteral("ção"),
+        QStringLiteral("coração"), QStringLiteral("Coracao"), QStringLiteral("CORAÇÃO"), QStringLiteral("é"), QStringLiteral("e"),
+        QStringLiteral("ê"), QStringLiteral("ẽ"), QStringLiteral("Ênio"), QStringLiteral("enio"), QStringLiteral("ß"),
+        QStringLiteral("ss"), QStringLiteral("æ"), QStringLiteral("ae"), QStringLiteral("ﬁ"), QStringLiteral("fi"),
+        QStringLiteral("Å"), QStringLiteral("A\u030A"), QStringLiteral("a\u0301\u0323"), QStringLiteral("a\u0323\u0301"),
+        QStringLiteral("\u1EA1\u0301"), QStringLiteral("\u1EA5"), QStringLiteral("a\u0323"), QStringLiteral("ñ"), QStringLiteral("Ñuñez"), QStringLiteral("Zoë"),
+        QStringLiteral("-"), QStringLiteral("--"), QStringLiteral(" "), QStringLiteral("  "), QStringLiteral("%"),
+        QStringLiteral("50%"), QStringLiteral("50% off"), QStringLiteral("a-b"), QStringLiteral("ab-"), QStringLiteral("a b"),
+        QStringLiteral("a\tb"), QStringLiteral("a\r\nb"), QStringLiteral("a;b"), QStringLiteral("a,b"), QStringLiteral("\"a\""),
+        QStringLiteral("'a'"), QStringLiteral("(11) 91234-5678"), QStringLiteral("+55 11 912345678"), QStringLiteral("5511912345678"),
+        QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("2"), QStringLiteral("9"), QStringLiteral("09"),
+        QStringLiteral("١٢"), QStringLiteral("½"), QStringLiteral("²"), QStringLiteral("😀"), QStringLiteral("a😀"),
+        QStringLiteral("😀a"), QStringLiteral("𝐀"), QStringLiteral("中文"), QStringLiteral("日本"), QStringLiteral("Ωmega"),
+        QStringLiteral("ωmega"), QStringLiteral("Кирилл"), QStringLiteral("кирилл"), QStringLiteral("ﾃｽﾄ"), QStringLiteral("テスト"),
+        longo, longo.toUpper(), longo + QStringLiteral("s"), longo.left(301) + QStringLiteral("aria"),
+        QString(700, QLatin1Char('z')), QString(700, QLatin1Char('z')) + QStringLiteral("\u0301"),
+    };
+    t << QString(QChar(0)) << QStringLiteral("a") + QChar(0) + QStringLiteral("b") << QStringLiteral("ab") + QChar(0)
+      << QString(QChar(1)) << QString(QChar(0xD800)) << QStringLiteral("a") + QChar(0xDC00) << QString(QChar(0xFFFF))
+      << QString(QChar(0xFEFF)) + QStringLiteral("a");
+    return t;
+}
+
+// Random texts over an alphabet of the same troublemakers, many of them sharing a beginning.
+QStringList textosAleatorios(int n, unsigned semente)
+{
+    const QStringList letras{QStringLiteral("a"),  QStringLiteral("A"),      QStringLiteral("á"),  QStringLiteral("ã"),
+                             QStringLiteral("ç"),  QStringLiteral("e"),      QStringLiteral("É"),  QStringLiteral("o"),
+                             QStringLiteral("ô"),  QStringLiteral(" "),      QStringLiteral("-"),  QStringLiteral("%"),
+                             QStringLiteral("0"),  QStringLiteral("1"),      QStringLiteral("9"),  QStringLiteral("\r\n"),
+                             QStringLiteral("😀"), QStringLiteral("\u0301"), QStringLiteral("ß"),  QString(QChar(0)),
+                             QStringLiteral("z"),  QStringLiteral("Z")};
+    const QStringList inicios{QString(), QStringLiteral("Maria da Silva "), QStringLiteral("MARIA DA SILVA "),
+                              QStringLiteral("José Araújo 55119")};
+    std::mt19937 aleatorio(semente);
+    QStringList t;
+    for (int i = 0; i < n; ++i) {
+        QString s = inicios.at(int(aleatorio() % unsigned(inicios.size())));
+        const int tamanho = int(aleatorio() % 14);
+        for (int k = 0; k < tamanho; ++k)
+            s += letras.at(int(aleatorio() % unsigned(letras.size())));
+        t << s;
+    }
+    return t;
+}
+
+// The order the collator's own sort keys give, equal keys by index.
+std::vector<int> ordemDoCollator(const QStringList &textos)
+{
+    const QCollator c = ChavesOrdenacao::collator();
+    std::vector<QCollatorSortKey> chaves;
+    for (const QString &t : textos)
+        chaves.push_back(c.sortKey(t));
+    std::vector<int> ordem(size_t(textos.size()));
+    std::iota(ordem.begin(), ordem.end(), 0);
+    std::stable_sort(ordem.begin(), ordem.end(), [&](int a, int b) { return chaves[size_t(a)].compare(chaves[size_t(b)]) < 0; });
+    return ordem;
+}
+
+void conferir(const QStringList &textos, qsizetype orcamento)
+{
+    ChavesOrdenacao chaves(
+        textos.size(), [&textos](qsizetype i, QString &saida) { saida.append(textos.at(i)); }, nullptr, {}, orcamento);
+    const std::vector<int> ordem = chaves.ordemCrescente();
+    ASSERT_EQ(ordem, ordemDoCollator(textos)) << "orçamento " << orcamento;
+    const QCollator c = ChavesOrdenacao::collator();
+    for (size_t i = 1; i < ordem.size(); ++i) {
+        const QString &antes = textos.at(ordem[i - 1]);
+        const QString &depois = textos.at(ordem[i]);
+        const bool iguais = c.sortKey(antes).compare(c.sortKey(depois)) == 0;
+        ASSERT_EQ(chaves.igualAoAnterior(qsizetype(i)), iguais) << i;
+        // The collator's direct comparison agrees (it puts an empty text first without looking).
+        if (!antes.isEmpty() && !depois.isEmpty()) {
+            const int comparacao = c.compare(antes, depois);
+            ASSERT_TRUE(iguais ? comparacao == 0 : comparacao < 0) << i;
+        }
+    }
+    EXPECT_FALSE(chaves.igualAoAnterior(0));
+}
+} // namespace
+
+// The keys order texts exactly as the collator does, whether the first window of every key tells
+// them apart (the whole budget) or each key is told apart only over many rounds of narrow windows
+// (a budget of nothing: 16 bytes a round), on a table of hard cases and on random texts; the
+// 40,000 texts that share their first bytes are one group large enough to be sorted on every core
+// in each round.
+TEST(ChavesOrdenacao, mesmaOrdemQueOCollator)
+{
+    const QStringList dificeis = textosDificeis();
+    QStringList repetidos = dificeis + dificeis;
+    std::shuffle(repetidos.begin(), repetidos.end(), std::mt19937(3));
+    for (const qsizetype orcamento : {ChavesOrdenacao::orcamentoPadrao, qsizetype(0)}) {
+        conferir(dificeis, orcamento);
+        conferir(repetidos, orcamento);
+        conferir(textosAleatorios(3000, 17), orcamento);
+    }
+    QStringList grandes = textosAleatorios(40000, 29);
+    for (QString &t : grandes)
+        t.prepend(QStringLiteral("Maria Aparecida dos Santos "));
+    conferir(grandes, 0);
+}
+
+TEST(ChavesOrdenacao, nenhumOuUmTexto)
+{
+    ChavesOrdenacao nenhum(0, [](qsizetype, QString &) {}, nullptr);
+    EXPECT_TRUE(nenhum.ordemCrescente().empty());
+    ChavesOrdenacao um(1, [](qsizetype, QString &s) { s.append(QStringLiteral("x")); }, nullptr);
+    EXPECT_EQ(um.ordemCrescente(), std::vector<int>{0});
+}
