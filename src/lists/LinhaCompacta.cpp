@@ -62,7 +62,8 @@ LinhaCompacta::LinhaCompacta(const QAnyStringView *celulas, qsizetype n)
             const qsizetype tam = v.size();
             if constexpr (std::is_same_v<decltype(v), QLatin1StringView>) {
                 if (latin) {
-                    std::memcpy(chars + posicao, v.data(), size_t(tam));
+                    if (tam > 0) // an empty view may carry no pointer at all
+                        std::memcpy(chars + posicao, v.data(), size_t(tam));
                 } else {
                     char16_t *destino = reinterpret_cast<char16_t *>(chars) + posicao;
                     for (qsizetype k = 0; k < tam; ++k)
@@ -73,7 +74,7 @@ LinhaCompacta::LinhaCompacta(const QAnyStringView *celulas, qsizetype n)
                     char *destino = chars + posicao;
                     for (qsizetype k = 0; k < tam; ++k)
                         destino[k] = static_cast<char>(v.utf16()[k]);
-                } else {
+                } else if (tam > 0) {
                     std::memcpy(reinterpret_cast<char16_t *>(chars) + posicao, v.utf16(), size_t(tam) * 2);
                 }
             }
