@@ -21,8 +21,10 @@
 #include <optional>
 
 namespace {
-// Files of at least this many characters are prepared off the window's thread.
+// Files of at least this many characters are prepared off the window's thread, and so is a
+// search for at least this many keys.
 constexpr qsizetype arquivoGrande = 1 << 20;
+constexpr size_t buscaGrande = 4096;
 
 void pulsar()
 {
@@ -31,7 +33,6 @@ void pulsar()
 } // namespace
 
 CLListaExclusao::Linhas::Linhas(QString texto)
-    : m_linhas(std::count(texto.cbegin(), texto.cend(), QLatin1Char('\n')) + 1, texto.size() + 1)
 {
     // Lower-cased a piece at a time (each piece ends after a line break, never between CR and
     // LF): lower-casing maps each character on its own, so the lines of a lower-cased piece are
@@ -39,40 +40,62 @@ CLListaExclusao::Linhas::Linhas(QString texto)
     constexpr qsizetype pedaco = 1 << 16;
     const qsizetype n = texto.size();
     const QChar *d = texto.constData();
-    bool temPrimeira = false;
-    std::vector<QStringView> linhasPedaco;
-    for (qsizetype inicioPedaco = 0; inicioPedaco < n;) {
-        qsizetype fimPedaco = std::min(n, inicioPedaco + pedaco);
-        while (fimPedaco < n && d[fimPedaco - 1] != QLatin1Char('\n')
-               && !(d[fimPedaco - 1] == QLatin1Char('\r') && d[fimPedaco] != QLatin1Char('\n')))
-            ++fimPedaco;
-        const QString minusculo = Texto::minusculas(texto.sliced(inicioPedaco, fimPedaco - inicioPedaco));
-        inicioPedaco = fimPedaco;
-        const QStringView todo(minusculo);
-        const qsizetype m = todo.size();
-        qsizetype inicio = 0;
-        linhasPedaco.clear();
-        while (inicio < m) {
-            qsizetype fim = inicio;
-            while (fim < m && todo[fim] != QLatin1Char('\n') && todo[fim] != QLatin1Char('\r'))
-                ++fim;
-            const QStringView linha = todo.sliced(inicio, fim - inicio);
-            linhasPedaco.push_back(linha);
-            if ((!temPrimeira || linha < QStringView(m_primeira)) && !Texto::apararTrecho(linha).isEmpty()) {
-                m_primeira = linha.toString();
-                temPrimeira = true;
+    auto percorrer = [&](const std::function<void(QStringView linha)> &aCadaLinha, const std::function<void()> &aoFimDoPedaco) {
+        for (qsizetype inicioPedaco = 0; inicioPedaco < n;) {
+            qsizetype fimPedaco = std::min(n, inicioPedaco + pedaco);
+            while (fimPedaco < n && d[fimPedaco - 1] != QLatin1Char('\n')
+                   && !(d[fimPedaco - 1] == QLatin1Char('\r') && d[fimPedaco] != QLatin1Char('\n')))
+                ++fimPedaco;
+            const QString minusculo = Texto::minusculas(texto.sliced(inicioPedaco, fimPedaco - inicioPedaco));
+            inicioPedaco = fimPedaco;
+            const QStringView todo(minusculo);
+            const qsizetype m = todo.size();
+            qsizetype inicio = 0;
+            while (inicio < m) {
+                qsizetype fim = inicio;
+                while (fim < m && todo[fim] != QLatin1Char('\n') && todo[fim] != QLatin1Char('\r'))
+                    ++fim;
+                aCadaLinha(todo.sliced(inicio, fim - inicio));
+                if (fim < m && todo[fim] == QLatin1Char('\r') && fim + 1 < m && todo[fim + 1] == QLatin1Char('\n'))
+                    ++fim;
+                inicio = fim + 1;
             }
-            if (fim < m && todo[fim] == QLatin1Char('\r') && fim + 1 < m && todo[fim + 1] == QLatin1Char('\n'))
-                ++fim;
-            inicio = fim + 1;
+            if (aoFimDoPedaco)
+                aoFimDoPedaco();
         }
-        m_linhas.inserir(linhasPedaco);
+    };
+    bool temPrimeira = false;
+    auto primeiraDe = [&](QStringView linha) {
+        if ((!temPrimeira || linha < QStringView(m_primeira)) && !Texto::apararTrecho(linha).isEmpty()) {
+            m_primeira = linha.toString();
+            temPrimeira = true;
+        }
+    };
+    // Which comparison the file asks for is known once its smallest line is: a text without any
+    // separator can only be one column, so its lines go into the set in the same walk; any other
+    // is walked once to find that line, and its set made only when one column it is.
+    const bool semSeparador = std::none_of(texto.cbegin(), texto.cend(), [](QChar c) {
+        return c == QLatin1Char('\t') || c == QLatin1Char(';') || c == QLatin1Char(',');
+    });
+    if (!semSeparador) {
+        percorrer(primeiraDe, nullptr);
+        if (variasColunas()) {
+            m_texto = std::move(texto);
+            return;
+        }
     }
-    // Each comparison needs only one of the two.
-    if (variasColunas()) {
-        m_texto = std::move(texto);
-        m_linhas = ConjuntoLinhas();
-    }
+    m_linhas = ConjuntoLinhas(std::count(texto.cbegin(), texto.cend(), QLatin1Char('\n')) + 1, texto.size() + 1);
+    std::vector<QStringView> linhasPedaco;
+    percorrer(
+        [&](QStringView linha) {
+            linhasPedaco.push_back(linha);
+            if (semSeparador)
+                primeiraDe(linha);
+        },
+        [&]() {
+            m_linhas.inserir(linhasPedaco);
+            linhasPedaco.clear();
+        });
 }
 
 bool CLListaExclusao::Linhas::variasColunas() const
@@ -235,7 +258,13 @@ std::vector<bool> CLListaExclusao::eliminadas(const TabelaContatos &gGrid, int c
     std::vector<QString> chaves(size_t(std::max(n - 1, 0)));
     for (int r = 1; r < n; ++r)
         chaves[size_t(r - 1)] = chaveDe(r);
-    const std::vector<bool> achados = BuscaSubstrings(chaves).ocorrencias(linhas.texto());
+    // A big search runs off this thread, which keeps the window answering.
+    std::vector<bool> achados;
+    auto buscar = [&]() { achados = BuscaSubstrings(chaves).ocorrencias(linhas.texto()); };
+    if (chaves.size() >= buscaGrande || linhas.texto().size() >= arquivoGrande)
+        Paralelo::paraCada(1, [&](qsizetype, qsizetype) { buscar(); }, pulsar, 1);
+    else
+        buscar();
     for (int r = 1; r < n; ++r)
         saida[size_t(r)] = achados[size_t(r - 1)];
     return saida;
