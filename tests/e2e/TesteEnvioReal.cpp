@@ -427,6 +427,66 @@ TEST(EnvioReal, clienteLentoNaoFazOContatoAnteriorReceberAMensagemDoProximo)
     m.janela.reset();
 }
 
+// The practice client loses pastes and ignores a send button, with the real engine: a text that
+// never enters the field fails its contact without a click on send, one that enters at the second
+// paste reaches its contact once, and one the send button leaves in the field gets a status to
+// check; none of them reads "Processado" unless its contact received it, and the run goes on.
+TEST(EnvioReal, textoQueNaoEntraOuNaoSaiDoCampoNaoFicaProcessado)
+{
+    MotorDeTreino m;
+    const QString inicio = ClienteTreino::endereco + QStringLiteral("/");
+    ASSERT_NO_FATAL_FAILURE(abrirPagina(*m.janela, inicio));
+    m.janela->activateWindow();
+    js(*m.janela, QStringLiteral("sessionStorage.setItem('treino.config', JSON.stringify({ignorarColagem: {'5511922222222': 9, "
+                                 "'5511933333333': 1}, ignorarEnvio: ['5511944444444']})); treino.registro = []; "
+                                 "sessionStorage.removeItem('treino.registro');"));
+    ASSERT_NO_FATAL_FAILURE(abrirPagina(*m.janela, inicio + QStringLiteral("?confirmacao=1")));
+
+    SeletoresFalsos seletores;
+    CLNegGrid negGrid(m.mensagens, seletores);
+    TabelaContatos grid;
+    grid.substituirTudo(2, {{QStringLiteral("whatsapp"), QStringLiteral("nome")},
+                            {QStringLiteral("5511911111111"), QStringLiteral("Ana")},
+                            {QStringLiteral("5511922222222"), QStringLiteral("Bia")},
+                            {QStringLiteral("5511933333333"), QStringLiteral("Caio")},
+                            {QStringLiteral("5511944444444"), QStringLiteral("Dani")},
+                            {QStringLiteral("5511955555555"), QStringLiteral("Edu")}});
+    LogGeral log(m.relogio);
+    ConfigEnvio config;
+    config.usarCodPais = false;
+    config.pausa = QStringLiteral("0");
+    config.pausaSistema = QStringLiteral("0");
+    CLEnvioMensagens envio(m.janela->navegador(), m.relogio, m.registro, m.mensagens, m.area, config, negGrid, grid, log);
+    envio.documento = []() { return QStringLiteral("#mensagem\nOi {nome}\n\n#mensagem\nTchau {nome}"); };
+    esperarTarefa(envio.iniciarEnvioMensagens(), 170000);
+
+    QStringList linhas;
+    for (const LogGeral::Entrada &e : log.entradas())
+        linhas << e.texto;
+    const std::string historico = linhas.join(QLatin1Char('\n')).toStdString();
+    const auto status = [&](int r) { return negGrid.colunaByNameGetValue(grid, QStringLiteral("status"), r); };
+    EXPECT_EQ(status(1), QStringLiteral("Processado")) << historico;
+    EXPECT_EQ(status(2), QStringLiteral("Falha - o texto não entrou no campo de mensagem")) << historico;
+    EXPECT_EQ(status(3), QStringLiteral("Processado")) << historico;
+    EXPECT_EQ(status(4), QStringLiteral("Verificar - a mensagem pode não ter saído")) << historico;
+    EXPECT_EQ(status(5), QStringLiteral("Processado")) << historico;
+    EXPECT_EQ(js(*m.janela, QStringLiteral("treino.registro.filter(e => e.tipo === 'texto').map(e => e.para + ':' + e.texto).join('|')"))
+                  .toString(),
+              QStringLiteral("5511911111111:Oi Ana|5511911111111:Tchau Ana|5511933333333:Oi Caio|5511933333333:Tchau Caio|"
+                             "5511955555555:Oi Edu|5511955555555:Tchau Edu"))
+        << historico;
+    // Bia's two pastes were lost and nothing clicked send in her conversation; Caio's first was lost.
+    EXPECT_EQ(js(*m.janela, QStringLiteral("treino.registro.filter(e => e.tipo === 'colagem ignorada').map(e => e.conversa + ':' + "
+                                           "e.texto).join('|')"))
+                  .toString(),
+              QStringLiteral("5511922222222:Oi Bia|5511922222222:Oi Bia|5511933333333:Oi Caio"));
+    EXPECT_EQ(js(*m.janela, QStringLiteral("treino.registro.filter(e => e.tipo === 'clique' && e.controle === 'botão enviar mensagem' "
+                                           "&& e.conversa === '5511922222222').length"))
+                  .toInt(),
+              0);
+    m.janela.reset();
+}
+
 namespace {
 // The list and the run of the crash test, in the process that runs it (the one killed, and the one
 // that comes after it).
