@@ -57,10 +57,11 @@ public:
     static constexpr int maximoEsperasCarregando = 30;    // 2 s each: one minute
     // Reads, 0.5 s apart, for the page to change after a click on a search result.
     static constexpr int maximoLeiturasAposClique = 10;
-    // Reads, 0.5 s apart, of the message field's hint: for it to show before a paste and to leave
-    // after one (each paste), and for it to come back after the send click (10 s).
+    // Reads of the message field's hint: 0.5 s apart for it to show before a paste and to leave
+    // after one (each paste); 0.2 s apart, for 10 s, for it to come back after the send click (the
+    // engine often answers the first read before it has handled the click).
     static constexpr int leiturasDicaColagem = 4;
-    static constexpr int leiturasDicaEnvio = 21;
+    static constexpr int leiturasDicaEnvio = 51;
 
     // How a text block ended.
     enum class ResultadoTexto {

@@ -90,7 +90,7 @@ QCoro::Task<CLEnvioMensagens::ResultadoTexto> CLEnvioMensagens::wEnviarTexto(QSt
             co_return ResultadoTexto::Enviado;
         if (leitura == leiturasDicaEnvio)
             co_return ResultadoTexto::SaidaNaoConfirmada;
-        co_await esperar(0.5);
+        co_await esperar(0.2);
     }
 }
 
