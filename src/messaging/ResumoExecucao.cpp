@@ -54,7 +54,7 @@ QString ResumoExecucao::nomeDaCategoria(Categoria categoria)
     case Categoria::Indefinido: return QStringLiteral("Indefinido");
     case Categoria::NaoContatar: return QStringLiteral("Não contatar");
     case Categoria::Interrompido: return QStringLiteral("Verificar - envio interrompido");
-    case Categoria::NaoConfirmado: return QStringLiteral("Verificar - mensagem não confirmada");
+    case Categoria::NaoConfirmado: return QStringLiteral("Verificar - pode não ter saído");
     case Categoria::Outro: return QStringLiteral("Outro");
     }
     return QString();
