@@ -349,22 +349,6 @@ QCoro::Task<CLEnvioMensagens::Estado> CLEnvioMensagens::classificarConversa()
     co_return Estado::NaoDetectado;
 }
 
-QCoro::Task<bool> CLEnvioMensagens::wEnviarTexto(QString texto, int linha)
-{
-    if (Texto::aparar(texto).isEmpty())
-        co_return false;
-    co_await esperar(0.5);
-    m_navegador.hitEsc();
-    texto = VariacoesMensagem::textoDoContato(m_negGrid, m_grid, texto, linha);
-    co_await clicar(QStringLiteral("campo de mensagem"));
-    co_await esperar(0.1);
-    m_navegador.colarTexto(texto);
-    co_await esperar(0.5);
-    co_await pausaOperacional();
-    co_await clicar(QStringLiteral("botão enviar mensagem"));
-    co_return true;
-}
-
 bool CLEnvioMensagens::ImagemArquivoCopiar(const QString &caminho, QImage &imagem)
 {
     m_areaTransferencia.setTexto(QString());
@@ -538,24 +522,26 @@ QCoro::Task<> CLEnvioMensagens::esperarHoraPermitida()
     }
 }
 
-QCoro::Task<BlocosMensagem::ProblemaArquivo> CLEnvioMensagens::enviarBlocos(int linha)
+QCoro::Task<CLEnvioMensagens::ParadaBlocos> CLEnvioMensagens::enviarBlocos(int linha)
 {
-    using BlocosMensagem::ProblemaArquivo;
+    ParadaBlocos parada;
     for (const BlocosMensagem::Bloco &bloco : std::as_const(m_blocos)) {
         co_await pausaOperacional();
         // A file that went away since the run started is told, and nothing more goes to this contact.
         const QString caminho = BlocosMensagem::caminhoDoBloco(bloco);
         if (!caminho.isEmpty()) {
-            const ProblemaArquivo problema =
-                BlocosMensagem::verificarArquivos({bloco}, m_negGrid, m_grid, linha, existeArquivo);
-            if (problema)
-                co_return problema;
+            parada.arquivo = BlocosMensagem::verificarArquivos({bloco}, m_negGrid, m_grid, linha, existeArquivo);
+            if (parada)
+                co_return parada;
         }
         const QString &t = bloco.tag;
         const bool video = t == QStringLiteral("#vídeo") || t == QLatin1String("#video");
-        if (t == QLatin1String("#mensagem"))
-            co_await wEnviarTexto(bloco.texto, linha);
-        else if (t == QLatin1String("#imagem"))
+        if (t == QLatin1String("#mensagem")) {
+            // A text the page does not show entering the field and leaving it stops this contact too.
+            parada.texto = co_await wEnviarTexto(bloco.texto, linha);
+            if (parada)
+                co_return parada;
+        } else if (t == QLatin1String("#imagem"))
             co_await wEnviarImagem(bloco.texto, linha);
         else if (t == QLatin1String("#imagem/mensagem"))
             co_await wEnviarImagemTexto(bloco.arquivo, bloco.texto, linha);
@@ -563,8 +549,9 @@ QCoro::Task<BlocosMensagem::ProblemaArquivo> CLEnvioMensagens::enviarBlocos(int 
             co_await wEnviarArquivo(bloco.texto, linha);
         else if (video)
             co_await wEnviarVideo(bloco.texto, linha);
+        ++parada.anteriores;
     }
-    co_return ProblemaArquivo{};
+    co_return ParadaBlocos{};
 }
 
 QString CLEnvioMensagens::celulaCondicao(int linha) const
@@ -887,13 +874,9 @@ QCoro::Task<> CLEnvioMensagens::processarLinhas()
             log(QStringLiteral("Contato encontrado! Enviando mensagem(ns)..."), CorLog::Progresso);
             // On the disk before the first block: after a crash this contact is known to have begun.
             registrarNoDiario(DiarioEnvio::Registro::Tipo::InicioEnvio, linha);
-            const BlocosMensagem::ProblemaArquivo problema = co_await enviarBlocos(linha);
-            if (problema) {
-                const QString falha = BlocosMensagem::statusDoProblema(problema, linha);
-                gravarResultado(linha, falha, true);
-                log(QStringLiteral("Erro: ") + falha + QStringLiteral(". O envio a ") + valor
-                        + QStringLiteral(" parou neste bloco; os blocos anteriores foram enviados"),
-                    CorLog::Erro);
+            const ParadaBlocos parada = co_await enviarBlocos(linha);
+            if (parada) {
+                gravarParada(linha, valor, parada);
             } else {
                 gravarResultado(linha, QStringLiteral("Processado"), true);
                 log(QStringLiteral("Ciclo de envio efetuado! Indo para o próximo contato..."), CorLog::Sucesso);

@@ -2,6 +2,7 @@
 
 #include "messaging/BlocosMensagem.h"
 #include "messaging/DiarioEnvio.h"
+#include "messaging/DicaCampoMensagem.h"
 #include "messaging/PrevisaoEnvio.h"
 
 #include <QDateTime>
@@ -56,6 +57,21 @@ public:
     static constexpr int maximoEsperasCarregando = 30;    // 2 s each: one minute
     // Reads, 0.5 s apart, for the page to change after a click on a search result.
     static constexpr int maximoLeiturasAposClique = 10;
+    // Reads of the message field's hint: 0.5 s apart for it to show before a paste and to leave
+    // after one (each paste); 0.2 s apart, for 10 s, for it to come back after the send click (the
+    // engine often answers the first read before it has handled the click).
+    static constexpr int leiturasDicaColagem = 4;
+    static constexpr int leiturasDicaEnvio = 51;
+
+    // How a text block ended.
+    enum class ResultadoTexto {
+        Vazio,              // a blank text: nothing was done
+        Enviado,            // the text entered the field, and the send click emptied the field
+        CampoOcupado,       // the field's hint did not show before the paste (the field held something, or
+                            // something covered it): nothing was pasted
+        NaoEntrou,          // pasted twice and the hint stayed: the send button was not clicked
+        SaidaNaoConfirmada, // after the send click the text stayed in the field
+    };
 
     CLEnvioMensagens(Navegador &navegador, Relogio &relogio, Registro &registro, Mensagens &mensagens,
                      AreaTransferencia &areaTransferencia, ConfigEnvio &config, CLNegGrid &negGrid,
@@ -96,9 +112,10 @@ public:
     enum class Estado { Invalido, Bloqueado, Pronto, NaoDetectado };
     QCoro::Task<Estado> classificarConversa();
 
-    // Send actions; their result tells whether the block went to the page. Placeholders take the
-    // cells of row `linha`, the row being sent.
-    QCoro::Task<bool> wEnviarTexto(QString texto, int linha);
+    // Send actions; their result tells whether the block went to the page (a text: whether the page
+    // showed it entering the message field and leaving it, CLEnvioMensagensTexto.cpp). Placeholders
+    // take the cells of row `linha`, the row being sent.
+    QCoro::Task<ResultadoTexto> wEnviarTexto(QString texto, int linha);
     QCoro::Task<bool> wEnviarImagem(QString caminho, int linha);
     QCoro::Task<bool> wEnviarImagemTexto(QString caminho, QString texto, int linha);
     QCoro::Task<bool> wEnviarArquivo(QString caminho, int linha);
@@ -151,8 +168,24 @@ private:
     QCoro::Task<> processarLinhas();
     QCoro::Task<bool> verificarInicio();
     QCoro::Task<bool> confirmarArquivosFaltando();
-    // Sends the run's blocks to row `linha`; a file that cannot be sent stops there and is told.
-    QCoro::Task<BlocosMensagem::ProblemaArquivo> enviarBlocos(int linha);
+    // Why a contact's blocks stopped before the end; nothing when every block went.
+    struct ParadaBlocos
+    {
+        BlocosMensagem::ProblemaArquivo arquivo;
+        ResultadoTexto texto = ResultadoTexto::Enviado;
+        int anteriores = 0; // blocks that went before the one that stopped
+        explicit operator bool() const
+        {
+            return bool(arquivo) || (texto != ResultadoTexto::Enviado && texto != ResultadoTexto::Vazio);
+        }
+    };
+    // Sends the run's blocks to row `linha`; a file that cannot be sent or a text the page does not
+    // confirm stops there and is told.
+    QCoro::Task<ParadaBlocos> enviarBlocos(int linha);
+    // The row's status and log line for a contact whose blocks stopped (CLEnvioMensagensTexto.cpp).
+    void gravarParada(int linha, const QString &valor, const ParadaBlocos &parada);
+    // How many times each wording of the message field's hint stands on the page now (a fresh read).
+    QCoro::Task<DicaCampoMensagem::Contagem> contarDica(DicaCampoMensagem dica);
     // Whether row `linha` is passed over without a look at the page: blank, or its status filled
     // (unless the condition forces it).
     bool linhaIgnorada(int linha) const;

@@ -45,7 +45,8 @@ QColor corDa(Categoria categoria)
     case Categoria::Falha:
     case Categoria::ArquivoAusente: return QColor(0xc6, 0x28, 0x28);
     case Categoria::Bloqueado:
-    case Categoria::Interrompido: return QColor(0xef, 0x8a, 0x17);
+    case Categoria::Interrompido:
+    case Categoria::NaoConfirmado: return QColor(0xef, 0x8a, 0x17);
     case Categoria::NaoContatar: return QColor(0x5b, 0x6b, 0xc0);
     case Categoria::NaoLocalizado:
     case Categoria::Vazio:

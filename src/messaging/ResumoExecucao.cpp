@@ -35,6 +35,8 @@ Categoria ResumoExecucao::categoriaDoStatus(const QString &status)
         return Categoria::NaoContatar;
     if (s == Texto::minusculas(RestauracaoEnvio::statusInterrompido()))
         return Categoria::Interrompido;
+    if (comeca("verificar - a mensagem pode não ter saído"))
+        return Categoria::NaoConfirmado;
     return Categoria::Outro;
 }
 
@@ -52,6 +54,7 @@ QString ResumoExecucao::nomeDaCategoria(Categoria categoria)
     case Categoria::Indefinido: return QStringLiteral("Indefinido");
     case Categoria::NaoContatar: return QStringLiteral("Não contatar");
     case Categoria::Interrompido: return QStringLiteral("Verificar - envio interrompido");
+    case Categoria::NaoConfirmado: return QStringLiteral("Verificar - pode não ter saído");
     case Categoria::Outro: return QStringLiteral("Outro");
     }
     return QString();

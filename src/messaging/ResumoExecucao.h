@@ -24,6 +24,7 @@ struct ResumoExecucao
         Indefinido,
         NaoContatar,
         Interrompido,
+        NaoConfirmado,
         Outro,
     };
     static constexpr int numeroCategorias = int(Categoria::Outro) + 1;

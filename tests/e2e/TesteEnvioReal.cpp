@@ -132,6 +132,51 @@ struct MotorDeTreino
     }
 };
 
+// The practice client opened afresh with the fixture `configuracao` (its sessionStorage
+// "treino.config", as JSON) and an empty record.
+void abrirTreinoCom(TfrmNavegador &janela, const QString &configuracao)
+{
+    const QString inicio = ClienteTreino::endereco + QStringLiteral("/");
+    ASSERT_NO_FATAL_FAILURE(abrirPagina(janela, inicio));
+    janela.activateWindow();
+    js(janela, QStringLiteral("sessionStorage.setItem('treino.config', JSON.stringify(%1)); treino.registro = []; "
+                              "sessionStorage.removeItem('treino.registro');")
+                   .arg(configuracao));
+    ASSERT_NO_FATAL_FAILURE(abrirPagina(janela, inicio + QStringLiteral("?configurado=1")));
+}
+
+// A send run by number over `linhas`, both pauses at 0, on the practice client of `m`.
+struct EnvioPorNumero
+{
+    EnvioPorNumero(MotorDeTreino &m, const QList<QStringList> &linhas, const QString &documento)
+        : negGrid(m.mensagens, seletores), log(m.relogio)
+    {
+        grid.substituirTudo(int(linhas.first().size()), linhas);
+        config.usarCodPais = false;
+        config.pausa = QStringLiteral("0");
+        config.pausaSistema = QStringLiteral("0");
+        envio = std::make_unique<CLEnvioMensagens>(m.janela->navegador(), m.relogio, m.registro, m.mensagens, m.area, config,
+                                                   negGrid, grid, log);
+        envio->documento = [documento]() { return documento; };
+    }
+    QString status(int linha) const { return negGrid.colunaByNameGetValue(grid, QStringLiteral("status"), linha); }
+    // The run's log, to tell why an expectation failed.
+    std::string historico() const
+    {
+        QStringList linhas;
+        for (const LogGeral::Entrada &e : log.entradas())
+            linhas << e.texto;
+        return linhas.join(QLatin1Char('\n')).toStdString();
+    }
+
+    SeletoresFalsos seletores;
+    CLNegGrid negGrid;
+    TabelaContatos grid;
+    LogGeral log;
+    ConfigEnvio config;
+    std::unique_ptr<CLEnvioMensagens> envio;
+};
+
 } // namespace
 
 // A list covering every kind of contact, sent a document with every kind of block: each row's
@@ -383,47 +428,72 @@ TEST(EnvioReal, processoDaPaginaMorreNoMeioDoEnvio)
 TEST(EnvioReal, clienteLentoNaoFazOContatoAnteriorReceberAMensagemDoProximo)
 {
     MotorDeTreino m;
-    const QString inicio = ClienteTreino::endereco + QStringLiteral("/");
-    ASSERT_NO_FATAL_FAILURE(abrirPagina(*m.janela, inicio));
-    m.janela->activateWindow();
-    js(*m.janela, QStringLiteral("sessionStorage.setItem('treino.config', JSON.stringify({textos: {'pesquisa-dica': "
-                               "'Search or start new chat'}})); treino.registro = []; sessionStorage.removeItem('treino.registro');"));
-    ASSERT_NO_FATAL_FAILURE(abrirPagina(*m.janela, inicio + QStringLiteral("?lento=1")));
+    ASSERT_NO_FATAL_FAILURE(abrirTreinoCom(*m.janela, QStringLiteral("{textos: {'pesquisa-dica': 'Search or start new chat'}}")));
     ASSERT_NE(m.janela->clienteTreino(), nullptr);
     m.janela->clienteTreino()->atrasoRespostaMs = {{QStringLiteral("5511922223333"), 12000},
                                                  {QStringLiteral("5511933334444"), 60000}};
 
-    SeletoresFalsos seletores;
-    CLNegGrid negGrid(m.mensagens, seletores);
-    TabelaContatos grid;
-    grid.substituirTudo(2, {{QStringLiteral("whatsapp"), QStringLiteral("nome")},
-                            {QStringLiteral("5511911112222"), QStringLiteral("Ana")},
-                            {QStringLiteral("5511922223333"), QStringLiteral("Bia")},
-                            {QStringLiteral("5511933334444"), QStringLiteral("Caio")},
-                            {QStringLiteral("5511944445555"), QStringLiteral("Dani")}});
-    LogGeral log(m.relogio);
-    ConfigEnvio config;
-    config.usarCodPais = false;
-    config.pausa = QStringLiteral("0");
-    config.pausaSistema = QStringLiteral("0");
-    CLEnvioMensagens envio(m.janela->navegador(), m.relogio, m.registro, m.mensagens, m.area, config, negGrid, grid, log);
-    envio.documento = []() { return QStringLiteral("#mensagem\nOi {nome}"); };
-    esperarTarefa(envio.iniciarEnvioMensagens(), 170000);
+    EnvioPorNumero e(m,
+                     {{QStringLiteral("whatsapp"), QStringLiteral("nome")},
+                      {QStringLiteral("5511911112222"), QStringLiteral("Ana")},
+                      {QStringLiteral("5511922223333"), QStringLiteral("Bia")},
+                      {QStringLiteral("5511933334444"), QStringLiteral("Caio")},
+                      {QStringLiteral("5511944445555"), QStringLiteral("Dani")}},
+                     QStringLiteral("#mensagem\nOi {nome}"));
+    esperarTarefa(e.envio->iniciarEnvioMensagens(), 170000);
 
-    QStringList linhas;
-    for (const LogGeral::Entrada &e : log.entradas())
-        linhas << e.texto;
-    const std::string historico = linhas.join(QLatin1Char('\n')).toStdString();
-    const auto status = [&](int r) { return negGrid.colunaByNameGetValue(grid, QStringLiteral("status"), r); };
-    EXPECT_EQ(status(1), QStringLiteral("Processado")) << historico;
-    EXPECT_EQ(status(2), QStringLiteral("Processado")) << historico;
-    EXPECT_EQ(status(3), QStringLiteral("Falha 2601 - O contato não foi aberto corretamente: 5511933334444")) << historico;
-    EXPECT_TRUE(linhas.join(QLatin1Char('\n')).contains(QStringLiteral("Falha 3101 - A abertura do contato 5511933334444")));
-    EXPECT_EQ(status(4), QStringLiteral("Processado")) << historico;
+    const std::string historico = e.historico();
+    EXPECT_EQ(e.status(1), QStringLiteral("Processado")) << historico;
+    EXPECT_EQ(e.status(2), QStringLiteral("Processado")) << historico;
+    EXPECT_EQ(e.status(3), QStringLiteral("Falha 2601 - O contato não foi aberto corretamente: 5511933334444")) << historico;
+    EXPECT_NE(historico.find("Falha 3101 - A abertura do contato 5511933334444"), std::string::npos);
+    EXPECT_EQ(e.status(4), QStringLiteral("Processado")) << historico;
     EXPECT_EQ(js(*m.janela, QStringLiteral("treino.registro.filter(e => e.tipo === 'texto').map(e => e.para + ':' + e.texto).join('|')"))
                   .toString(),
               QStringLiteral("5511911112222:Oi Ana|5511922223333:Oi Bia|5511944445555:Oi Dani"))
         << historico;
+    m.janela.reset();
+}
+
+// The practice client loses pastes and ignores a send button, with the real engine: a text that
+// never enters the field fails its contact without a click on send, one that enters at the second
+// paste reaches its contact once, and one the send button leaves in the field gets a status to
+// check; none of them reads "Processado" unless its contact received it, and the run goes on.
+TEST(EnvioReal, textoQueNaoEntraOuNaoSaiDoCampoNaoFicaProcessado)
+{
+    MotorDeTreino m;
+    ASSERT_NO_FATAL_FAILURE(abrirTreinoCom(*m.janela, QStringLiteral("{ignorarColagem: {'5511922222222': 9, '5511933333333': 1}, "
+                                                                     "ignorarEnvio: ['5511944444444']}")));
+    EnvioPorNumero e(m,
+                     {{QStringLiteral("whatsapp"), QStringLiteral("nome")},
+                      {QStringLiteral("5511911111111"), QStringLiteral("Ana")},
+                      {QStringLiteral("5511922222222"), QStringLiteral("Bia")},
+                      {QStringLiteral("5511933333333"), QStringLiteral("Caio")},
+                      {QStringLiteral("5511944444444"), QStringLiteral("Dani")},
+                      {QStringLiteral("5511955555555"), QStringLiteral("Edu")}},
+                     QStringLiteral("#mensagem\nOi {nome}\n\n#mensagem\nTchau {nome}"));
+    esperarTarefa(e.envio->iniciarEnvioMensagens(), 170000);
+
+    const std::string historico = e.historico();
+    EXPECT_EQ(e.status(1), QStringLiteral("Processado")) << historico;
+    EXPECT_EQ(e.status(2), QStringLiteral("Falha - o texto não entrou no campo de mensagem")) << historico;
+    EXPECT_EQ(e.status(3), QStringLiteral("Processado")) << historico;
+    EXPECT_EQ(e.status(4), QStringLiteral("Verificar - a mensagem pode não ter saído")) << historico;
+    EXPECT_EQ(e.status(5), QStringLiteral("Processado")) << historico;
+    EXPECT_EQ(js(*m.janela, QStringLiteral("treino.registro.filter(e => e.tipo === 'texto').map(e => e.para + ':' + e.texto).join('|')"))
+                  .toString(),
+              QStringLiteral("5511911111111:Oi Ana|5511911111111:Tchau Ana|5511933333333:Oi Caio|5511933333333:Tchau Caio|"
+                             "5511955555555:Oi Edu|5511955555555:Tchau Edu"))
+        << historico;
+    // Bia's two pastes were lost and nothing clicked send in her conversation; Caio's first was lost.
+    EXPECT_EQ(js(*m.janela, QStringLiteral("treino.registro.filter(e => e.tipo === 'colagem ignorada').map(e => e.conversa + ':' + "
+                                           "e.texto).join('|')"))
+                  .toString(),
+              QStringLiteral("5511922222222:Oi Bia|5511922222222:Oi Bia|5511933333333:Oi Caio"));
+    EXPECT_EQ(js(*m.janela, QStringLiteral("treino.registro.filter(e => e.tipo === 'clique' && e.controle === 'botão enviar mensagem' "
+                                           "&& e.conversa === '5511922222222').length"))
+                  .toInt(),
+              0);
     m.janela.reset();
 }
 
@@ -463,11 +533,7 @@ QCoro::Task<> enviarListaDoArquivo(TfrmNavegador &janela, Relogio &relogio, Mens
 
 void abrirTreinoComGravador(TfrmNavegador &janela, const QString &gravador)
 {
-    const QString inicio = ClienteTreino::endereco + QStringLiteral("/");
-    ASSERT_NO_FATAL_FAILURE(abrirPagina(janela, inicio));
-    janela.activateWindow();
-    js(janela, QStringLiteral("sessionStorage.setItem('treino.config', JSON.stringify({gravador: '%1'}));").arg(gravador));
-    ASSERT_NO_FATAL_FAILURE(abrirPagina(janela, inicio + QStringLiteral("?gravador=1")));
+    ASSERT_NO_FATAL_FAILURE(abrirTreinoCom(janela, QStringLiteral("{gravador: '%1'}").arg(gravador)));
 }
 } // namespace
 

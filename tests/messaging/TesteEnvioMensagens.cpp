@@ -9,6 +9,8 @@
 #include "messaging/ContagemDiaria.h"
 #include "messaging/ListaNaoContatar.h"
 #include "messaging/LogGeral.h"
+#include "messaging/RestauracaoEnvio.h"
+#include "messaging/ResumoExecucao.h"
 #include "support/AleatorioGravado.h"
 #include "support/ImpressaoQt.h"
 #include "support/MensagensFalsas.h"
@@ -555,9 +557,12 @@ TEST_F(EnvioTeste, esperasDasAcoesDeEnvio)
 
     qint64 ms = 0;
     nav.eventos.clear();
-    EXPECT_TRUE(medir(envio.wEnviarTexto(QStringLiteral("Olá {nome}"), 1), &ms));
+    const qint64 inicio = relogio.msDecorridos();
+    EXPECT_EQ(medir(envio.wEnviarTexto(QStringLiteral("Olá {nome}"), 1), &ms), CLEnvioMensagens::ResultadoTexto::Enviado);
     EXPECT_EQ(ms, 3100);
-    EXPECT_EQ(nav.eventos.last().valor, QStringLiteral("botão enviar mensagem")) << "the last click ends the action";
+    EXPECT_EQ(nav.eventosDo(QStringLiteral("clique")).last().valor, QStringLiteral("botão enviar mensagem"));
+    EXPECT_EQ(nav.ultimoMs(QStringLiteral("clique")), inicio + ms)
+        << "the send click ends the action: the page shows the field emptied at once";
     EXPECT_EQ(nav.recebidos.value(QStringLiteral("5511911111111")), QStringList{QStringLiteral("texto:Olá Ana")});
 
     QTemporaryDir pasta;
@@ -584,7 +589,7 @@ TEST_F(EnvioTeste, esperasDasAcoesDeEnvio)
     // Nothing happens for blank texts and missing files; only a missing picture is told.
     const int eventos = int(nav.eventos.size());
     mensagens.caixas.clear();
-    EXPECT_FALSE(medir(envio.wEnviarTexto(QStringLiteral("  \r\n "), 1), &ms));
+    EXPECT_EQ(medir(envio.wEnviarTexto(QStringLiteral("  \r\n "), 1), &ms), CLEnvioMensagens::ResultadoTexto::Vazio);
     EXPECT_FALSE(medir(envio.wEnviarArquivo(pasta.filePath(QStringLiteral("falta.pdf")), 1), &ms));
     EXPECT_EQ(int(nav.eventos.size()), eventos);
     EXPECT_TRUE(mensagens.caixas.isEmpty());
@@ -951,6 +956,7 @@ TEST_F(EnvioTeste, umaPaginaLentaNaoETomadaPelaPaginaDoContatoAnterior)
             registro.definir(QStringLiteral("whatsapp"), QStringLiteral("texto campo mensagem"), QStringLiteral("Campo que não aparece"));
             registro.definir(QStringLiteral("whatsapp"), QStringLiteral("texto campo mensagem 2"), QStringLiteral("Lista de conversas"));
         }
+        nav.dicaNaOutraForma = c.segundaRedacao;
         nav.respostaPorNumeroMs = {{QStringLiteral("5511922222222"), 12000}, {QStringLiteral("5511933333333"), 60000}};
         lista({{QStringLiteral("whatsapp"), QStringLiteral("nome")},
                {QStringLiteral("5511911111111"), QStringLiteral("Ana")},
@@ -1319,4 +1325,210 @@ TEST_F(EnvioTeste, aPrevisaoDizExatamenteOQueOEnvioFaz)
                 EXPECT_EQ(s, antes.at(l.linha).at(3));
         }
     }
+}
+
+namespace {
+// What each conversation got while it was open: pastes and clicks on the send button.
+struct AcoesDaConversa
+{
+    int colagens = 0;
+    int cliquesEnviar = 0;
+};
+
+QHash<QString, AcoesDaConversa> acoesPorConversa(const QList<NavegadorFalso::Evento> &eventos)
+{
+    QHash<QString, AcoesDaConversa> acoes;
+    QString aberta;
+    for (const NavegadorFalso::Evento &e : eventos) {
+        if (e.tipo == QStringLiteral("pagina"))
+            aberta = e.valor.section(QStringLiteral("phone="), 1);
+        else if (e.tipo == QStringLiteral("colar"))
+            ++acoes[aberta].colagens;
+        else if (e.tipo == QStringLiteral("clique") && e.valor == QStringLiteral("botão enviar mensagem"))
+            ++acoes[aberta].cliquesEnviar;
+    }
+    return acoes;
+}
+
+// The time from the last click on the send button in a conversation to the opening of the next one.
+qint64 doEnvioAProximaAbertura(const QList<NavegadorFalso::Evento> &eventos, const QString &numero)
+{
+    QString aberta;
+    qint64 clique = -1;
+    for (const NavegadorFalso::Evento &e : eventos) {
+        if (e.tipo == QStringLiteral("pagina"))
+            aberta = e.valor.section(QStringLiteral("phone="), 1);
+        else if (aberta == numero && e.tipo == QStringLiteral("clique") && e.valor == QStringLiteral("botão enviar mensagem"))
+            clique = e.ms;
+        else if (clique >= 0 && e.tipo == QStringLiteral("navegar"))
+            return e.ms - clique;
+    }
+    return -1;
+}
+} // namespace
+
+// A text that does not enter the message field (its hint stays) is pasted once more and then
+// fails the contact without a click on send; a send click that leaves the text in the field gives
+// a status to check, never "Processado". Each contact has its own status, log line and journal
+// record, and the run goes on; a later run passes over all of them.
+TEST_F(EnvioTeste, textoQueNaoEntraNoCampoOuNaoSaiDeleNuncaFicaProcessado)
+{
+    QTemporaryDir pasta;
+    DiarioEnvio diario(DiarioEnvio::caminhoPara(pasta.filePath(QStringLiteral("dados/envios")), pasta.filePath(QStringLiteral("clientes.csv"))));
+    envio.diario = &diario;
+    documento = QStringLiteral("#mensagem\nOi {nome}\n\n#mensagem\nTchau {nome}");
+    const QList<QStringList> linhas{{QStringLiteral("whatsapp"), QStringLiteral("nome")},
+                                    {QStringLiteral("5511911111111"), QStringLiteral("Ana")},
+                                    {QStringLiteral("5511922222222"), QStringLiteral("Bia")},
+                                    {QStringLiteral("5511933333333"), QStringLiteral("Caio")},
+                                    {QStringLiteral("5511944444444"), QStringLiteral("Dani")},
+                                    {QStringLiteral("5511955555555"), QStringLiteral("Edu")},
+                                    {QStringLiteral("5511966666666"), QStringLiteral("Fabi")}};
+    lista(linhas);
+    nav.colagensPerdidas = {{QStringLiteral("Oi Bia"), 2}, {QStringLiteral("Oi Caio"), 1}, {QStringLiteral("Tchau Edu"), 2}};
+    nav.envioIgnorado = {QStringLiteral("5511944444444")};
+    rodar();
+    EXPECT_EQ(erro, QString());
+
+    const QString naoEntrou = QStringLiteral("Falha - o texto não entrou no campo de mensagem");
+    const QString verificar = QStringLiteral("Verificar - a mensagem pode não ter saído");
+    const struct
+    {
+        QString numero;
+        QString status;
+        QStringList recebido;
+        AcoesDaConversa acoes;
+    } casos[] = {
+        {QStringLiteral("5511911111111"), QStringLiteral("Processado"), {QStringLiteral("texto:Oi Ana"), QStringLiteral("texto:Tchau Ana")}, {2, 2}},
+        {QStringLiteral("5511922222222"), naoEntrou, {}, {2, 0}},
+        {QStringLiteral("5511933333333"), QStringLiteral("Processado"), {QStringLiteral("texto:Oi Caio"), QStringLiteral("texto:Tchau Caio")}, {3, 2}},
+        {QStringLiteral("5511944444444"), verificar, {}, {1, 1}},
+        {QStringLiteral("5511955555555"), naoEntrou, {QStringLiteral("texto:Oi Edu")}, {3, 1}},
+        {QStringLiteral("5511966666666"), QStringLiteral("Processado"), {QStringLiteral("texto:Oi Fabi"), QStringLiteral("texto:Tchau Fabi")}, {2, 2}},
+    };
+    const QHash<QString, AcoesDaConversa> acoes = acoesPorConversa(nav.eventos);
+    for (int i = 0; i < int(std::size(casos)); ++i) {
+        const auto &c = casos[i];
+        SCOPED_TRACE(c.numero.toStdString());
+        EXPECT_EQ(status(i + 1), c.status);
+        EXPECT_FALSE(data(i + 1).isEmpty());
+        EXPECT_EQ(nav.recebidos.value(c.numero), c.recebido);
+        EXPECT_EQ(acoes.value(c.numero).colagens, c.acoes.colagens);
+        EXPECT_EQ(acoes.value(c.numero).cliquesEnviar, c.acoes.cliquesEnviar);
+    }
+
+    // The second paste comes after four reads 0.5 s apart; the field is given 10 s to empty.
+    const QList<NavegadorFalso::Evento> colagens = nav.eventosDo(QStringLiteral("colar"));
+    QList<qint64> colagensBia;
+    for (const NavegadorFalso::Evento &e : colagens)
+        if (e.valor == QStringLiteral("Oi Bia"))
+            colagensBia << e.ms;
+    ASSERT_EQ(colagensBia.size(), 2);
+    EXPECT_EQ(colagensBia.at(1) - colagensBia.at(0), 500 + 3 * 500 + 100);
+    EXPECT_EQ(doEnvioAProximaAbertura(nav.eventos, QStringLiteral("5511944444444")),
+              doEnvioAProximaAbertura(nav.eventos, QStringLiteral("5511911111111")) + 10000);
+
+    EXPECT_EQ(textosLog().count(QStringLiteral("O texto não entrou no campo de mensagem; colando de novo")), 3);
+    EXPECT_TRUE(temLog(QStringLiteral("Erro: ") + naoEntrou
+                           + QStringLiteral(" depois de duas colagens; o botão enviar não foi clicado. Nada foi enviado a 5511922222222"),
+                       CorLog::Erro));
+    EXPECT_TRUE(temLog(QStringLiteral("Erro: ") + naoEntrou
+                           + QStringLiteral(" depois de duas colagens; o botão enviar não foi clicado. O envio a 5511955555555 parou "
+                                            "neste bloco; os blocos anteriores foram enviados"),
+                       CorLog::Erro));
+    EXPECT_TRUE(temLog(QStringLiteral("Erro: A mensagem para 5511944444444 pode não ter saído: o texto continuou no campo de "
+                                      "mensagem depois do clique em enviar. Os blocos seguintes não foram enviados. Confira a "
+                                      "conversa; enquanto o status for \"")
+                           + verificar + QStringLiteral("\", o contato não recebe o envio de novo"),
+                       CorLog::Erro));
+
+    // The journal holds the start of every send and its own outcome: the summary counts them
+    // apart, and a list reopened from its file gets them back.
+    const DiarioEnvio::Leitura leitura = DiarioEnvio::ler(diario.caminho());
+    const QList<ResumoExecucao> execucoes = ResumoExecucao::execucoes(leitura);
+    ASSERT_EQ(execucoes.size(), 1);
+    EXPECT_EQ(execucoes.first().contagem(ResumoExecucao::Categoria::Enviado), 3);
+    EXPECT_EQ(execucoes.first().contagem(ResumoExecucao::Categoria::Falha), 2);
+    EXPECT_EQ(execucoes.first().contagem(ResumoExecucao::Categoria::NaoConfirmado), 1);
+    EXPECT_EQ(execucoes.first().contagem(ResumoExecucao::Categoria::Interrompido), 0);
+    TabelaContatos reaberta;
+    reaberta.substituirTudo(2, linhas);
+    RestauracaoEnvio::aplicar(RestauracaoEnvio::planejar(leitura, negGrid, reaberta), negGrid, reaberta);
+    for (int i = 0; i < int(std::size(casos)); ++i)
+        EXPECT_EQ(negGrid.colunaByNameGetValue(reaberta, QStringLiteral("status"), i + 1), casos[i].status) << i + 1;
+
+    // A later run sends nothing: none of these rows is passed to the web client again.
+    nav.colagensPerdidas.clear();
+    nav.envioIgnorado.clear();
+    nav.eventos.clear();
+    const QHash<QString, QStringList> antes = nav.recebidos;
+    rodar();
+    EXPECT_EQ(nav.recebidos, antes);
+    EXPECT_EQ(nav.contar(QStringLiteral("navegar")), 0);
+    EXPECT_EQ(status(4), verificar);
+}
+
+// The hint is judged by how often its words stand on the page: the same words in the chat list or
+// in the text itself neither hide a lost paste nor make an unsent text look sent.
+TEST_F(EnvioTeste, aDicaDoCampoNaoSeConfundeComAsMesmasPalavrasEmOutroLugar)
+{
+    QTemporaryDir pasta;
+    const QString foto = pasta.filePath(QStringLiteral("foto.png"));
+    QImage imagem(4, 4, QImage::Format_RGB32);
+    imagem.fill(Qt::green);
+    ASSERT_TRUE(imagem.save(foto));
+    const QString comDica = QStringLiteral("#mensagem\nDigite uma mensagem quando quiser, {nome}");
+    const struct
+    {
+        const char *nome;
+        bool outraForma; // the hint in its other wording, which is also the chat list's title
+        QString documento;
+        int perdidas;
+        bool ignorarEnvio;
+        QString status;
+        int colagens;
+    } casos[] = {
+        {"outra forma, também no título", true, QStringLiteral("#mensagem\nOi {nome}"), 0, false, QStringLiteral("Processado"), 1},
+        {"outra forma, colagem perdida", true, QStringLiteral("#mensagem\nOi {nome}"), 2, false,
+         QStringLiteral("Falha - o texto não entrou no campo de mensagem"), 2},
+        {"outra forma, envio que não sai", true, QStringLiteral("#mensagem\nOi {nome}"), 0, true,
+         QStringLiteral("Verificar - a mensagem pode não ter saído"), 1},
+        {"texto com as palavras da dica", false, comDica, 0, false, QStringLiteral("Processado"), 1},
+        {"texto com as palavras da dica, envio que não sai", false, comDica, 0, true,
+         QStringLiteral("Verificar - a mensagem pode não ter saído"), 1},
+        {"texto com as palavras da dica, colagem perdida", false, comDica, 1, false,
+         QStringLiteral("Verificar - a mensagem pode não ter saído"), 1},
+        {"prévia que ficou aberta sobre o campo", false, QStringLiteral("#imagem\n%1\n\n#mensagem\nOi {nome}").arg(foto), 0, true,
+         QStringLiteral("Falha - o campo de mensagem não apareceu vazio"), 0},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        preencherConfigPadrao(registro);
+        if (c.outraForma) {
+            registro.definir(QStringLiteral("whatsapp"), QStringLiteral("texto campo mensagem"), QStringLiteral("Campo que não aparece"));
+            registro.definir(QStringLiteral("whatsapp"), QStringLiteral("texto campo mensagem 2"), QStringLiteral("Lista de conversas"));
+        }
+        nav.dicaNaOutraForma = c.outraForma;
+        documento = c.documento;
+        const QString texto = c.documento.contains(QStringLiteral("Digite")) ? QStringLiteral("Digite uma mensagem quando quiser, Ana")
+                                                                             : QStringLiteral("Oi Ana");
+        nav.colagensPerdidas = {{texto, c.perdidas}};
+        nav.envioIgnorado.clear();
+        if (c.ignorarEnvio)
+            nav.envioIgnorado.insert(QStringLiteral("5511911111111"));
+        nav.recebidos.clear();
+        nav.eventos.clear();
+        lista({{QStringLiteral("whatsapp"), QStringLiteral("nome")}, {QStringLiteral("5511911111111"), QStringLiteral("Ana")}});
+        rodar();
+        EXPECT_EQ(status(1), c.status);
+        const bool enviado = c.status == QStringLiteral("Processado");
+        EXPECT_EQ(nav.recebidos.value(QStringLiteral("5511911111111")),
+                  enviado ? QStringList{QStringLiteral("texto:") + texto} : QStringList());
+        int colagens = 0;
+        for (const NavegadorFalso::Evento &e : nav.eventosDo(QStringLiteral("colar")))
+            colagens += e.valor == texto ? 1 : 0;
+        EXPECT_EQ(colagens, c.colagens);
+    }
+    nav.dicaNaOutraForma = false;
+    preencherConfigPadrao(registro);
 }

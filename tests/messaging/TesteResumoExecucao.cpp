@@ -59,6 +59,9 @@ TEST(ResumoExecucao, CadaStatusCaiNaSuaCategoria)
         {QStringLiteral("Indefinido. Abertura de contato com comportamento inesperado551"), Categoria::Indefinido},
         {QStringLiteral("Não contatar - na lista de exclusão"), Categoria::NaoContatar},
         {QStringLiteral("Verificar - envio interrompido"), Categoria::Interrompido},
+        {QStringLiteral("Verificar - a mensagem pode não ter saído"), Categoria::NaoConfirmado},
+        {QStringLiteral("Falha - o texto não entrou no campo de mensagem"), Categoria::Falha},
+        {QStringLiteral("Falha - o campo de mensagem não apareceu vazio"), Categoria::Falha},
         {QStringLiteral("  PROCESSADO "), Categoria::Enviado},
         {QStringLiteral("qualquer outra coisa"), Categoria::Outro},
     };

@@ -127,13 +127,18 @@ QString NavegadorFalso::textoPagina() const
             }
             [[fallthrough]];
         default:
-            partes << (m_rascunho.isEmpty() ? cfg(QStringLiteral("texto campo mensagem")) : m_rascunho);
+            // A preview covers the message field. The field's hint shows only while the field is
+            // empty; what it holds shows instead.
+            if (!m_previa.isEmpty())
+                partes << QStringLiteral("Adicione uma legenda");
+            else if (!m_rascunho.isEmpty())
+                partes << m_rascunho;
+            else
+                partes << cfg(dicaNaOutraForma ? QStringLiteral("texto campo mensagem 2") : QStringLiteral("texto campo mensagem"));
         }
         for (const QString &r : recebidos.value(m_numero))
             partes << r;
     }
-    if (!m_previa.isEmpty())
-        partes << QStringLiteral("Adicione uma legenda");
     return partes.join(QLatin1Char('\n'));
 }
 
@@ -238,7 +243,7 @@ QCoro::Task<> NavegadorFalso::cliqueNavegador(int x, int y, int tempoSegs)
             if (conversa && m_previa.isEmpty())
                 m_foco = Foco::Mensagem;
         } else if (nome == QStringLiteral("botão enviar mensagem")) {
-            if (conversa && !desconectado && !Texto::aparar(m_rascunho).isEmpty()) {
+            if (conversa && !desconectado && !envioIgnorado.contains(m_numero) && !Texto::aparar(m_rascunho).isEmpty()) {
                 recebidos[m_numero] << QStringLiteral("texto:") + m_rascunho;
                 m_rascunho.clear();
             }
@@ -246,7 +251,7 @@ QCoro::Task<> NavegadorFalso::cliqueNavegador(int x, int y, int tempoSegs)
             if (!m_previa.isEmpty())
                 m_foco = Foco::Legenda;
         } else if (nome == QStringLiteral("botão enviar imagem") || nome == QStringLiteral("botão enviar arquivo")) {
-            if (!m_previa.isEmpty() && !enviouPrevia && conversa) {
+            if (!m_previa.isEmpty() && !enviouPrevia && conversa && !envioIgnorado.contains(m_numero)) {
                 recebidos[m_numero] << (m_previa.startsWith(QStringLiteral("imagem")) ? m_previa + QLatin1Char(':') + m_legenda
                                                                                      : m_previa);
                 m_previa.clear();
@@ -307,7 +312,10 @@ void NavegadorFalso::colarTexto(const QString &texto)
         m_pesquisaMs = m_relogio.msDecorridos();
         break;
     case Foco::Mensagem:
-        m_rascunho += texto;
+        if (colagensPerdidas.value(texto) > 0)
+            --colagensPerdidas[texto];
+        else
+            m_rascunho += texto;
         break;
     case Foco::Legenda:
         m_legenda += texto;

@@ -47,6 +47,13 @@ public:
     // previous page, with all its texts, stays until then.
     qint64 respostaMs = 0;
     QHash<QString, qint64> respostaPorNumeroMs;
+    // The message field's hint shows in its other wording ("texto campo mensagem 2").
+    bool dicaNaOutraForma = false;
+    // Pasted text → how many of its pastes into the message field are lost (the clipboard was not
+    // ready): the field stays empty.
+    QHash<QString, int> colagensPerdidas;
+    // Numbers whose send buttons do nothing: the text stays in the field, a preview stays open.
+    QSet<QString> envioIgnorado;
     // The next loads raise a before-unload prompt and stay on the page.
     int alertasPendentes = 0;
     // The client lost its phone; tests switch it back with the clock.
@@ -58,7 +65,7 @@ public:
     struct Evento
     {
         qint64 ms;
-        QString tipo;  // navegar, texto (read), clique, colar, imagem, esc, enter, ctrlv, alerta
+        QString tipo;  // navegar, texto (read), clique, colar, imagem, esc, enter, ctrlv, alerta, pagina
         QString valor; // address, point name, pasted text...
     };
     QList<Evento> eventos;
