@@ -78,7 +78,7 @@ void CLEdicaoMassa::porCelula(TabelaContatos &gGrid, int indiceColuna, const QSt
     Faixa f;
     if (!faixa(gGrid, indiceColuna, f))
         return;
-    const OperacaoNaTabela oculta(gGrid);
+    const OperacaoNaTabela operacao(gGrid);
     iniciar(gGrid, titulo);
     for (int r = f.topo; r <= f.fim; ++r) {
         const QString valor = Texto::aparar(gGrid.celula(indiceColuna, r));
@@ -175,7 +175,7 @@ void CLEdicaoMassa::utilPrimeiroNome(TabelaContatos &gGrid, int indiceColuna)
 {
     if (indiceColuna < 0 || indiceColuna >= gGrid.ColCount())
         return;
-    const OperacaoNaTabela oculta(gGrid);
+    const OperacaoNaTabela operacao(gGrid);
     const int dados = gGrid.RowCount() - 1;
     m_progresso.setProgress(QStringLiteral("Aguarde..."), dados, QStringLiteral("Total de registros: ") + QString::number(dados));
     for (int r = 1; r < gGrid.RowCount(); ++r) {
@@ -312,7 +312,7 @@ void CLEdicaoMassa::utilDeletarColunaRepetida(TabelaContatos &gGrid, int indiceC
     Faixa f;
     if (!faixa(gGrid, indiceColuna, f))
         return;
-    const OperacaoNaTabela oculta(gGrid);
+    const OperacaoNaTabela operacao(gGrid);
     iniciar(gGrid, QStringLiteral("Eliminando repetidos pela coluna ") + nomeDaColuna(gGrid, indiceColuna),
             QStringLiteral("Repetidos: 0"));
     const QList<bool> remover = marcarRepetidos(gGrid, indiceColuna, f);
@@ -327,7 +327,7 @@ void CLEdicaoMassa::utilDeletarColunaVazia(TabelaContatos &gGrid, int indiceColu
     Faixa f;
     if (!faixa(gGrid, indiceColuna, f))
         return;
-    const OperacaoNaTabela oculta(gGrid);
+    const OperacaoNaTabela operacao(gGrid);
     iniciar(gGrid,
             QStringLiteral("Eliminando linhas quando a coluna ") + nomeDaColuna(gGrid, indiceColuna) + QStringLiteral(" estiver vazia"),
             QStringLiteral("Lista final: 0"));
@@ -352,7 +352,7 @@ bool CLEdicaoMassa::fundirColunas(TabelaContatos &gGrid, int origem, int destino
         m_mensagens.mostrarErro(QStringLiteral("A coluna de origem e de destino precisam ser definidas"));
         return false;
     }
-    const OperacaoNaTabela oculta(gGrid);
+    const OperacaoNaTabela operacao(gGrid);
     m_progresso.setProgress(QStringLiteral("Efetuando fusão..."), gGrid.RowCount(),
                             QStringLiteral("Total de linhas: ") + QString::number(gGrid.RowCount()));
     for (int r = 1; r < gGrid.RowCount(); ++r) {

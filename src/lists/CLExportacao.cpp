@@ -77,7 +77,7 @@ void CLExportacao::carregarGrid(TabelaContatos &gridDados, const TabelaContatos 
 
 void CLExportacao::exibirDataset(TabelaContatos &gridDados, const QAbstractItemModel &aGrid)
 {
-    const OperacaoNaTabela oculta(gridDados);
+    const OperacaoNaTabela operacao(gridDados);
     const int registros = aGrid.rowCount();
     const int colunas = std::max(aGrid.columnCount(), 1);
     QStringList titulos;
@@ -350,7 +350,7 @@ QString CLExportacao::juntar(const QStringList &linhas, QStringView quebra, bool
 
 std::optional<QString> CLExportacao::getGridText(TabelaContatos &gridDados)
 {
-    const OperacaoNaTabela oculta(gridDados);
+    const OperacaoNaTabela operacao(gridDados);
     const std::optional<QStringList> linhas = montarLinhas(
         gridDados,
         [&gridDados](int r) {
@@ -382,7 +382,7 @@ bool CLExportacao::saveToText(TabelaContatos &gridDados, const QString &arquivoD
     // A copy: the caller may pass gArquivo itself, which this call changes.
     const QString arquivo = arquivoDado;
     const QString pasta = pastaArquivos();
-    const OperacaoNaTabela oculta(gridDados);
+    const OperacaoNaTabela operacao(gridDados);
     const std::optional<QStringList> linhas = montarLinhas(gridDados, [&gridDados](int r) { return linhaTexto(gridDados, r); }, 1);
     if (!linhas)
         return false;
@@ -405,7 +405,7 @@ bool CLExportacao::saveToHtml(TabelaContatos &gridDados, const QString &arquivoD
     // A copy: the caller may pass gArquivo itself, which this call changes.
     const QString arquivo = arquivoDado;
     const QString pasta = pastaArquivos();
-    const OperacaoNaTabela oculta(gridDados);
+    const OperacaoNaTabela operacao(gridDados);
     std::optional<QStringList> linhas = montarLinhas(gridDados, [&gridDados](int r) { return linhaHtml(gridDados, r); }, 1);
     if (!linhas)
         return false;

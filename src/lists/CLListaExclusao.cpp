@@ -187,7 +187,7 @@ bool CLListaExclusao::excluirComArquivo(TabelaContatos &gGrid, int coluna, const
             + QStringLiteral("O procedimeno irá seguir normalmente agora, mas com um método mais lento de processamento"));
     }
 
-    const OperacaoNaTabela oculta(gGrid);
+    const OperacaoNaTabela operacao(gGrid);
     m_progresso.setProgress(QStringLiteral("Exclusão avançada via arquivo"), gGrid.RowCount() / 10,
                             QStringLiteral("Total de arquivos: ") + QString::number(numero) + QStringLiteral(" / ")
                                 + Texto::formatarContador(total) + QStringLiteral(" -> ") + nome,

@@ -34,7 +34,7 @@ bool CLAjusteNumeros::aplicar(TabelaContatos &aGrid, const QString &operacao,
     m_progresso.setProgress(operacao, dados, QStringLiteral("Total: ") + Texto::formatarContador(dados));
     bool mudou = false;
     {
-        OperacaoNaTabela oculta(aGrid);
+        OperacaoNaTabela operacao(aGrid);
         for (int linha = primeira; linha <= ultima; ++linha) {
             if (m_progresso.cancelou()) {
                 m_mensagens.mostrarInformacao(QStringLiteral("O processamento foi interrompido"));
@@ -116,7 +116,7 @@ void CLAjusteNumeros::usarFormaValidada(TabelaContatos &aGrid)
         return;
     int trocados = 0;
     {
-        OperacaoNaTabela oculta(aGrid);
+        OperacaoNaTabela operacao(aGrid);
         for (int linha = 1; linha < aGrid.RowCount(); ++linha) {
             const QString status = Texto::aparar(m_negGrid.colunaByNameGetValue(aGrid, QStringLiteral("status"), linha));
             const QString antes = aGrid.celula(coluna, linha);
