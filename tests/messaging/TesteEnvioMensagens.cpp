@@ -571,12 +571,13 @@ TEST_F(EnvioTeste, esperasDasAcoesDeEnvio)
     imagem.fill(Qt::red);
     ASSERT_TRUE(imagem.save(foto));
     nav.eventos.clear();
-    EXPECT_TRUE(medir(envio.wEnviarImagemTexto(pasta.filePath(QStringLiteral("{nome}.png")), QStringLiteral("Para {nome}"), 1), &ms));
+    EXPECT_EQ(medir(envio.wEnviarImagemTexto(pasta.filePath(QStringLiteral("{nome}.png")), QStringLiteral("Para {nome}"), 1), &ms),
+              CLEnvioMensagens::ResultadoImagem::Enviada);
     EXPECT_EQ(ms, 11000);
     EXPECT_EQ(nav.ultimoMs(QStringLiteral("clique")) - nav.primeiroMs(QStringLiteral("clique")), 9000);
     EXPECT_EQ(nav.recebidos.value(QStringLiteral("5511911111111")).last(), QStringLiteral("imagem:40x30:Para Ana"));
 
-    EXPECT_TRUE(medir(envio.wEnviarImagem(foto, 1), &ms));
+    EXPECT_EQ(medir(envio.wEnviarImagem(foto, 1), &ms), CLEnvioMensagens::ResultadoImagem::Enviada);
     EXPECT_EQ(ms, 4000);
     EXPECT_EQ(nav.recebidos.value(QStringLiteral("5511911111111")).last(), QStringLiteral("imagem:40x30:"));
 
@@ -593,7 +594,8 @@ TEST_F(EnvioTeste, esperasDasAcoesDeEnvio)
     EXPECT_FALSE(medir(envio.wEnviarArquivo(pasta.filePath(QStringLiteral("falta.pdf")), 1), &ms));
     EXPECT_EQ(int(nav.eventos.size()), eventos);
     EXPECT_TRUE(mensagens.caixas.isEmpty());
-    EXPECT_FALSE(medir(envio.wEnviarImagem(pasta.filePath(QStringLiteral("{nome}.jpg")), 1), &ms));
+    EXPECT_EQ(medir(envio.wEnviarImagem(pasta.filePath(QStringLiteral("{nome}.jpg")), 1), &ms),
+              CLEnvioMensagens::ResultadoImagem::SemArquivo);
     EXPECT_EQ(mensagens.ultimo(), QStringLiteral("O arquivo ") + pasta.filePath(QStringLiteral("Ana.jpg")) + QStringLiteral(" não existe!"));
 }
 
@@ -1508,6 +1510,10 @@ TEST_F(EnvioTeste, aDicaDoCampoNaoSeConfundeComAsMesmasPalavrasEmOutroLugar)
             registro.definir(QStringLiteral("whatsapp"), QStringLiteral("texto campo mensagem"), QStringLiteral("Campo que não aparece"));
             registro.definir(QStringLiteral("whatsapp"), QStringLiteral("texto campo mensagem 2"), QStringLiteral("Lista de conversas"));
         }
+        // A configuration without the preview's hint sends the picture unchecked, so the text block
+        // is what meets the preview left open.
+        if (c.documento.startsWith(QStringLiteral("#imagem")))
+            registro.definir(QStringLiteral("whatsapp"), QStringLiteral("texto legenda imagem"), QString());
         nav.dicaNaOutraForma = c.outraForma;
         documento = c.documento;
         const QString texto = c.documento.contains(QStringLiteral("Digite")) ? QStringLiteral("Digite uma mensagem quando quiser, Ana")
