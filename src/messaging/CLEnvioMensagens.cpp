@@ -488,8 +488,10 @@ QCoro::Task<CLEnvioMensagens::ParadaBlocos> CLEnvioMensagens::enviarBlocos(int l
                 co_return parada;
         } else if (t == QLatin1String("#imagem") || t == QLatin1String("#imagem/mensagem")) {
             // So does a picture whose preview the page does not show opening and closing.
-            parada.imagem = t == QLatin1String("#imagem") ? co_await wEnviarImagem(bloco.texto, linha)
-                                                          : co_await wEnviarImagemTexto(bloco.arquivo, bloco.texto, linha);
+            if (t == QLatin1String("#imagem"))
+                parada.imagem = co_await wEnviarImagem(bloco.texto, linha);
+            else
+                parada.imagem = co_await wEnviarImagemTexto(bloco.arquivo, bloco.texto, linha);
             if (parada)
                 co_return parada;
         } else if (t == QLatin1String("#arquivo"))

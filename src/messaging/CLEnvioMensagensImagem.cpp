@@ -68,7 +68,9 @@ QCoro::Task<CLEnvioMensagens::ResultadoImagem> CLEnvioMensagens::wEnviarImagem(Q
     co_await clicar(QStringLiteral("campo de mensagem"));
     co_await esperar(1);
     const bool conferivel = previaConferivel();
-    const DicaCampoMensagem::Contagem antes = conferivel ? co_await contarDica(dicaPrevia()) : DicaCampoMensagem::Contagem{};
+    DicaCampoMensagem::Contagem antes;
+    if (conferivel)
+        antes = co_await contarDica(dicaPrevia());
     if (copiou)
         m_navegador.colarImagem(imagem);
     else
@@ -82,8 +84,11 @@ QCoro::Task<CLEnvioMensagens::ResultadoImagem> CLEnvioMensagens::wEnviarImagem(Q
     }
     co_await pausaOperacional();
     co_await clicar(QStringLiteral("botão enviar imagem"));
-    if (aberta && !co_await previaFechou(*aberta))
-        co_return ResultadoImagem::SaidaNaoConfirmada;
+    if (aberta) {
+        const bool fechou = co_await previaFechou(*aberta);
+        if (!fechou)
+            co_return ResultadoImagem::SaidaNaoConfirmada;
+    }
     co_return ResultadoImagem::Enviada;
 }
 
@@ -99,15 +104,20 @@ QCoro::Task<CLEnvioMensagens::ResultadoImagem> CLEnvioMensagens::wEnviarImagemTe
     co_await clicar(QStringLiteral("campo de mensagem"));
     co_await esperar(0.5);
     const bool conferivel = previaConferivel();
-    const DicaCampoMensagem::Contagem antes = conferivel ? co_await contarDica(dicaPrevia()) : DicaCampoMensagem::Contagem{};
+    DicaCampoMensagem::Contagem antes;
+    if (conferivel)
+        antes = co_await contarDica(dicaPrevia());
     if (copiou)
         m_navegador.colarImagem(imagem);
     else
         m_navegador.colarTexto(QString());
     co_await esperar(3);
-    // No preview: the caption would go into the message field, so nothing more is done.
-    if (conferivel && !co_await previaAbriu(antes))
-        co_return ResultadoImagem::NaoApareceu;
+    if (conferivel) {
+        // No preview: the caption would go into the message field, so nothing more is done.
+        const std::optional<DicaCampoMensagem::Contagem> aberta = co_await previaAbriu(antes);
+        if (!aberta)
+            co_return ResultadoImagem::NaoApareceu;
+    }
     co_await pausaOperacional();
     co_await clicar(QStringLiteral("campo legenda imagem"));
     co_await clicar(QStringLiteral("campo legenda imagem"));
@@ -117,12 +127,16 @@ QCoro::Task<CLEnvioMensagens::ResultadoImagem> CLEnvioMensagens::wEnviarImagemTe
     co_await pausaOperacional();
     // The caption hides the hint while it stands in its field; only a hint still shown (a blank
     // caption) can tell that the send click closed the preview.
-    const DicaCampoMensagem::Contagem comLegenda =
-        conferivel ? co_await contarDica(dicaPrevia()) : DicaCampoMensagem::Contagem{};
+    DicaCampoMensagem::Contagem comLegenda;
+    if (conferivel)
+        comLegenda = co_await contarDica(dicaPrevia());
     const bool fechamentoConferivel = conferivel && comLegenda.principal > antes.principal;
     co_await clicar(QStringLiteral("botão enviar imagem"));
-    if (fechamentoConferivel && !co_await previaFechou(comLegenda))
-        co_return ResultadoImagem::SaidaNaoConfirmada;
+    if (fechamentoConferivel) {
+        const bool fechou = co_await previaFechou(comLegenda);
+        if (!fechou)
+            co_return ResultadoImagem::SaidaNaoConfirmada;
+    }
     co_await pausaOperacional();
     co_return ResultadoImagem::Enviada;
 }
