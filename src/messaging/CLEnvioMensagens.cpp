@@ -375,61 +375,6 @@ bool CLEnvioMensagens::ImagemArquivoCopiar(const QString &caminho, QImage &image
     return true;
 }
 
-QCoro::Task<bool> CLEnvioMensagens::wEnviarImagem(QString caminho, int linha)
-{
-    const DocumentoMensagem::ArquivoDaLinha arquivo = DocumentoMensagem::resolverArquivo(m_negGrid, m_grid, caminho, linha);
-    if (!arquivo.valido)
-        co_return false;
-    caminho = arquivo.caminho;
-    if (!existeArquivo(caminho)) {
-        const std::weak_ptr<void> vivo = m_vivo;
-        const quint64 execucao = m_execucao;
-        co_await m_mensagens.mostrarErroAssinc(QStringLiteral("O arquivo ") + caminho + QStringLiteral(" não existe!"));
-        continuar(vivo, execucao);
-        co_return false;
-    }
-    QImage imagem;
-    const bool copiou = ImagemArquivoCopiar(caminho, imagem);
-    co_await clicar(QStringLiteral("campo de mensagem"));
-    co_await esperar(1);
-    if (copiou)
-        m_navegador.colarImagem(imagem);
-    else
-        m_navegador.colarTexto(QString());
-    co_await esperar(1);
-    co_await pausaOperacional();
-    co_await clicar(QStringLiteral("botão enviar imagem"));
-    co_return copiou;
-}
-
-QCoro::Task<bool> CLEnvioMensagens::wEnviarImagemTexto(QString caminho, QString texto, int linha)
-{
-    const DocumentoMensagem::ArquivoDaLinha arquivo = DocumentoMensagem::resolverArquivo(m_negGrid, m_grid, caminho, linha);
-    if (!arquivo.valido)
-        co_return false;
-    caminho = arquivo.caminho;
-    texto = VariacoesMensagem::textoDoContato(m_negGrid, m_grid, texto, linha);
-    QImage imagem;
-    const bool copiou = ImagemArquivoCopiar(caminho, imagem);
-    co_await clicar(QStringLiteral("campo de mensagem"));
-    co_await esperar(0.5);
-    if (copiou)
-        m_navegador.colarImagem(imagem);
-    else
-        m_navegador.colarTexto(QString());
-    co_await esperar(3);
-    co_await pausaOperacional();
-    co_await clicar(QStringLiteral("campo legenda imagem"));
-    co_await clicar(QStringLiteral("campo legenda imagem"));
-    co_await esperar(0.5);
-    m_navegador.colarTexto(texto);
-    co_await esperar(1);
-    co_await pausaOperacional();
-    co_await clicar(QStringLiteral("botão enviar imagem"));
-    co_await pausaOperacional();
-    co_return copiou;
-}
-
 QCoro::Task<bool> CLEnvioMensagens::enviarAnexo(QString caminho, QString pontoMenu, int linha)
 {
     const DocumentoMensagem::ArquivoDaLinha arquivo = DocumentoMensagem::resolverArquivo(m_negGrid, m_grid, caminho, linha);
@@ -541,11 +486,15 @@ QCoro::Task<CLEnvioMensagens::ParadaBlocos> CLEnvioMensagens::enviarBlocos(int l
             parada.texto = co_await wEnviarTexto(bloco.texto, linha);
             if (parada)
                 co_return parada;
-        } else if (t == QLatin1String("#imagem"))
-            co_await wEnviarImagem(bloco.texto, linha);
-        else if (t == QLatin1String("#imagem/mensagem"))
-            co_await wEnviarImagemTexto(bloco.arquivo, bloco.texto, linha);
-        else if (t == QLatin1String("#arquivo"))
+        } else if (t == QLatin1String("#imagem") || t == QLatin1String("#imagem/mensagem")) {
+            // So does a picture whose preview the page does not show opening and closing.
+            if (t == QLatin1String("#imagem"))
+                parada.imagem = co_await wEnviarImagem(bloco.texto, linha);
+            else
+                parada.imagem = co_await wEnviarImagemTexto(bloco.arquivo, bloco.texto, linha);
+            if (parada)
+                co_return parada;
+        } else if (t == QLatin1String("#arquivo"))
             co_await wEnviarArquivo(bloco.texto, linha);
         else if (video)
             co_await wEnviarVideo(bloco.texto, linha);

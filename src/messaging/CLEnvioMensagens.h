@@ -11,6 +11,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <qcoro/qcorotask.h>
 
 class Aleatorio;
@@ -72,6 +73,13 @@ public:
         NaoEntrou,          // pasted twice and the hint stayed: the send button was not clicked
         SaidaNaoConfirmada, // after the send click the text stayed in the field
     };
+    // How a picture block ended (CLEnvioMensagensImagem.cpp).
+    enum class ResultadoImagem {
+        SemArquivo,         // the file is missing or gives no link to a row: nothing was done
+        Enviada,            // the preview opened, and the send click closed it
+        NaoApareceu,        // the paste opened no preview: the send button was not clicked
+        SaidaNaoConfirmada, // after the send click the preview stayed
+    };
 
     CLEnvioMensagens(Navegador &navegador, Relogio &relogio, Registro &registro, Mensagens &mensagens,
                      AreaTransferencia &areaTransferencia, ConfigEnvio &config, CLNegGrid &negGrid,
@@ -113,11 +121,12 @@ public:
     QCoro::Task<Estado> classificarConversa();
 
     // Send actions; their result tells whether the block went to the page (a text: whether the page
-    // showed it entering the message field and leaving it, CLEnvioMensagensTexto.cpp). Placeholders
+    // showed it entering the message field and leaving it, CLEnvioMensagensTexto.cpp; a picture:
+    // whether its preview opened and closed, CLEnvioMensagensImagem.cpp). Placeholders
     // take the cells of row `linha`, the row being sent.
     QCoro::Task<ResultadoTexto> wEnviarTexto(QString texto, int linha);
-    QCoro::Task<bool> wEnviarImagem(QString caminho, int linha);
-    QCoro::Task<bool> wEnviarImagemTexto(QString caminho, QString texto, int linha);
+    QCoro::Task<ResultadoImagem> wEnviarImagem(QString caminho, int linha);
+    QCoro::Task<ResultadoImagem> wEnviarImagemTexto(QString caminho, QString texto, int linha);
     QCoro::Task<bool> wEnviarArquivo(QString caminho, int linha);
     QCoro::Task<bool> wEnviarVideo(QString caminho, int linha);
     // Loads a picture file (a GIF's first frame, as PNG) into `imagem`; the clipboard's text is
@@ -173,10 +182,12 @@ private:
     {
         BlocosMensagem::ProblemaArquivo arquivo;
         ResultadoTexto texto = ResultadoTexto::Enviado;
+        ResultadoImagem imagem = ResultadoImagem::Enviada;
         int anteriores = 0; // blocks that went before the one that stopped
         explicit operator bool() const
         {
-            return bool(arquivo) || (texto != ResultadoTexto::Enviado && texto != ResultadoTexto::Vazio);
+            return bool(arquivo) || (texto != ResultadoTexto::Enviado && texto != ResultadoTexto::Vazio)
+                || imagem == ResultadoImagem::NaoApareceu || imagem == ResultadoImagem::SaidaNaoConfirmada;
         }
     };
     // Sends the run's blocks to row `linha`; a file that cannot be sent or a text the page does not
@@ -186,6 +197,14 @@ private:
     void gravarParada(int linha, const QString &valor, const ParadaBlocos &parada);
     // How many times each wording of the message field's hint stands on the page now (a fresh read).
     QCoro::Task<DicaCampoMensagem::Contagem> contarDica(DicaCampoMensagem dica);
+    // The preview's caption hint ("texto legenda imagem"); its count rises when a pasted picture
+    // opens the preview and falls when the send click closes it.
+    DicaCampoMensagem dicaPrevia();
+    bool previaConferivel();
+    // Whether the preview opened after a paste (reads 0.5 s apart); its count with the preview open.
+    QCoro::Task<std::optional<DicaCampoMensagem::Contagem>> previaAbriu(DicaCampoMensagem::Contagem antes);
+    // Whether the preview closed after the send click (reads 0.2 s apart, for 10 s).
+    QCoro::Task<bool> previaFechou(DicaCampoMensagem::Contagem aberta);
     // Whether row `linha` is passed over without a look at the page: blank, or its status filled
     // (unless the condition forces it).
     bool linhaIgnorada(int linha) const;

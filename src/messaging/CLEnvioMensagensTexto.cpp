@@ -15,6 +15,8 @@ namespace {
 const QString statusCampoOcupado = QStringLiteral("Falha - o campo de mensagem não apareceu vazio");
 const QString statusNaoEntrou = QStringLiteral("Falha - o texto não entrou no campo de mensagem");
 const QString statusSaidaNaoConfirmada = QStringLiteral("Verificar - a mensagem pode não ter saído");
+const QString statusImagemNaoEntrou = QStringLiteral("Falha - a imagem não entrou na conversa");
+const QString statusImagemNaoConfirmada = QStringLiteral("Verificar - a imagem pode não ter saído");
 } // namespace
 
 QCoro::Task<DicaCampoMensagem::Contagem> CLEnvioMensagens::contarDica(DicaCampoMensagem dica)
@@ -104,6 +106,23 @@ void CLEnvioMensagens::gravarParada(int linha, const QString &valor, const Parad
         gravarResultado(linha, falha, true);
         log(QStringLiteral("Erro: ") + falha + QStringLiteral(". O envio a ") + valor
                 + QStringLiteral(" parou neste bloco; os blocos anteriores foram enviados"),
+            CorLog::Erro);
+        return;
+    }
+    if (parada.imagem == ResultadoImagem::NaoApareceu) {
+        gravarResultado(linha, statusImagemNaoEntrou, true);
+        log(QStringLiteral("Erro: ") + statusImagemNaoEntrou
+                + QStringLiteral(": a pré-visualização da imagem não apareceu depois da colagem; o botão enviar não foi clicado. ")
+                + antes,
+            CorLog::Erro);
+        return;
+    }
+    if (parada.imagem == ResultadoImagem::SaidaNaoConfirmada) {
+        gravarResultado(linha, statusImagemNaoConfirmada, true);
+        log(QStringLiteral("Erro: A imagem para ") + valor
+                + QStringLiteral(" pode não ter saído: a pré-visualização continuou aberta depois do clique em enviar. "
+                                 "Os blocos seguintes não foram enviados. Confira a conversa; enquanto o status for \"")
+                + statusImagemNaoConfirmada + QStringLiteral("\", o contato não recebe o envio de novo"),
             CorLog::Erro);
         return;
     }

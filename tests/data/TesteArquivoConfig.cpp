@@ -147,7 +147,7 @@ TEST(ArquivoConfig, configuracaoPadraoTemTodaChaveQueOProgramaPede)
     const QStringList textos{"texto conversas", "texto contatos", "texto procurando", "texto falha pesquisa",
                              "texto campo mensagem", "texto campo mensagem 2", "texto contato bloqueado",
                              "texto número inválido", "texto campo pesquisa", "texto campo pesquisa inglês",
-                             "texto campo pesquisa 2", "texto desconectado"};
+                             "texto campo pesquisa 2", "texto desconectado", "texto legenda imagem"};
     const QStringList sistema{"endereço web", "host web", "servidor atualização", "chave assinatura instalador",
                               "página suporte", "tutorial apresentação", "tutorial novidades",
                               "tutorial arquivos individuais"};

@@ -497,6 +497,42 @@ TEST(EnvioReal, textoQueNaoEntraOuNaoSaiDoCampoNaoFicaProcessado)
     m.janela.reset();
 }
 
+TEST(EnvioReal, imagemSemPreviaOuComPreviaQueFicaNaoFicaProcessada)
+{
+    MotorDeTreino m;
+    ASSERT_NO_FATAL_FAILURE(abrirTreinoCom(*m.janela, QStringLiteral("{ignorarImagem: ['5511922222222'], ignorarEnvio: ['5511933333333']}")));
+    QTemporaryDir arquivos;
+    const QString foto = arquivos.filePath(QStringLiteral("foto.png"));
+    QImage imagem(24, 16, QImage::Format_RGB32);
+    imagem.fill(Qt::darkGreen);
+    ASSERT_TRUE(imagem.save(foto));
+    EnvioPorNumero e(m,
+                     {{QStringLiteral("whatsapp"), QStringLiteral("nome")},
+                      {QStringLiteral("5511911111111"), QStringLiteral("Ana")},
+                      {QStringLiteral("5511922222222"), QStringLiteral("Bia")},
+                      {QStringLiteral("5511933333333"), QStringLiteral("Caio")},
+                      {QStringLiteral("5511944444444"), QStringLiteral("Dani")}},
+                     QStringLiteral("#imagem\n%1\n\n#mensagem\nTchau {nome}").arg(foto));
+    esperarTarefa(e.envio->iniciarEnvioMensagens(), 170000);
+
+    const std::string historico = e.historico();
+    EXPECT_EQ(e.status(1), QStringLiteral("Processado")) << historico;
+    EXPECT_EQ(e.status(2), QStringLiteral("Falha - a imagem não entrou na conversa")) << historico;
+    EXPECT_EQ(e.status(3), QStringLiteral("Verificar - a imagem pode não ter saído")) << historico;
+    EXPECT_EQ(e.status(4), QStringLiteral("Processado")) << historico;
+    EXPECT_EQ(js(*m.janela, QStringLiteral("treino.registro.filter(e => ['texto', 'imagem'].includes(e.tipo)).map(e => e.para + ':' + "
+                                           "e.tipo).join('|')"))
+                  .toString(),
+              QStringLiteral("5511911111111:imagem|5511911111111:texto|5511944444444:imagem|5511944444444:texto"))
+        << historico;
+    // Nothing clicked the preview's send in Bia's conversation; Caio's one click did not take.
+    const QString cliques = QStringLiteral("treino.registro.filter(e => e.tipo === 'clique' && e.controle === 'botão enviar imagem' "
+                                           "&& e.conversa === '%1').length");
+    EXPECT_EQ(js(*m.janela, cliques.arg(QStringLiteral("5511922222222"))).toInt(), 0);
+    EXPECT_EQ(js(*m.janela, cliques.arg(QStringLiteral("5511933333333"))).toInt(), 1);
+    m.janela.reset();
+}
+
 namespace {
 // The list and the run of the crash test, in the process that runs it (the one killed, and the one
 // that comes after it).

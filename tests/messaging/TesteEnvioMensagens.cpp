@@ -571,12 +571,13 @@ TEST_F(EnvioTeste, esperasDasAcoesDeEnvio)
     imagem.fill(Qt::red);
     ASSERT_TRUE(imagem.save(foto));
     nav.eventos.clear();
-    EXPECT_TRUE(medir(envio.wEnviarImagemTexto(pasta.filePath(QStringLiteral("{nome}.png")), QStringLiteral("Para {nome}"), 1), &ms));
+    EXPECT_EQ(medir(envio.wEnviarImagemTexto(pasta.filePath(QStringLiteral("{nome}.png")), QStringLiteral("Para {nome}"), 1), &ms),
+              CLEnvioMensagens::ResultadoImagem::Enviada);
     EXPECT_EQ(ms, 11000);
     EXPECT_EQ(nav.ultimoMs(QStringLiteral("clique")) - nav.primeiroMs(QStringLiteral("clique")), 9000);
     EXPECT_EQ(nav.recebidos.value(QStringLiteral("5511911111111")).last(), QStringLiteral("imagem:40x30:Para Ana"));
 
-    EXPECT_TRUE(medir(envio.wEnviarImagem(foto, 1), &ms));
+    EXPECT_EQ(medir(envio.wEnviarImagem(foto, 1), &ms), CLEnvioMensagens::ResultadoImagem::Enviada);
     EXPECT_EQ(ms, 4000);
     EXPECT_EQ(nav.recebidos.value(QStringLiteral("5511911111111")).last(), QStringLiteral("imagem:40x30:"));
 
@@ -593,7 +594,8 @@ TEST_F(EnvioTeste, esperasDasAcoesDeEnvio)
     EXPECT_FALSE(medir(envio.wEnviarArquivo(pasta.filePath(QStringLiteral("falta.pdf")), 1), &ms));
     EXPECT_EQ(int(nav.eventos.size()), eventos);
     EXPECT_TRUE(mensagens.caixas.isEmpty());
-    EXPECT_FALSE(medir(envio.wEnviarImagem(pasta.filePath(QStringLiteral("{nome}.jpg")), 1), &ms));
+    EXPECT_EQ(medir(envio.wEnviarImagem(pasta.filePath(QStringLiteral("{nome}.jpg")), 1), &ms),
+              CLEnvioMensagens::ResultadoImagem::SemArquivo);
     EXPECT_EQ(mensagens.ultimo(), QStringLiteral("O arquivo ") + pasta.filePath(QStringLiteral("Ana.jpg")) + QStringLiteral(" não existe!"));
 }
 
@@ -1468,6 +1470,105 @@ TEST_F(EnvioTeste, textoQueNaoEntraNoCampoOuNaoSaiDeleNuncaFicaProcessado)
     EXPECT_EQ(status(4), verificar);
 }
 
+// A picture counts as sent only when the page shows its preview opening after the paste and
+// closing after the send click.
+TEST_F(EnvioTeste, imagemSemPreviaOuComPreviaQueFicaNuncaFicaProcessada)
+{
+    QTemporaryDir pasta;
+    const QString foto = pasta.filePath(QStringLiteral("foto.png"));
+    QImage imagem(4, 4, QImage::Format_RGB32);
+    imagem.fill(Qt::green);
+    ASSERT_TRUE(imagem.save(foto));
+    DiarioEnvio diario(DiarioEnvio::caminhoPara(pasta.filePath(QStringLiteral("dados/envios")), pasta.filePath(QStringLiteral("clientes.csv"))));
+    envio.diario = &diario;
+    documento = QStringLiteral("#imagem\n%1\n\n#imagem/mensagem\n%1\nLegenda {nome}\n\n#mensagem\nTchau {nome}").arg(foto);
+    const QList<QStringList> linhas{{QStringLiteral("whatsapp"), QStringLiteral("nome")},
+                                    {QStringLiteral("5511911111111"), QStringLiteral("Ana")},
+                                    {QStringLiteral("5511922222222"), QStringLiteral("Bia")},
+                                    {QStringLiteral("5511933333333"), QStringLiteral("Caio")},
+                                    {QStringLiteral("5511944444444"), QStringLiteral("Dani")}};
+    lista(linhas);
+    nav.imagemIgnorada = {QStringLiteral("5511922222222")};
+    nav.envioIgnorado = {QStringLiteral("5511933333333")};
+    rodar();
+    EXPECT_EQ(erro, QString());
+
+    const QString naoEntrou = QStringLiteral("Falha - a imagem não entrou na conversa");
+    const QString verificar = QStringLiteral("Verificar - a imagem pode não ter saído");
+    const auto tudo = [](const QString &nome) {
+        return QStringList{QStringLiteral("imagem:4x4:"), QStringLiteral("imagem:4x4:Legenda ") + nome, QStringLiteral("texto:Tchau ") + nome};
+    };
+    const struct
+    {
+        QString numero;
+        QString status;
+        QStringList recebido;
+        int cliquesEnviarImagem;
+    } casos[] = {
+        {QStringLiteral("5511911111111"), QStringLiteral("Processado"), tudo(QStringLiteral("Ana")), 2},
+        {QStringLiteral("5511922222222"), naoEntrou, {}, 0},
+        {QStringLiteral("5511933333333"), verificar, {}, 1},
+        {QStringLiteral("5511944444444"), QStringLiteral("Processado"), tudo(QStringLiteral("Dani")), 2},
+    };
+    // The picture's send button shares its point with the file's: the click names both.
+    QHash<QString, int> cliques;
+    QString aberta;
+    qint64 cliqueCaio = -1;
+    qint64 ultimaLeituraCaio = -1;
+    for (const NavegadorFalso::Evento &e : nav.eventos) {
+        if (e.tipo == QStringLiteral("pagina"))
+            aberta = e.valor.section(QStringLiteral("phone="), 1);
+        else if (e.tipo == QStringLiteral("clique") && e.valor.contains(QStringLiteral("botão enviar imagem")))
+            ++cliques[aberta];
+        if (aberta == QStringLiteral("5511933333333") && e.tipo == QStringLiteral("clique") && e.valor.contains(QStringLiteral("botão enviar imagem")))
+            cliqueCaio = e.ms;
+        if (aberta == QStringLiteral("5511933333333") && e.tipo == QStringLiteral("texto") && cliqueCaio >= 0)
+            ultimaLeituraCaio = e.ms;
+    }
+    for (int i = 0; i < int(std::size(casos)); ++i) {
+        const auto &c = casos[i];
+        SCOPED_TRACE(c.numero.toStdString());
+        EXPECT_EQ(status(i + 1), c.status);
+        EXPECT_EQ(nav.recebidos.value(c.numero), c.recebido);
+        EXPECT_EQ(cliques.value(c.numero), c.cliquesEnviarImagem);
+    }
+    // The preview is given 10 s to close after the click, read every 0.2 s.
+    EXPECT_EQ(ultimaLeituraCaio - cliqueCaio, 10000);
+    EXPECT_TRUE(temLog(QStringLiteral("Erro: ") + naoEntrou
+                           + QStringLiteral(": a pré-visualização da imagem não apareceu depois da colagem; o botão enviar não "
+                                            "foi clicado. Nada foi enviado a 5511922222222"),
+                       CorLog::Erro));
+    EXPECT_TRUE(temLog(QStringLiteral("Erro: A imagem para 5511933333333 pode não ter saído: a pré-visualização continuou aberta "
+                                      "depois do clique em enviar. Os blocos seguintes não foram enviados. Confira a conversa; "
+                                      "enquanto o status for \"")
+                           + verificar + QStringLiteral("\", o contato não recebe o envio de novo"),
+                       CorLog::Erro));
+
+    const DiarioEnvio::Leitura leitura = DiarioEnvio::ler(diario.caminho());
+    const QList<ResumoExecucao> execucoes = ResumoExecucao::execucoes(leitura);
+    ASSERT_EQ(execucoes.size(), 1);
+    EXPECT_EQ(execucoes.first().contagem(ResumoExecucao::Categoria::Enviado), 2);
+    EXPECT_EQ(execucoes.first().contagem(ResumoExecucao::Categoria::Falha), 1);
+    EXPECT_EQ(execucoes.first().contagem(ResumoExecucao::Categoria::NaoConfirmado), 1);
+    TabelaContatos reaberta;
+    reaberta.substituirTudo(2, linhas);
+    RestauracaoEnvio::aplicar(RestauracaoEnvio::planejar(leitura, negGrid, reaberta), negGrid, reaberta);
+    for (int i = 0; i < int(std::size(casos)); ++i)
+        EXPECT_EQ(negGrid.colunaByNameGetValue(reaberta, QStringLiteral("status"), i + 1), casos[i].status) << i + 1;
+
+    // A captioned picture without a preview: its caption is never pasted, the text before it went.
+    envio.diario = nullptr;
+    documento = QStringLiteral("#mensagem\nOi {nome}\n\n#imagem/mensagem\n%1\nLegenda {nome}").arg(foto);
+    lista({{QStringLiteral("whatsapp"), QStringLiteral("nome")}, {QStringLiteral("5511922222222"), QStringLiteral("Bia")}});
+    nav.recebidos.clear();
+    nav.eventos.clear();
+    rodar();
+    EXPECT_EQ(status(1), naoEntrou);
+    EXPECT_EQ(nav.recebidos.value(QStringLiteral("5511922222222")), QStringList{QStringLiteral("texto:Oi Bia")});
+    EXPECT_EQ(nav.contar(QStringLiteral("colar")), 1);
+    EXPECT_TRUE(textosLog().last().contains(QStringLiteral("O envio a 5511922222222 parou neste bloco")));
+}
+
 // The hint is judged by how often its words stand on the page: the same words in the chat list or
 // in the text itself neither hide a lost paste nor make an unsent text look sent.
 TEST_F(EnvioTeste, aDicaDoCampoNaoSeConfundeComAsMesmasPalavrasEmOutroLugar)
@@ -1508,6 +1609,10 @@ TEST_F(EnvioTeste, aDicaDoCampoNaoSeConfundeComAsMesmasPalavrasEmOutroLugar)
             registro.definir(QStringLiteral("whatsapp"), QStringLiteral("texto campo mensagem"), QStringLiteral("Campo que não aparece"));
             registro.definir(QStringLiteral("whatsapp"), QStringLiteral("texto campo mensagem 2"), QStringLiteral("Lista de conversas"));
         }
+        // A configuration without the preview's hint sends the picture unchecked, so the text block
+        // is what meets the preview left open.
+        if (c.documento.startsWith(QStringLiteral("#imagem")))
+            registro.definir(QStringLiteral("whatsapp"), QStringLiteral("texto legenda imagem"), QString());
         nav.dicaNaOutraForma = c.outraForma;
         documento = c.documento;
         const QString texto = c.documento.contains(QStringLiteral("Digite")) ? QStringLiteral("Digite uma mensagem quando quiser, Ana")

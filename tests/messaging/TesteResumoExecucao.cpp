@@ -62,6 +62,8 @@ TEST(ResumoExecucao, CadaStatusCaiNaSuaCategoria)
         {QStringLiteral("Verificar - a mensagem pode não ter saído"), Categoria::NaoConfirmado},
         {QStringLiteral("Falha - o texto não entrou no campo de mensagem"), Categoria::Falha},
         {QStringLiteral("Falha - o campo de mensagem não apareceu vazio"), Categoria::Falha},
+        {QStringLiteral("Verificar - a imagem pode não ter saído"), Categoria::NaoConfirmado},
+        {QStringLiteral("Falha - a imagem não entrou na conversa"), Categoria::Falha},
         {QStringLiteral("  PROCESSADO "), Categoria::Enviado},
         {QStringLiteral("qualquer outra coisa"), Categoria::Outro},
     };

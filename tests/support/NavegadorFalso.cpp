@@ -127,10 +127,10 @@ QString NavegadorFalso::textoPagina() const
             }
             [[fallthrough]];
         default:
-            // A preview covers the message field. The field's hint shows only while the field is
+            // A preview covers the message field. A field's hint shows only while the field is
             // empty; what it holds shows instead.
             if (!m_previa.isEmpty())
-                partes << QStringLiteral("Adicione uma legenda");
+                partes << (m_legenda.isEmpty() ? cfg(QStringLiteral("texto legenda imagem")) : m_legenda);
             else if (!m_rascunho.isEmpty())
                 partes << m_rascunho;
             else
@@ -329,7 +329,7 @@ void NavegadorFalso::colarImagem(const QImage &imagem)
 {
     m_area.setImagem(imagem);
     anotar(QStringLiteral("imagem"), QStringLiteral("%1x%2").arg(imagem.width()).arg(imagem.height()));
-    if (m_foco == Foco::Mensagem && !m_numero.isEmpty() && !imagem.isNull()) {
+    if (m_foco == Foco::Mensagem && !m_numero.isEmpty() && !imagem.isNull() && !imagemIgnorada.contains(m_numero)) {
         m_previa = QStringLiteral("imagem:%1x%2").arg(imagem.width()).arg(imagem.height());
         m_legenda.clear();
         m_foco = Foco::Legenda;

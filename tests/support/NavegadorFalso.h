@@ -52,6 +52,8 @@ public:
     // Pasted text → how many of its pastes into the message field are lost (the clipboard was not
     // ready): the field stays empty.
     QHash<QString, int> colagensPerdidas;
+    // Numbers where a pasted picture opens no preview (the clipboard was not ready).
+    QSet<QString> imagemIgnorada;
     // Numbers whose send buttons do nothing: the text stays in the field, a preview stays open.
     QSet<QString> envioIgnorado;
     // The next loads raise a before-unload prompt and stay on the page.
