@@ -196,6 +196,22 @@ void TdtmPrincipal::apagarTabela(const QString &nomeTabela)
     q.finish();
 }
 
+std::optional<QString> TdtmPrincipal::configSeExistir(const QString &categoria, const QString &nome)
+{
+    if (!bdAberto())
+        return std::nullopt;
+    QSqlQuery &q = qryGeral();
+    q.prepare(QStringLiteral("select valor from tbconfig where categoria like :categoria and nome like :nome "
+                             "order by id_config"));
+    q.bindValue(QStringLiteral(":categoria"), categoria);
+    q.bindValue(QStringLiteral(":nome"), nome);
+    std::optional<QString> valor;
+    if (q.exec() && q.next())
+        valor = q.value(0).toString();
+    q.finish();
+    return valor;
+}
+
 QString TdtmPrincipal::getConfig(const QString &categoria, const QString &nome)
 {
     if (!bdAberto())

@@ -13,14 +13,15 @@
 
 DicaCampoMensagem CLEnvioMensagens::dicaPrevia()
 {
-    return DicaCampoMensagem(m_registro.getConfig(QStringLiteral("whatsapp"), QStringLiteral("texto legenda imagem")), QString());
+    return DicaCampoMensagem(m_registro.configSeExistir(QStringLiteral("whatsapp"), QStringLiteral("texto legenda imagem")).value_or(QString()),
+                             QString());
 }
 
 bool CLEnvioMensagens::previaConferivel()
 {
-    // Without the hint's wording (a configuration from before it) the page cannot tell, and the
-    // picture goes unchecked.
-    return !m_registro.getConfig(QStringLiteral("whatsapp"), QStringLiteral("texto legenda imagem")).isEmpty();
+    // Without the hint's wording (a configuration kept from a version before it, or emptied) the
+    // page cannot tell, and the picture goes unchecked.
+    return !m_registro.configSeExistir(QStringLiteral("whatsapp"), QStringLiteral("texto legenda imagem")).value_or(QString()).isEmpty();
 }
 
 QCoro::Task<std::optional<DicaCampoMensagem::Contagem>> CLEnvioMensagens::previaAbriu(DicaCampoMensagem::Contagem antes)

@@ -1609,10 +1609,11 @@ TEST_F(EnvioTeste, aDicaDoCampoNaoSeConfundeComAsMesmasPalavrasEmOutroLugar)
             registro.definir(QStringLiteral("whatsapp"), QStringLiteral("texto campo mensagem"), QStringLiteral("Campo que não aparece"));
             registro.definir(QStringLiteral("whatsapp"), QStringLiteral("texto campo mensagem 2"), QStringLiteral("Lista de conversas"));
         }
-        // A configuration without the preview's hint sends the picture unchecked, so the text block
-        // is what meets the preview left open.
+        // A configuration kept from before the preview's hint (the setting is not there at all)
+        // sends the picture unchecked, with no box, so the text block is what meets the preview
+        // left open.
         if (c.documento.startsWith(QStringLiteral("#imagem")))
-            registro.definir(QStringLiteral("whatsapp"), QStringLiteral("texto legenda imagem"), QString());
+            registro.valores.remove(QStringLiteral("whatsapp/texto legenda imagem"));
         nav.dicaNaOutraForma = c.outraForma;
         documento = c.documento;
         const QString texto = c.documento.contains(QStringLiteral("Digite")) ? QStringLiteral("Digite uma mensagem quando quiser, Ana")

@@ -32,7 +32,8 @@ NavegadorFalso::~NavegadorFalso()
 
 QString NavegadorFalso::cfg(const QString &nome) const
 {
-    return m_registro.getConfig(QStringLiteral("whatsapp"), nome);
+    // A wording the configuration lacks is shown nowhere on the page.
+    return m_registro.configSeExistir(QStringLiteral("whatsapp"), nome).value_or(QString());
 }
 
 void NavegadorFalso::anotar(const QString &tipo, const QString &valor)
