@@ -196,20 +196,29 @@ void TdtmPrincipal::apagarTabela(const QString &nomeTabela)
     q.finish();
 }
 
-std::optional<QString> TdtmPrincipal::configSeExistir(const QString &categoria, const QString &nome)
+std::optional<QString> TdtmPrincipal::lerConfig(const QString &categoria, const QString &nome, QString &erro)
 {
-    if (!bdAberto())
-        return std::nullopt;
     QSqlQuery &q = qryGeral();
+    // The first row in the order the rows were written, when a name is there twice.
     q.prepare(QStringLiteral("select valor from tbconfig where categoria like :categoria and nome like :nome "
                              "order by id_config"));
     q.bindValue(QStringLiteral(":categoria"), categoria);
     q.bindValue(QStringLiteral(":nome"), nome);
     std::optional<QString> valor;
-    if (q.exec() && q.next())
+    if (!q.exec())
+        erro = textoDoErro(q.lastError());
+    else if (q.next())
         valor = q.value(0).toString();
     q.finish();
     return valor;
+}
+
+std::optional<QString> TdtmPrincipal::configSeExistir(const QString &categoria, const QString &nome)
+{
+    if (!bdAberto())
+        return std::nullopt;
+    QString erro;
+    return lerConfig(categoria, nome, erro);
 }
 
 QString TdtmPrincipal::getConfig(const QString &categoria, const QString &nome)
@@ -217,26 +226,16 @@ QString TdtmPrincipal::getConfig(const QString &categoria, const QString &nome)
     if (!bdAberto())
         throw Falha(QStringLiteral("A configuração \"%1\" não pôde ser lida: o banco de dados \"%2\" não está aberto")
                         .arg(nome, nomeBanco));
-    QSqlQuery &q = qryGeral();
-    // The first row in the order the rows were written, when a name is there twice.
-    q.prepare(QStringLiteral("select valor from tbconfig where categoria like :categoria and nome like :nome "
-                             "order by id_config"));
-    q.bindValue(QStringLiteral(":categoria"), categoria);
-    q.bindValue(QStringLiteral(":nome"), nome);
-    if (!q.exec()) {
-        const QString erro = textoDoErro(q.lastError());
-        q.finish();
+    QString erro;
+    const std::optional<QString> valor = lerConfig(categoria, nome, erro);
+    if (!erro.isEmpty())
         throw Falha(QStringLiteral("A configuração \"%1\" não pôde ser lida: %2").arg(nome, erro));
-    }
-    if (!q.next()) {
-        q.finish();
+    if (!valor) {
         m_mensagens.mostrarErro(QStringLiteral("A configuração \"") + nome
                                 + QStringLiteral("\" não foi encontrada. Para evitar inconsistências, a operação será cancelada"));
         abortarSilenciosamente();
     }
-    const QString valor = q.value(0).toString();
-    q.finish();
-    return valor;
+    return *valor;
 }
 
 QCoro::Task<bool> TdtmPrincipal::checkUpdates()

@@ -71,6 +71,8 @@ signals:
     void bancoAberto();
 
 private:
+    // The setting's value; no value when it is not there, and `erro` when the query failed.
+    std::optional<QString> lerConfig(const QString &categoria, const QString &nome, QString &erro);
     void fecharBD();
     void abrirArquivoBD();
     // The damaged file's new name; empty when it could not be renamed.
