@@ -205,6 +205,16 @@ private:
     QCoro::Task<std::optional<DicaCampoMensagem::Contagem>> previaAbriu(DicaCampoMensagem::Contagem antes);
     // Whether the preview closed after the send click (reads 0.2 s apart, for 10 s).
     QCoro::Task<bool> previaFechou(DicaCampoMensagem::Contagem aberta);
+    // A picture pasted into the conversation (an empty text when it could not be read), `espera`
+    // seconds allowed, and, when the page can tell, the preview seen opening.
+    struct ImagemColada
+    {
+        bool conferivel = false;           // the page shows the preview's hint
+        DicaCampoMensagem::Contagem antes; // the hint counted before the paste
+        std::optional<DicaCampoMensagem::Contagem> aberta; // counted with the preview open
+        bool naoApareceu() const { return conferivel && !aberta; }
+    };
+    QCoro::Task<ImagemColada> colarImagemComPrevia(QImage imagem, bool copiou, double espera);
     // Whether row `linha` is passed over without a look at the page: blank, or its status filled
     // (unless the condition forces it).
     bool linhaIgnorada(int linha) const;

@@ -24,6 +24,22 @@ bool CLEnvioMensagens::previaConferivel()
     return !m_registro.configSeExistir(QStringLiteral("whatsapp"), QStringLiteral("texto legenda imagem")).value_or(QString()).isEmpty();
 }
 
+QCoro::Task<CLEnvioMensagens::ImagemColada> CLEnvioMensagens::colarImagemComPrevia(QImage imagem, bool copiou, double espera)
+{
+    ImagemColada colada;
+    colada.conferivel = previaConferivel();
+    if (colada.conferivel)
+        colada.antes = co_await contarDica(dicaPrevia());
+    if (copiou)
+        m_navegador.colarImagem(imagem);
+    else
+        m_navegador.colarTexto(QString());
+    co_await esperar(espera);
+    if (colada.conferivel)
+        colada.aberta = co_await previaAbriu(colada.antes);
+    co_return colada;
+}
+
 QCoro::Task<std::optional<DicaCampoMensagem::Contagem>> CLEnvioMensagens::previaAbriu(DicaCampoMensagem::Contagem antes)
 {
     const DicaCampoMensagem dica = dicaPrevia();
@@ -68,25 +84,13 @@ QCoro::Task<CLEnvioMensagens::ResultadoImagem> CLEnvioMensagens::wEnviarImagem(Q
     const bool copiou = ImagemArquivoCopiar(caminho, imagem);
     co_await clicar(QStringLiteral("campo de mensagem"));
     co_await esperar(1);
-    const bool conferivel = previaConferivel();
-    DicaCampoMensagem::Contagem antes;
-    if (conferivel)
-        antes = co_await contarDica(dicaPrevia());
-    if (copiou)
-        m_navegador.colarImagem(imagem);
-    else
-        m_navegador.colarTexto(QString());
-    co_await esperar(1);
-    std::optional<DicaCampoMensagem::Contagem> aberta;
-    if (conferivel) {
-        aberta = co_await previaAbriu(antes);
-        if (!aberta)
-            co_return ResultadoImagem::NaoApareceu;
-    }
+    const ImagemColada colada = co_await colarImagemComPrevia(imagem, copiou, 1);
+    if (colada.naoApareceu())
+        co_return ResultadoImagem::NaoApareceu;
     co_await pausaOperacional();
     co_await clicar(QStringLiteral("botão enviar imagem"));
-    if (aberta) {
-        const bool fechou = co_await previaFechou(*aberta);
+    if (colada.aberta) {
+        const bool fechou = co_await previaFechou(*colada.aberta);
         if (!fechou)
             co_return ResultadoImagem::SaidaNaoConfirmada;
     }
@@ -104,21 +108,10 @@ QCoro::Task<CLEnvioMensagens::ResultadoImagem> CLEnvioMensagens::wEnviarImagemTe
     const bool copiou = ImagemArquivoCopiar(caminho, imagem);
     co_await clicar(QStringLiteral("campo de mensagem"));
     co_await esperar(0.5);
-    const bool conferivel = previaConferivel();
-    DicaCampoMensagem::Contagem antes;
-    if (conferivel)
-        antes = co_await contarDica(dicaPrevia());
-    if (copiou)
-        m_navegador.colarImagem(imagem);
-    else
-        m_navegador.colarTexto(QString());
-    co_await esperar(3);
-    if (conferivel) {
-        // No preview: the caption would go into the message field, so nothing more is done.
-        const std::optional<DicaCampoMensagem::Contagem> aberta = co_await previaAbriu(antes);
-        if (!aberta)
-            co_return ResultadoImagem::NaoApareceu;
-    }
+    const ImagemColada colada = co_await colarImagemComPrevia(imagem, copiou, 3);
+    // No preview: the caption would go into the message field, so nothing more is done.
+    if (colada.naoApareceu())
+        co_return ResultadoImagem::NaoApareceu;
     co_await pausaOperacional();
     co_await clicar(QStringLiteral("campo legenda imagem"));
     co_await clicar(QStringLiteral("campo legenda imagem"));
@@ -129,9 +122,9 @@ QCoro::Task<CLEnvioMensagens::ResultadoImagem> CLEnvioMensagens::wEnviarImagemTe
     // The caption hides the hint while it stands in its field; only a hint still shown (a blank
     // caption) can tell that the send click closed the preview.
     DicaCampoMensagem::Contagem comLegenda;
-    if (conferivel)
+    if (colada.conferivel)
         comLegenda = co_await contarDica(dicaPrevia());
-    const bool fechamentoConferivel = conferivel && comLegenda.principal > antes.principal;
+    const bool fechamentoConferivel = colada.conferivel && comLegenda.principal > colada.antes.principal;
     co_await clicar(QStringLiteral("botão enviar imagem"));
     if (fechamentoConferivel) {
         const bool fechou = co_await previaFechou(comLegenda);
