@@ -20,5 +20,5 @@ trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 cd "$pasta"
 # Tests that drive the real browser engine (label "navegador") run after the others; as they depend on
 # real timing, one that fails gets a second try (failing twice is a failure).
-xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$(nproc)" -LE navegador "$@"
-xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$(nproc)" -L navegador --repeat until-pass:2 "$@"
+xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "${JOBS:-$(nproc)}" -LE navegador "$@"
+xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "${JOBS:-$(nproc)}" -L navegador --repeat until-pass:2 "$@"
