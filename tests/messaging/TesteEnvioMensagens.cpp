@@ -28,6 +28,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 using Conta = NavegadorFalso::Conta;
@@ -1657,3 +1658,154 @@ TEST_F(EnvioTeste, oCampoEJulgadoPeloQueContemNaoPelasPalavrasDaDica)
     preencherConfigPadrao(registro);
 }
 
+
+// Web clients that draw the message field in other ways than the practice client: every block of a
+// campaign (a text of two lines, a captioned picture, a document, a video) is confirmed by what the
+// field holds and what the conversation shows, reaches the contact exactly once, and no paste ever
+// lands on a field that holds something.
+TEST_F(EnvioTeste, cadaBlocoConfirmadoEmClientesQueDesenhamOCampoDeOutroJeito)
+{
+    QTemporaryDir pasta;
+    const QString foto = pasta.filePath(QStringLiteral("foto.png"));
+    QImage imagem(6, 4, QImage::Format_RGB32);
+    imagem.fill(Qt::blue);
+    ASSERT_TRUE(imagem.save(foto));
+    const QString pdf = pasta.filePath(QStringLiteral("tabela.pdf"));
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4");
+    }
+    documento = QStringLiteral("#mensagem\nOlá {nome}!\nTemos novidades 😀 para você.\n\n#imagem/mensagem\n%1\nFoto para {nome}\n\n"
+                               "#arquivo\n%2\n\n#vídeo\n%1")
+                    .arg(foto, pdf);
+    const struct
+    {
+        const char *nome;
+        bool dicaSoNoAtributo;
+        bool dicaFica;
+        bool semQuebras;
+        bool envioMantemTexto;
+    } casos[] = {
+        {"a dica sai quando o texto entra", false, false, false, false},
+        {"a dica só no atributo do campo", true, false, false, false},
+        {"um texto de ajuda que fica", false, true, false, false},
+        {"campo que tira as quebras de linha", false, false, true, false},
+        {"envio que deixa o texto no campo", false, false, false, true},
+        {"todos juntos", true, true, true, true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        nav.dicaSoNoAtributo = c.dicaSoNoAtributo;
+        nav.dicaFica = c.dicaFica;
+        nav.semQuebras = c.semQuebras;
+        nav.envioMantemTexto = c.envioMantemTexto;
+        nav.recebidos.clear();
+        nav.eventos.clear();
+        lista({{QStringLiteral("whatsapp"), QStringLiteral("nome")},
+               {QStringLiteral("5511911111111"), QStringLiteral("Ana")},
+               {QStringLiteral("5511922222222"), QStringLiteral("Bia")}});
+        rodar();
+        for (const auto &[linha, nome, numero] : {std::tuple{1, QStringLiteral("Ana"), QStringLiteral("5511911111111")},
+                                                  std::tuple{2, QStringLiteral("Bia"), QStringLiteral("5511922222222")}}) {
+            EXPECT_EQ(status(linha), QStringLiteral("Processado"));
+            // The document's lines are joined as the message documents keep them.
+            const QString texto = QStringLiteral("Olá %1!").arg(nome) + (c.semQuebras ? QString() : QStringLiteral("\r\n"))
+                                + QStringLiteral("Temos novidades 😀 para você.");
+            EXPECT_EQ(nav.recebidos.value(numero),
+                      (QStringList{QStringLiteral("texto:") + texto, QStringLiteral("imagem:6x4:Foto para ") + nome,
+                                   QStringLiteral("arquivo:") + pdf, QStringLiteral("video:") + foto}));
+        }
+        // One paste per text and caption: none was lost, so none was repeated.
+        EXPECT_EQ(nav.contar(QStringLiteral("colar")), 4);
+        EXPECT_EQ(nav.rascunho(), QString());
+    }
+    nav.dicaSoNoAtributo = nav.dicaFica = nav.semQuebras = nav.envioMantemTexto = false;
+}
+
+// A paste that arrives twice (a late paste joining the next) is never sent doubled: the field is
+// emptied and the text pasted once more; a second doubling fails the contact with the field empty.
+TEST_F(EnvioTeste, textoDobradoNoCampoNuncaSaiDobrado)
+{
+    documento = QStringLiteral("#mensagem\nOi {nome}");
+    lista({{QStringLiteral("whatsapp"), QStringLiteral("nome")},
+           {QStringLiteral("5511911111111"), QStringLiteral("Ana")},
+           {QStringLiteral("5511922222222"), QStringLiteral("Bia")}});
+    nav.colagensDobradas = {{QStringLiteral("Oi Ana"), 1}, {QStringLiteral("Oi Bia"), 2}};
+    rodar();
+    EXPECT_EQ(status(1), QStringLiteral("Processado"));
+    EXPECT_EQ(nav.recebidos.value(QStringLiteral("5511911111111")), QStringList{QStringLiteral("texto:Oi Ana")});
+    EXPECT_EQ(status(2), QStringLiteral("Falha - o texto não entrou no campo de mensagem"));
+    EXPECT_TRUE(nav.recebidos.value(QStringLiteral("5511922222222")).isEmpty());
+    EXPECT_EQ(nav.rascunho(), QString());
+    EXPECT_TRUE(temLog(QStringLiteral("O campo \"campo de mensagem\" mostrou outro texto depois da colagem («Oi AnaOi Ana»); apagando"),
+                       CorLog::Progresso));
+}
+
+// A document or video counts as sent only when its preview opens after the file is chosen and
+// closes after the send click; a configuration that leaves the preview's sign empty sends it
+// unchecked.
+TEST_F(EnvioTeste, arquivoSemPreviaOuComPreviaQueFicaNuncaFicaProcessado)
+{
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("tabela.pdf"));
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4");
+    }
+    DiarioEnvio diario(DiarioEnvio::caminhoPara(pasta.filePath(QStringLiteral("dados/envios")), pasta.filePath(QStringLiteral("clientes.csv"))));
+    envio.diario = &diario;
+    documento = QStringLiteral("#mensagem\nOi {nome}\n\n#arquivo\n%1\n\n#vídeo\n%1\n\n#mensagem\nTchau").arg(pdf);
+    lista({{QStringLiteral("whatsapp"), QStringLiteral("nome")},
+           {QStringLiteral("5511911111111"), QStringLiteral("Ana")},
+           {QStringLiteral("5511922222222"), QStringLiteral("Bia")},
+           {QStringLiteral("5511933333333"), QStringLiteral("Caio")}});
+    nav.arquivoIgnorado = {QStringLiteral("5511922222222")};
+    nav.envioIgnorado = {QStringLiteral("5511933333333")};
+    rodar();
+    const QString naoEntrou = QStringLiteral("Falha - o arquivo não entrou na conversa");
+    const QString verificar = QStringLiteral("Verificar - o arquivo pode não ter saído");
+    EXPECT_EQ(status(1), QStringLiteral("Processado"));
+    EXPECT_EQ(nav.recebidos.value(QStringLiteral("5511911111111")),
+              (QStringList{QStringLiteral("texto:Oi Ana"), QStringLiteral("arquivo:") + pdf, QStringLiteral("video:") + pdf,
+                           QStringLiteral("texto:Tchau")}));
+    EXPECT_EQ(status(2), naoEntrou);
+    EXPECT_EQ(nav.recebidos.value(QStringLiteral("5511922222222")), QStringList{QStringLiteral("texto:Oi Bia")});
+    // Caio's text went; the send click on his file did nothing: the first text of a contact whose
+    // send is ignored stays in the field, so he gets the text's status.
+    EXPECT_EQ(status(3), QStringLiteral("Verificar - a mensagem pode não ter saído"));
+    EXPECT_TRUE(temLog(QStringLiteral("Erro: ") + naoEntrou
+                           + QStringLiteral(": a pré-visualização do arquivo não apareceu depois da escolha; o botão enviar não "
+                                            "foi clicado. O envio a 5511922222222 parou neste bloco; os blocos anteriores foram "
+                                            "enviados"),
+                       CorLog::Erro));
+
+    // Only the file is ignored: the preview stays after the click.
+    documento = QStringLiteral("#arquivo\n%1").arg(pdf);
+    lista({{QStringLiteral("whatsapp"), QStringLiteral("nome")}, {QStringLiteral("5511933333333"), QStringLiteral("Caio")}});
+    nav.recebidos.clear();
+    rodar();
+    EXPECT_EQ(status(1), verificar);
+    EXPECT_TRUE(nav.recebidos.value(QStringLiteral("5511933333333")).isEmpty());
+    EXPECT_TRUE(temLog(QStringLiteral("Erro: O arquivo para 5511933333333 pode não ter saído: a pré-visualização continuou aberta "
+                                      "depois do clique em enviar. Os blocos seguintes não foram enviados. Confira a conversa; "
+                                      "enquanto o status for \"")
+                           + verificar + QStringLiteral("\", o contato não recebe o envio de novo"),
+                       CorLog::Erro));
+    const QList<ResumoExecucao> execucoes = ResumoExecucao::execucoes(DiarioEnvio::ler(diario.caminho()));
+    ASSERT_EQ(execucoes.size(), 2);
+    EXPECT_EQ(execucoes.first().contagem(ResumoExecucao::Categoria::Falha), 1);
+    EXPECT_EQ(execucoes.last().contagem(ResumoExecucao::Categoria::NaoConfirmado), 1);
+
+    // The sign left empty: the file goes unchecked, as before the sign existed.
+    registro.definir(QStringLiteral("whatsapp"), QStringLiteral("texto prévia arquivo"), QString());
+    nav.envioIgnorado.clear();
+    nav.arquivoIgnorado = {QStringLiteral("5511933333333")};
+    lista({{QStringLiteral("whatsapp"), QStringLiteral("nome")}, {QStringLiteral("5511933333333"), QStringLiteral("Caio")}});
+    rodar();
+    EXPECT_EQ(status(1), QStringLiteral("Processado"));
+    preencherConfigPadrao(registro);
+    nav.arquivoIgnorado.clear();
+    envio.diario = nullptr;
+}
