@@ -58,7 +58,7 @@ Inicio iniciar(const Pastas &pastas, const QString &padrao)
         for (const LogGeral::Entrada &e : envio->gLog->entradas())
             inicio.log << e.texto;
     }
-    inicio.legenda = app.registro->configSeExistir(QStringLiteral("whatsapp"), QStringLiteral("texto legenda imagem")).value_or(QString());
+    inicio.legenda = app.registro->getConfig(QStringLiteral("whatsapp"), QStringLiteral("texto legenda imagem"));
     inicio.pesquisa = app.registro->getConfig(QStringLiteral("whatsapp"), QStringLiteral("campo de pesquisa"));
     app.form1->close();
     return inicio;
