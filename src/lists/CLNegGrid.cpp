@@ -7,6 +7,7 @@
 #include "core/Progresso.h"
 #include "core/Seletores.h"
 #include "core/Texto.h"
+#include "lists/AlteracaoNaTabela.h"
 #include "lists/EscritaCSV.h"
 #include "lists/LeitorCSV.h"
 #include "lists/OperacaoNaTabela.h"
@@ -49,6 +50,13 @@ struct VisaoOculta
     explicit VisaoOculta(TabelaContatos &t) : operacao(t) { QCoreApplication::processEvents(); }
     ~VisaoOculta() { QCoreApplication::processEvents(); }
     OperacaoNaTabela operacao;
+};
+
+// A list opened is never taken back: what "Desfazer" kept belongs to the list it replaced.
+struct ListaNova
+{
+    TabelaContatos &tabela;
+    ~ListaNova() { tabela.esquecerDesfazer(); }
 };
 } // namespace
 
@@ -208,6 +216,13 @@ bool CLNegGrid::listaLivre(const TabelaContatos &aGrid)
     return true;
 }
 
+bool CLNegGrid::desfazer(TabelaContatos &aGrid)
+{
+    if (!listaLivre(aGrid))
+        return false;
+    return aGrid.desfazer();
+}
+
 CLNegGrid::ResultadoAbrir CLNegGrid::abrirCSV(TabelaContatos &gGrid, const QString &filename, const QString &delimitador)
 {
     const std::optional<ConteudoLista> conteudo = carregarLista(filename);
@@ -221,6 +236,7 @@ CLNegGrid::ResultadoAbrir CLNegGrid::abrirSolto(TabelaContatos &gGrid, const QSt
     const std::optional<ConteudoLista> conteudo = carregarLista(arquivo);
     if (!conteudo)
         return ResultadoAbrir::Falhou;
+    const ListaNova nova{gGrid};
     zerarGrid(gGrid);
     return importarLista(gGrid, *conteudo, QString());
 }
@@ -236,6 +252,7 @@ CLNegGrid::ResultadoAbrir CLNegGrid::abrirListas(TabelaContatos &gGrid, const QS
             return ResultadoAbrir::Falhou;
         conteudos.append(std::move(*c));
     }
+    const ListaNova nova{gGrid};
     zerarGrid(gGrid);
     for (const ConteudoLista &conteudo : conteudos) {
         const ResultadoAbrir r = importarLista(gGrid, conteudo, QString());
@@ -343,6 +360,7 @@ bool CLNegGrid::salvarComo(TabelaContatos &ggrid, const QString &arquivo, bool s
 
 void CLNegGrid::executarColar(TabelaContatos &gGrid, const QString &texto, bool silent, const QString &separador)
 {
+    const AlteracaoNaTabela alteracao(gGrid);
     {
         VisaoOculta oculta(gGrid);
         bool cancelado = false;
@@ -469,6 +487,7 @@ void CLNegGrid::colarDaAreaTransferencia(TabelaContatos &gGrid)
 
 void CLNegGrid::deletarConteudoSelecionado(TabelaContatos &gGrid)
 {
+    const AlteracaoNaTabela alteracao(gGrid);
     const Selecao s = gGrid.selecao();
     if (s.left == 0 && s.right == gGrid.ColCount() - 1) {
         deletarLinhasSelecionados(gGrid);
@@ -488,6 +507,7 @@ void CLNegGrid::deletarConteudoSelecionado(TabelaContatos &gGrid)
 
 void CLNegGrid::deletarLinhasSelecionados(TabelaContatos &gGrid)
 {
+    const AlteracaoNaTabela alteracao(gGrid);
     const Selecao s = gGrid.selecao();
     const int top = std::max(s.top, 1);
     const int quantidade = s.bottom - top + 1;
@@ -530,8 +550,10 @@ void CLNegGrid::copiarColuna(TabelaContatos &aGrid)
 void CLNegGrid::excluirColunaEscolhida(TabelaContatos &aGrid)
 {
     const int c = colunaSelecionar(aGrid, QStringLiteral("Coluna a ser excluída:"), aGrid.Col());
-    if (c >= 0)
+    if (c >= 0) {
+        const AlteracaoNaTabela alteracao(aGrid);
         colunaExcluir(aGrid, c);
+    }
     aGrid.setEditado(true);
 }
 
@@ -579,6 +601,7 @@ void CLNegGrid::duplicarColuna(TabelaContatos &aGrid)
 
 void CLNegGrid::zerarGrid(TabelaContatos &aGrid)
 {
+    aGrid.esquecerDesfazer();
     aGrid.substituirTudo(1, {QStringList{QStringLiteral("whatsapp")}, QStringList()});
     aGrid.setCelulaAtual(0, 1);
     aGrid.setEditado(false);
@@ -607,6 +630,7 @@ QString CLNegGrid::colunaByInciceGetValue(const TabelaContatos &aGrid, int indic
 
 void CLNegGrid::esvaziarColunas(TabelaContatos &aGrid, const QStringList &nomes) const
 {
+    const AlteracaoNaTabela alteracao(aGrid);
     for (const QString &nome : nomes) {
         const int c = colunabyNameGetIndice(aGrid, nome);
         if (c >= 0)
@@ -672,6 +696,7 @@ int CLNegGrid::novalinha(TabelaContatos &aGrid, bool irColuna1)
 {
     if (aGrid.RowCount() == 2 && aGrid.linhaEmBranco(1))
         return 0;
+    const AlteracaoNaTabela alteracao(aGrid);
     aGrid.setRowCount(aGrid.RowCount() + 1);
     const int nova = aGrid.RowCount() - 1;
     aGrid.setLinha(nova, QStringList());
@@ -682,6 +707,7 @@ int CLNegGrid::novalinha(TabelaContatos &aGrid, bool irColuna1)
 
 void CLNegGrid::novaColuna(TabelaContatos &aGrid)
 {
+    const AlteracaoNaTabela alteracao(aGrid);
     aGrid.setColCount(aGrid.ColCount() + 1);
     aGrid.setCelulaAtual(aGrid.ColCount() - 1, aGrid.Row());
 }
@@ -695,8 +721,10 @@ void CLNegGrid::colunaRenomear(TabelaContatos &aGrid, int coluna)
 {
     const std::optional<QString> nome = m_mensagens.caixaEntrada(
         QStringLiteral("Renomear coluna"), QStringLiteral("Defina o nome desta coluna"), QString());
-    if (nome && !nome->isEmpty())
+    if (nome && !nome->isEmpty()) {
+        const AlteracaoNaTabela alteracao(aGrid);
         aGrid.setCelula(coluna, 0, *nome);
+    }
 }
 
 int CLNegGrid::colunaSelecionar(const TabelaContatos &aGrid, const QString &titulo, int indiceDefault)
@@ -727,6 +755,7 @@ void CLNegGrid::setColunaPrimeiraLinha(TabelaContatos &aGrid)
 {
     if (aGrid.RowCount() < 2)
         return;
+    const AlteracaoNaTabela alteracao(aGrid);
     aGrid.setLinha(0, aGrid.linha(1));
     aGrid.excluirLinha(1);
     if (aGrid.RowCount() < 2)
