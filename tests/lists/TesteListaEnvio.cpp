@@ -17,6 +17,7 @@
 #include "core/RelogioVirtual.h"
 #include "messaging/GrupoAjusteNumeros.h"
 
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <QApplication>
@@ -283,4 +284,42 @@ TEST_F(ListaEnvio, desfazerNoMenuDaListaENoCtrlZ)
     janela.abrirArquivoSolto(lista);
     EXPECT_FALSE(desfazer->isEnabled());
     EXPECT_FALSE(t.podeDesfazer());
+}
+
+// The page's own commands that change the list are taken back whole, each by one "Desfazer".
+TEST_F(ListaEnvio, comandosDaPaginaSaoDesfeitosPorInteiro)
+{
+    const struct
+    {
+        const char *nome;
+        std::function<void()> comando;
+    } comandos[] = {
+        {"Nova coluna", [this]() { janela.btnNovaColuna->click(); }},
+        {"Colar", [this]() { area.setTexto(QStringLiteral("5599\tZé\tnovo\r\n")); janela.btnColar->click(); }},
+        {"Colar (CTRL + V)", [this]() { area.setTexto(QStringLiteral("5599\r\n")); janela.btnColarSelecao->click(); }},
+        {"A primeira linha tem o nome das colunas", [this]() { janela.acPrimeiraLinha->trigger(); }},
+        {"Excluir coluna", [this]() { seletores.colunas.enqueue(0); janela.btnExcluirColuna->click(); }},
+        {"Trocar posição", [this]() { janela.tabela().setSelecao(Selecao{0, 1, 1, 2}); janela.btnTrocarPosicao->click(); }},
+        {"Duplicar uma coluna...", [this]() { seletores.colunas.enqueue(1); janela.btnDuplicarColuna->click(); }},
+    };
+    for (const auto &c : comandos) {
+        SCOPED_TRACE(c.nome);
+        TabelaContatos &t = janela.tabela();
+        janela.gNegGrid.zerarGrid(t);
+        janela.gNegGrid.executarColar(t, QStringLiteral("whatsapp\tnome\r\n5511\tAna\r\n5521\tBia\r\n"), true, QString());
+        t.setEditado(false);
+        auto linhas = [&t]() {
+            QList<QStringList> saida;
+            for (int r = 0; r < t.RowCount(); ++r)
+                saida.append(t.linha(r));
+            return saida;
+        };
+        const QList<QStringList> antes = linhas();
+        c.comando();
+        ASSERT_NE(linhas(), antes) << "the command changed nothing";
+        ASSERT_TRUE(janela.acDesfazer->isEnabled());
+        janela.acDesfazer->trigger();
+        EXPECT_EQ(linhas(), antes);
+        EXPECT_FALSE(t.editado());
+    }
 }
