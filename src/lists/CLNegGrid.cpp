@@ -52,11 +52,22 @@ struct VisaoOculta
     OperacaoNaTabela operacao;
 };
 
-// A list opened is never taken back: what "Desfazer" kept belongs to the list it replaced.
-struct ListaNova
+// A list opened is never taken back: what "Desfazer" kept belongs to the list it replaced, and the
+// steps of the opening keep nothing (the whole list, a pointer per row, for each of them).
+class ListaNova
 {
-    TabelaContatos &tabela;
-    ~ListaNova() { tabela.esquecerDesfazer(); }
+public:
+    explicit ListaNova(TabelaContatos &tabela) : m_tabela(tabela), m_ativo(tabela.desfazerAtivo())
+    {
+        m_tabela.setDesfazerAtivo(false);
+    }
+    ~ListaNova() { m_tabela.setDesfazerAtivo(m_ativo); }
+    ListaNova(const ListaNova &) = delete;
+    ListaNova &operator=(const ListaNova &) = delete;
+
+private:
+    TabelaContatos &m_tabela;
+    bool m_ativo;
 };
 } // namespace
 
@@ -236,7 +247,7 @@ CLNegGrid::ResultadoAbrir CLNegGrid::abrirSolto(TabelaContatos &gGrid, const QSt
     const std::optional<ConteudoLista> conteudo = carregarLista(arquivo);
     if (!conteudo)
         return ResultadoAbrir::Falhou;
-    const ListaNova nova{gGrid};
+    const ListaNova nova(gGrid);
     zerarGrid(gGrid);
     return importarLista(gGrid, *conteudo, QString());
 }
@@ -252,7 +263,7 @@ CLNegGrid::ResultadoAbrir CLNegGrid::abrirListas(TabelaContatos &gGrid, const QS
             return ResultadoAbrir::Falhou;
         conteudos.append(std::move(*c));
     }
-    const ListaNova nova{gGrid};
+    const ListaNova nova(gGrid);
     zerarGrid(gGrid);
     for (const ConteudoLista &conteudo : conteudos) {
         const ResultadoAbrir r = importarLista(gGrid, conteudo, QString());

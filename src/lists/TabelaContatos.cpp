@@ -32,7 +32,8 @@ TabelaContatos::TabelaContatos(QObject *parent)
 
 TabelaContatos::~TabelaContatos()
 {
-    esquecerDesfazer();
+    // Without a notice: whoever listens may be going too.
+    m_desfazer.reset();
 }
 
 void TabelaContatos::inicioReset()
@@ -746,20 +747,6 @@ QVariant TabelaContatos::headerData(int section, Qt::Orientation orientation, in
     return section + 1;
 }
 
-void TabelaContatos::liberarLinhas(std::vector<LinhaCompacta> &linhas)
-{
-    // Half a million frees on this thread would keep the window from answering for a tenth of a
-    // second; a row still held elsewhere only loses one holder.
-    Paralelo::paraCada(
-        qsizetype(linhas.size()),
-        [&linhas](qsizetype a, qsizetype b) {
-            for (qsizetype k = a; k < b; ++k)
-                linhas[size_t(k)] = LinhaCompacta();
-        },
-        nullptr, 65536);
-    std::vector<LinhaCompacta>().swap(linhas);
-}
-
 void TabelaContatos::setDesfazerAtivo(bool ativo)
 {
     m_desfazerAtivo = ativo;
@@ -771,8 +758,10 @@ void TabelaContatos::esquecerDesfazer()
 {
     if (!m_desfazer)
         return;
-    std::unique_ptr<Retrato> velho = std::move(m_desfazer);
-    liberarLinhas(velho->linhas);
+    // The rows only the kept table held are freed here, on this thread: they come from its heap,
+    // and frees from the other cores would queue on that heap's lock (a million rows: 33 ms here,
+    // 104 ms spread over 15 cores).
+    m_desfazer.reset();
     Q_EMIT desfazerMudou(false);
 }
 
@@ -812,8 +801,7 @@ void TabelaContatos::antesDeAlterar()
     retrato->editado = m_editado;
     const bool tinha = m_desfazer != nullptr;
     std::swap(m_desfazer, retrato);
-    if (retrato)
-        liberarLinhas(retrato->linhas);
+    retrato.reset();
     if (!tinha)
         Q_EMIT desfazerMudou(true);
 }
@@ -830,11 +818,12 @@ bool TabelaContatos::desfazer()
     m_col = retrato->col;
     m_row = retrato->row;
     m_selecao = retrato->selecao;
+    const bool editado = retrato->editado;
     fimReset();
     // The rows the command had made (those it did not share with the kept table) go now.
-    liberarLinhas(retrato->linhas);
+    retrato.reset();
     Q_EMIT desfazerMudou(false);
-    setEditado(retrato->editado);
+    setEditado(editado);
     Q_EMIT celulaAtualMudou(m_col, m_row);
     Q_EMIT selecaoMudou();
     return true;

@@ -145,7 +145,9 @@ public:
     // keeps the table as it stood, its rows shared rather than copied, and desfazer() brings that
     // back. A change made outside every command (a run's outcome, an extraction's numbers, a list
     // opened or emptied) forgets what was kept, so nothing is ever taken back over it.
+    // Off: nothing is kept and what was kept is forgotten.
     void setDesfazerAtivo(bool ativo);
+    bool desfazerAtivo() const { return m_desfazerAtivo; }
     bool podeDesfazer() const { return m_desfazer != nullptr; }
     // The cells, names, column count and widths, current cell, selection and edited flag as the
     // last command found them (a save made since counts as an edit); false when nothing is kept.
@@ -186,8 +188,6 @@ private:
     // Called by every change of cells, rows or columns before it is made.
     void antesDeAlterar();
     struct Retrato;
-    // Frees a table's rows on every core when there are many.
-    static void liberarLinhas(std::vector<LinhaCompacta> &linhas);
 
     int m_colunas = 1;
     // Rows may be shorter than m_colunas: missing cells read as empty.
