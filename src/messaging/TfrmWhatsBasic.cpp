@@ -449,7 +449,7 @@ void TfrmWhatsBasic::btnEditarClick()
 
 void TfrmWhatsBasic::btnExportarClick()
 {
-    auto *exportacao = new TfrmExport(m_mensagens, m_progresso, m_areaTransferencia, m_pastas, frmInput);
+    auto *exportacao = new TfrmExport(m_mensagens, m_seletores, m_progresso, m_areaTransferencia, m_pastas, frmInput);
     exportacao->carregarGrid(*gridDados, !gridDados->selecao().umaCelula());
     // A top-level window of its own, with its own taskbar button; it does not outlive the list's window.
     connect(this, &QObject::destroyed, exportacao, &QWidget::close);
@@ -531,10 +531,11 @@ void TfrmWhatsBasic::lembrarArquivoAberto(CLNegGrid::ResultadoAbrir r, const QSt
 
 void TfrmWhatsBasic::abrirArquivoSolto(const QString &arquivo)
 {
+    // A dropped list is the one file "Abrir" would have been given: the same reading and tidying,
+    // and the same question whether its first line holds the column names.
     if (!listaLivreParaAlterar() || !salvarAlteracoesSeNecessario())
         return;
-    PaginaOcupada ocupada(tsLista);
-    lembrarArquivoAberto(gNegGrid.abrirSolto(*gridDados, arquivo), {arquivo});
+    abrirListas({arquivo});
 }
 
 void TfrmWhatsBasic::btnSalvarGridClick()
@@ -793,7 +794,7 @@ void TfrmWhatsBasic::btnPrevisualizarClick()
     connect(janela, &TfrmPrevisaoEnvio::exportarPedido, this, [this, modelo]() {
         TabelaContatos tabela;
         modelo->paraTabela(tabela);
-        auto *exportacao = new TfrmExport(m_mensagens, m_progresso, m_areaTransferencia, m_pastas, frmInput);
+        auto *exportacao = new TfrmExport(m_mensagens, m_seletores, m_progresso, m_areaTransferencia, m_pastas, frmInput);
         exportacao->carregarGrid(tabela, false);
         connect(this, &QObject::destroyed, exportacao, &QWidget::close);
         exportacao->show();

@@ -205,7 +205,6 @@ TEST_F(Desfazer, naoAtravessaUmaListaAbertaNemOQueVeioDeFora)
         std::function<void()> depois;
     } casos[] = {
         {"Abrir", [&]() { mensagens.respostas.enqueue(ResultadoModal::Sim); neg.abrirListas(t, {lista}); }},
-        {"arquivo solto", [&]() { neg.abrirSolto(t, lista); }},
         {"Nova", [this]() { neg.zerarGrid(t); }},
         {"resultado de um envio", [this]() { neg.colunaSetValue(t, 2, QStringLiteral("status"), QStringLiteral("Enviado")); }},
         {"números extraídos", [this]() { neg.registroAdicionar(t, {{QStringLiteral("whatsapp"), QStringLiteral("5599")}}, QStringLiteral("whatsapp")); }},
