@@ -7,6 +7,7 @@
 #include "core/Progresso.h"
 #include "core/Seletores.h"
 #include "core/Texto.h"
+#include "lists/AlteracaoNaTabela.h"
 #include "lists/EscritaCSV.h"
 #include "lists/LeitorCSV.h"
 #include "lists/OperacaoNaTabela.h"
@@ -49,6 +50,24 @@ struct VisaoOculta
     explicit VisaoOculta(TabelaContatos &t) : operacao(t) { QCoreApplication::processEvents(); }
     ~VisaoOculta() { QCoreApplication::processEvents(); }
     OperacaoNaTabela operacao;
+};
+
+// A list opened is never taken back: what "Desfazer" kept belongs to the list it replaced, and the
+// steps of the opening keep nothing (the whole list, a pointer per row, for each of them).
+class ListaNova
+{
+public:
+    explicit ListaNova(TabelaContatos &tabela) : m_tabela(tabela), m_ativo(tabela.desfazerAtivo())
+    {
+        m_tabela.setDesfazerAtivo(false);
+    }
+    ~ListaNova() { m_tabela.setDesfazerAtivo(m_ativo); }
+    ListaNova(const ListaNova &) = delete;
+    ListaNova &operator=(const ListaNova &) = delete;
+
+private:
+    TabelaContatos &m_tabela;
+    bool m_ativo;
 };
 } // namespace
 
@@ -208,6 +227,13 @@ bool CLNegGrid::listaLivre(const TabelaContatos &aGrid)
     return true;
 }
 
+bool CLNegGrid::desfazer(TabelaContatos &aGrid)
+{
+    if (!listaLivre(aGrid))
+        return false;
+    return aGrid.desfazer();
+}
+
 CLNegGrid::ResultadoAbrir CLNegGrid::abrirCSV(TabelaContatos &gGrid, const QString &filename, const QString &delimitador)
 {
     const std::optional<ConteudoLista> conteudo = carregarLista(filename);
@@ -227,6 +253,7 @@ CLNegGrid::ResultadoAbrir CLNegGrid::abrirListas(TabelaContatos &gGrid, const QS
             return ResultadoAbrir::Falhou;
         conteudos.append(std::move(*c));
     }
+    const ListaNova nova(gGrid);
     zerarGrid(gGrid);
     for (const ConteudoLista &conteudo : conteudos) {
         const ResultadoAbrir r = importarLista(gGrid, conteudo, QString());
@@ -334,6 +361,7 @@ bool CLNegGrid::salvarComo(TabelaContatos &ggrid, const QString &arquivo, bool s
 
 void CLNegGrid::executarColar(TabelaContatos &gGrid, const QString &texto, bool silent, const QString &separador)
 {
+    const AlteracaoNaTabela alteracao(gGrid);
     {
         VisaoOculta oculta(gGrid);
         bool cancelado = false;
@@ -460,6 +488,7 @@ void CLNegGrid::colarDaAreaTransferencia(TabelaContatos &gGrid)
 
 void CLNegGrid::deletarConteudoSelecionado(TabelaContatos &gGrid)
 {
+    const AlteracaoNaTabela alteracao(gGrid);
     const Selecao s = gGrid.selecao();
     if (s.left == 0 && s.right == gGrid.ColCount() - 1) {
         deletarLinhasSelecionados(gGrid);
@@ -479,6 +508,7 @@ void CLNegGrid::deletarConteudoSelecionado(TabelaContatos &gGrid)
 
 void CLNegGrid::deletarLinhasSelecionados(TabelaContatos &gGrid)
 {
+    const AlteracaoNaTabela alteracao(gGrid);
     const Selecao s = gGrid.selecao();
     const int top = std::max(s.top, 1);
     const int quantidade = s.bottom - top + 1;
@@ -521,8 +551,10 @@ void CLNegGrid::copiarColuna(TabelaContatos &aGrid)
 void CLNegGrid::excluirColunaEscolhida(TabelaContatos &aGrid)
 {
     const int c = colunaSelecionar(aGrid, QStringLiteral("Coluna a ser excluída:"), aGrid.Col());
-    if (c >= 0)
+    if (c >= 0) {
+        const AlteracaoNaTabela alteracao(aGrid);
         colunaExcluir(aGrid, c);
+    }
     aGrid.setEditado(true);
 }
 
@@ -570,6 +602,7 @@ void CLNegGrid::duplicarColuna(TabelaContatos &aGrid)
 
 void CLNegGrid::zerarGrid(TabelaContatos &aGrid)
 {
+    aGrid.esquecerDesfazer();
     aGrid.substituirTudo(1, {QStringList{QStringLiteral("whatsapp")}, QStringList()});
     aGrid.setCelulaAtual(0, 1);
     aGrid.setEditado(false);
@@ -598,6 +631,7 @@ QString CLNegGrid::colunaByInciceGetValue(const TabelaContatos &aGrid, int indic
 
 void CLNegGrid::esvaziarColunas(TabelaContatos &aGrid, const QStringList &nomes) const
 {
+    const AlteracaoNaTabela alteracao(aGrid);
     for (const QString &nome : nomes) {
         const int c = colunabyNameGetIndice(aGrid, nome);
         if (c >= 0)
@@ -663,6 +697,7 @@ int CLNegGrid::novalinha(TabelaContatos &aGrid, bool irColuna1)
 {
     if (aGrid.RowCount() == 2 && aGrid.linhaEmBranco(1))
         return 0;
+    const AlteracaoNaTabela alteracao(aGrid);
     aGrid.setRowCount(aGrid.RowCount() + 1);
     const int nova = aGrid.RowCount() - 1;
     aGrid.setLinha(nova, QStringList());
@@ -673,6 +708,7 @@ int CLNegGrid::novalinha(TabelaContatos &aGrid, bool irColuna1)
 
 void CLNegGrid::novaColuna(TabelaContatos &aGrid)
 {
+    const AlteracaoNaTabela alteracao(aGrid);
     aGrid.setColCount(aGrid.ColCount() + 1);
     aGrid.setCelulaAtual(aGrid.ColCount() - 1, aGrid.Row());
 }
@@ -686,8 +722,10 @@ void CLNegGrid::colunaRenomear(TabelaContatos &aGrid, int coluna)
 {
     const std::optional<QString> nome = m_mensagens.caixaEntrada(
         QStringLiteral("Renomear coluna"), QStringLiteral("Defina o nome desta coluna"), QString());
-    if (nome && !nome->isEmpty())
+    if (nome && !nome->isEmpty()) {
+        const AlteracaoNaTabela alteracao(aGrid);
         aGrid.setCelula(coluna, 0, *nome);
+    }
 }
 
 int CLNegGrid::colunaSelecionar(const TabelaContatos &aGrid, const QString &titulo, int indiceDefault)
@@ -718,6 +756,7 @@ void CLNegGrid::setColunaPrimeiraLinha(TabelaContatos &aGrid)
 {
     if (aGrid.RowCount() < 2)
         return;
+    const AlteracaoNaTabela alteracao(aGrid);
     aGrid.setLinha(0, aGrid.linha(1));
     aGrid.excluirLinha(1);
     if (aGrid.RowCount() < 2)

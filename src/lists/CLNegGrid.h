@@ -37,6 +37,9 @@ public:
     bool listaLivre(const TabelaContatos &aGrid);
     static QString avisoListaTravada();
     static QString avisoListaEmOperacao();
+    // "Desfazer": the list as it was before the last command that changed it (refused, like any
+    // edit, while the list is not free). False when nothing was taken back.
+    bool desfazer(TabelaContatos &aGrid);
 
     enum class ResultadoAbrir { Lido, Falhou, Cancelado };
     // Reads a list file (delimited text, or the first sheet of an .xlsx or .ods workbook) after

@@ -4,6 +4,7 @@
 #include "core/ArquivosPrivados.h"
 #include "core/Mensagens.h"
 #include "core/Seletores.h"
+#include "lists/AlteracaoNaTabela.h"
 #include "lists/GestosTabelaContatos.h"
 #include "lists/TabelaContatos.h"
 #include "lists/TabelaContatosView.h"
@@ -57,6 +58,7 @@ TfrmWhatsBasic::TfrmWhatsBasic(Mensagens &mensagens, Seletores &seletores, Progr
     setWindowTitle(QStringLiteral("Pombalestro"));
     resize(800, 640);
     gridDados = new TabelaContatos(this);
+    gridDados->setDesfazerAtivo(true);
 
     pgPrincipal = new QStackedWidget(this);
     tsEnvio = new QWidget(pgPrincipal);
@@ -153,6 +155,13 @@ void TfrmWhatsBasic::aplicarTravaLista(bool travada)
             w->setEnabled(!travada);
     }
     acPrimeiraLinha->setEnabled(!travada);
+    acDesfazer->setEnabled(!travada && gridDados->podeDesfazer());
+}
+
+void TfrmWhatsBasic::desfazerClick()
+{
+    if (gNegGrid.desfazer(*gridDados))
+        atualizarStatusLista();
 }
 
 void TfrmWhatsBasic::btnNovaListaClick()
@@ -307,6 +316,18 @@ void TfrmWhatsBasic::criarPaginaLista()
     gGestos = new GestosTabelaContatos(*dbgDados, gNegGrid, this);
     connect(gGestos, &GestosTabelaContatos::listaEditada, this, &TfrmWhatsBasic::atualizarStatusLista);
     dbgDados->setContextMenuPolicy(Qt::ActionsContextMenu);
+    acDesfazer = new QAction(QStringLiteral("  Desfazer     "), dbgDados);
+    acDesfazer->setObjectName(QStringLiteral("acDesfazer"));
+    acDesfazer->setShortcut(QKeySequence::Undo);
+    // Anywhere on the list page (the table, its toolbar, the editing panel), never on the
+    // message page, whose editor has an undo of its own; an open cell editor keeps Ctrl+Z too.
+    acDesfazer->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    acDesfazer->setEnabled(false);
+    dbgDados->addAction(acDesfazer);
+    tsLista->addAction(acDesfazer);
+    connect(acDesfazer, &QAction::triggered, this, &TfrmWhatsBasic::desfazerClick);
+    connect(gridDados, &TabelaContatos::desfazerMudou, this,
+            [this](bool pode) { acDesfazer->setEnabled(pode && !gridDados->travada()); });
     acPrimeiraLinha = new QAction(QStringLiteral("  A primeira linha tem o nome das colunas     "), dbgDados);
     dbgDados->addAction(acPrimeiraLinha);
     connect(acPrimeiraLinha, &QAction::triggered, this, [this]() {
@@ -379,6 +400,7 @@ void TfrmWhatsBasic::criarPaginaLista()
     connect(btnNovaColuna, &QPushButton::clicked, this, [this]() {
         if (!listaLivreParaAlterar())
             return;
+        const AlteracaoNaTabela alteracao(*gridDados);
         gNegGrid.novaColuna(*gridDados);
         gNegGrid.NomearColunasVazias(*gridDados);
         marcarEditada();

@@ -146,6 +146,10 @@ public:
     // The program's single instances, given by the main window (absent in some tests).
     TfrmListaExclusao *frmListaExclusao = nullptr;
     TfrmInput *frmInput = nullptr;
+    // "Desfazer" (Ctrl+Z anywhere on the list page): the list as it was before the last command
+    // that changed it; greyed out while there is nothing to take back or a run holds the list.
+    QAction *acDesfazer = nullptr;
+    void desfazerClick();
     QAction *acPrimeiraLinha = nullptr;
     // "Adicionar à lista de não contatar": the numbers of the selected rows.
     QAction *acNaoContatar = nullptr;

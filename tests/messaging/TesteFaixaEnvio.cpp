@@ -3,6 +3,7 @@
 #include "lists/CLNegGrid.h"
 #include "lists/TabelaContatos.h"
 #include "lists/GestosTabelaContatos.h"
+#include "lists/TabelaContatosView.h"
 #include "lists/OperacaoNaTabela.h"
 #include "messaging/CLEnvioMensagens.h"
 #include "messaging/ModeloPrevisao.h"
@@ -32,6 +33,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 #include <QAction>
 #include <functional>
@@ -114,6 +116,10 @@ TEST_F(FaixaEnvioTeste, validacaoMostraAFaixaECancelarParaAntesDaProximaLinha)
     janela.btnResetar->click();
     EXPECT_EQ(status(1), QString());
     EXPECT_TRUE(janela.gridDados->editado());
+    // A reset is a list command like the others: "Desfazer" brings the outcomes back.
+    ASSERT_TRUE(janela.acDesfazer->isEnabled());
+    janela.acDesfazer->trigger();
+    EXPECT_EQ(status(1), QStringLiteral("número válido"));
 }
 
 TEST_F(FaixaEnvioTeste, oInicioDasConfiguracoesFazUmEnvioDaJanela)
@@ -177,10 +183,13 @@ TEST_F(FaixaEnvioTeste, faixaDaJanelaSoQuandoMaximizada)
 TEST_F(FaixaEnvioTeste, duranteUmEnvioNenhumComandoMudaALista)
 {
     janela.mmoMensagem->setPlainText(QStringLiteral("#mensagem\nOi"));
+    janela.gGestos->ordenarPorClique(0);
+    ASSERT_TRUE(janela.acDesfazer->isEnabled());
     janela.gridDados->setEditado(false);
     QCoro::Task<> corrida = janela.iniciarEnvioMensagens();
     relogio.avancar(3000);
     ASSERT_TRUE(janela.gridDados->travada());
+    EXPECT_FALSE(janela.acDesfazer->isEnabled());
     const QList<QStringList> antes = {janela.gridDados->linha(0), janela.gridDados->linha(1), janela.gridDados->linha(2)};
 
     // Every command that would change rows, columns, their order or the loaded list.
@@ -212,6 +221,7 @@ TEST_F(FaixaEnvioTeste, duranteUmEnvioNenhumComandoMudaALista)
         {"Trocar posição", [this]() { janela.btnTrocarPosicao->click(); }, janela.btnTrocarPosicao, false},
         {"primeira linha", [this]() { janela.acPrimeiraLinha->trigger(); }, nullptr, false},
         {"ordenar", [this]() { janela.gGestos->ordenarPorClique(0); }, nullptr, true},
+        {"Desfazer", [this]() { QTest::keyClick(janela.dbgDados, Qt::Key_Z, Qt::ControlModifier); }, nullptr, true},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -235,6 +245,9 @@ TEST_F(FaixaEnvioTeste, duranteUmEnvioNenhumComandoMudaALista)
     EXPECT_EQ(status(1), QStringLiteral("Processado"));
     EXPECT_EQ(status(2), QStringLiteral("Processado"));
     EXPECT_TRUE(janela.lbStatusLista->text().contains(QStringLiteral("Editou: Sim")));
+    // The outcomes the run wrote are not taken back by an undo of what came before it.
+    EXPECT_FALSE(janela.gridDados->podeDesfazer());
+    EXPECT_FALSE(janela.acDesfazer->isEnabled());
 }
 
 // Whether the command came from the list page (which it greys out) or from a window of its own
