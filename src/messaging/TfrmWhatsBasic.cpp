@@ -212,12 +212,15 @@ void TfrmWhatsBasic::adotarDiarioPelasLinhas()
     const std::optional<BuscaDiario::Achado> achado = BuscaDiario::procurar(m_pastas.envios(), gNegGrid, *gridDados, proprio);
     if (!achado)
         return;
-    // A journal whose list is still where it named it belongs to that list too: this one (a
-    // copy) takes a copy. Any other (its list renamed or moved, or never saved) comes along.
-    const bool outraListaExiste = !achado->lista.isEmpty() && QFileInfo(achado->lista).isFile()
-                               && DiarioEnvio::caminhoPara(m_pastas.envios(), achado->lista) == achado->caminho
-                               && DiarioEnvio::caminhoCanonico(achado->lista) != DiarioEnvio::caminhoCanonico(m_arquivoOrigem);
-    const bool ok = outraListaExiste ? DiarioEnvio::copiar(achado->caminho, proprio) : DiarioEnvio::mover(achado->caminho, proprio);
+    // The journal comes along when its list is gone from the path it is named after (renamed or
+    // moved), or it belongs to no file (a list sent before it was saved). Otherwise its list may
+    // still be somewhere (this one is a copy, or the journal was itself taken by a renamed list):
+    // this list takes a copy, and no history is lost.
+    const bool semDono = QFileInfo(achado->caminho).fileName().startsWith(QLatin1String("lista-sem-arquivo-"));
+    const bool listaSaiuDoLugar = !achado->lista.isEmpty() && !QFileInfo::exists(achado->lista)
+                               && DiarioEnvio::caminhoPara(m_pastas.envios(), achado->lista) == achado->caminho;
+    const bool ok = semDono || listaSaiuDoLugar ? DiarioEnvio::mover(achado->caminho, proprio)
+                                                : DiarioEnvio::copiar(achado->caminho, proprio);
     const QString deQuem = achado->lista.isEmpty() ? QFileInfo(achado->caminho).fileName() : achado->lista;
     if (!ok) {
         setLogGeral(QStringLiteral("O registro de envios de %1 tem as linhas desta lista, mas não pôde ser trazido para ela")
