@@ -813,6 +813,12 @@ void TfrmWhatsBasic::ligarEnvio(const LigacaoEnvio &ligacao)
     gEnvio->pastaTrabalho = m_pastas.atual;
 
     AgendaEnvio &agenda = m_configEnvio->agenda();
+    // A repetition's reset goes to the journal first, as the button's does (told in the log: the
+    // repetition's timer is no place for a box).
+    agenda.resetarEnvio = [eu, resetar = agenda.resetarEnvio]() {
+        if (eu && eu->registrarReset(false) && resetar)
+            resetar();
+    };
     agenda.executarEnvio = [eu]() -> QCoro::Task<> {
         if (!eu)
             return []() -> QCoro::Task<> { co_return; }();
@@ -1001,6 +1007,30 @@ void TfrmWhatsBasic::btnCancelarEnvioClick()
         gEnvio->cancelar();
 }
 
+bool TfrmWhatsBasic::registrarReset(bool caixa)
+{
+    // A reset is on purpose: the journal's earlier outcomes are not offered back, and a list
+    // reopened from a file saved before it gets its statuses emptied again. A reset the journal
+    // cannot keep is not done: after a crash the old statuses would look like this run's.
+    const QString caminho = caminhoDiario();
+    if (caminho.isEmpty())
+        return true;
+    DiarioEnvio::Registro reset;
+    reset.tipo = DiarioEnvio::Registro::Tipo::Reset;
+    reset.quando = m_relogio.agora().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    DiarioEnvio diario(caminho);
+    if (diario.registrar(reset))
+        return true;
+    const QString texto = QStringLiteral("Não foi possível gravar o reset no registro de envios desta lista (%1). O envio "
+                                         "não foi resetado: as colunas \"status\" e \"envio\" continuam como estavam. "
+                                         "Libere espaço no disco ou confira as permissões da pasta %2 e tente de novo.")
+                              .arg(diario.falha(), QFileInfo(caminho).absolutePath());
+    setLogGeral(texto, CorLog::Erro);
+    if (caixa)
+        m_mensagens.mostrarErro(texto);
+    return false;
+}
+
 void TfrmWhatsBasic::btnResetarClick()
 {
     if (!gEnvio || !listaLivreParaAlterar())
@@ -1008,25 +1038,8 @@ void TfrmWhatsBasic::btnResetarClick()
     if (!m_mensagens.confirmar(QStringLiteral("As colunas \"status\" e \"envio\" de todas as linhas serão esvaziadas e a "
                                               "lista inteira será enviada de novo. Deseja continuar?")))
         return;
-    // A reset is on purpose: the journal's earlier outcomes are not offered back, and a list
-    // reopened from a file saved before it gets its statuses emptied again. A reset the journal
-    // cannot keep is not done: after a crash the old statuses would look like this run's.
-    if (const QString caminho = caminhoDiario(); !caminho.isEmpty()) {
-        DiarioEnvio::Registro reset;
-        reset.tipo = DiarioEnvio::Registro::Tipo::Reset;
-        reset.quando = m_relogio.agora().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-        DiarioEnvio diario(caminho);
-        if (!diario.registrar(reset)) {
-            const QString texto = QStringLiteral("Não foi possível gravar o reset no registro de envios desta lista (%1). "
-                                                 "O envio não foi resetado: as colunas \"status\" e \"envio\" continuam "
-                                                 "como estavam. Libere espaço no disco ou confira as permissões da pasta %2 "
-                                                 "e tente de novo.")
-                                      .arg(diario.falha(), QFileInfo(caminho).absolutePath());
-            setLogGeral(texto, CorLog::Erro);
-            m_mensagens.mostrarErro(texto);
-            return;
-        }
-    }
+    if (!registrarReset(true))
+        return;
     gEnvio->btnResetarClick();
     marcarEditada();
 }

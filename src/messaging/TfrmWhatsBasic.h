@@ -241,6 +241,9 @@ private:
     QString m_documentoDoDiario;
     // After a crash, the message document of the interrupted run is opened again.
     void reabrirDocumentoDoEnvio();
+    // Records a reset in the list's journal; false (told in the log, and in a box when `caixa`)
+    // when it could not be: the reset must not be done.
+    bool registrarReset(bool caixa);
     // Why the list's journal cannot be read, for the log and the box before a run.
     QString textoDiarioIlegivel(const QString &caminho, const QString &falha) const;
     QList<QPointer<QWidget>> m_comandosQueAlteram;

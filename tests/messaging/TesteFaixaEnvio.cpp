@@ -460,6 +460,11 @@ TEST_F(FaixaEnvioTeste, umResetQueNaoPodeSerGravadoNaoEFeito)
     EXPECT_FALSE(janela.gridDados->editado());
     EXPECT_TRUE(mensagens.ultimo().startsWith(QStringLiteral("Não foi possível gravar o reset no registro de envios desta lista")))
         << mensagens.ultimo().toStdString();
+    // A repetition's reset likewise.
+    configEnvio.ligarEnvio(janela.gridDados, &janela.gNegGrid, {});
+    configEnvio.agenda().resetarEnvio();
+    EXPECT_EQ(status(1), QStringLiteral("Processado"));
+    EXPECT_TRUE(logContem(janela, QStringLiteral("Não foi possível gravar o reset")));
     // With a journal that takes it, the reset is done and kept even for a list never sent.
     QDir(diarioDe(arquivo)).removeRecursively();
     janela.btnResetarClick();
@@ -467,6 +472,10 @@ TEST_F(FaixaEnvioTeste, umResetQueNaoPodeSerGravadoNaoEFeito)
     const DiarioEnvio::Leitura l = DiarioEnvio::ler(diarioDe(arquivo));
     ASSERT_EQ(l.registros.size(), 1);
     EXPECT_EQ(l.registros.first().tipo, DiarioEnvio::Registro::Tipo::Reset);
+    janela.gNegGrid.colunaSetValue(*janela.gridDados, 1, QStringLiteral("status"), QStringLiteral("Processado"));
+    configEnvio.agenda().resetarEnvio();
+    EXPECT_EQ(status(1), QString());
+    EXPECT_EQ(DiarioEnvio::ler(diarioDe(arquivo)).registros.size(), 2);
 }
 
 // "Resetar envio" (not saved), a run, a crash: the list reopens from a file older than the
