@@ -152,7 +152,10 @@ Plano planejar(const DiarioEnvio::Leitura &leitura, const CLNegGrid &negGrid, co
         if (atual.isEmpty()) {
             if (Texto::aparar(item.status).isEmpty())
                 continue;
-        } else if (!e.novo || (atual == Texto::aparar(item.status) && envioDe(melhor) == Texto::aparar(item.envio))) {
+        } else if (!e.novo
+                   || (atual == Texto::aparar(item.status)
+                       && (Texto::aparar(item.envio).isEmpty() || envioDe(melhor) == Texto::aparar(item.envio)))) {
+            // An outcome written without a date ("Contato não definido") leaves "envio" as it is.
             continue;
         } else {
             item.substitui = true;
@@ -186,7 +189,7 @@ void aplicar(const Plano &plano, CLNegGrid &negGrid, TabelaContatos &grid)
     negGrid.ColunaCriarSeNaoExistir(grid, QStringLiteral("envio"), 100);
     for (const Item &item : plano.itens) {
         negGrid.colunaSetValue(grid, item.linha, QStringLiteral("status"), item.status);
-        if (!item.envio.isEmpty() || item.status.isEmpty() || item.substitui)
+        if (!item.envio.isEmpty() || item.status.isEmpty())
             negGrid.colunaSetValue(grid, item.linha, QStringLiteral("envio"), item.envio);
     }
     grid.setEditado(true);
