@@ -22,9 +22,9 @@ struct Achado
 };
 
 // How much of the end of each journal is read: its latest rows, whatever its size.
-constexpr qint64 bytesDoFim = 256 * 1024;
+constexpr qint64 bytesDoFim = 64 * 1024;
 // Of the distinct rows read, at most this many are compared.
-constexpr int linhasConferidas = 500;
+constexpr int linhasConferidas = 200;
 
 // The journal in `pastaEnvios` (other than `excluir`) whose latest rows the list holds: nine in
 // ten of them or more, each with its contact and its other cells. When several do, the one that
