@@ -185,12 +185,19 @@ void aplicar(const Plano &plano, CLNegGrid &negGrid, TabelaContatos &grid)
 {
     if (plano.itens.isEmpty())
         return;
-    negGrid.ColunaCriarSeNaoExistir(grid, QStringLiteral("status"), 100);
-    negGrid.ColunaCriarSeNaoExistir(grid, QStringLiteral("envio"), 100);
+    // Into the columns a run reads (names trimmed, as the plan read them), made when missing.
+    auto coluna = [&](const QString &nome) {
+        const int c = negGrid.colunabyNameGetIndice(grid, nome);
+        return c >= 0 ? c : negGrid.ColunaCriarSeNaoExistir(grid, nome, 100);
+    };
+    const int colStatus = coluna(QStringLiteral("status"));
+    const int colEnvio = coluna(QStringLiteral("envio"));
     for (const Item &item : plano.itens) {
-        negGrid.colunaSetValue(grid, item.linha, QStringLiteral("status"), item.status);
+        if (item.linha < 1 || item.linha >= grid.RowCount())
+            continue;
+        grid.setCelula(colStatus, item.linha, item.status);
         if (!item.envio.isEmpty() || item.status.isEmpty())
-            negGrid.colunaSetValue(grid, item.linha, QStringLiteral("envio"), item.envio);
+            grid.setCelula(colEnvio, item.linha, item.envio);
     }
     grid.setEditado(true);
 }
