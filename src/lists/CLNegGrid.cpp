@@ -137,7 +137,9 @@ CLNegGrid::ResultadoAbrir CLNegGrid::importarLista(TabelaContatos &gGrid, const 
                                                    const QString &delimitador)
 {
     const TextoDaLista &texto = conteudo.texto;
-    const QString primeira = texto.primeiraLinha();
+    // The first record, not the first line: a saved name may hold a line break inside quotes.
+    const QString primeira = texto.primeiroRegistro();
+    m_primeiroRegistroEscrito = primeira.contains(QLatin1Char('"'));
     const QChar delim = delimitador.isEmpty() ? LeitorCSV::detectarDelimitador(primeira) : delimitador.at(0);
     int colunas = LeitorCSV::contarColunas(primeira, delim);
     if (conteudo.planilha) {
@@ -255,8 +257,11 @@ CLNegGrid::ResultadoAbrir CLNegGrid::abrirListas(TabelaContatos &gGrid, const QS
     }
     const ListaNova nova(gGrid);
     zerarGrid(gGrid);
+    bool primeiroRegistroEscrito = false;
     for (const ConteudoLista &conteudo : conteudos) {
         const ResultadoAbrir r = importarLista(gGrid, conteudo, QString());
+        if (&conteudo == &conteudos.first())
+            primeiroRegistroEscrito = m_primeiroRegistroEscrito && !conteudo.planilha;
         QCoreApplication::processEvents();
         if (r == ResultadoAbrir::Cancelado) {
             m_mensagens.mostrarInformacao(QStringLiteral("Processamento cancelado"));
@@ -267,8 +272,10 @@ CLNegGrid::ResultadoAbrir CLNegGrid::abrirListas(TabelaContatos &gGrid, const QS
     AutoSizeGrid(gGrid);
     {
         VisaoOculta oculta(gGrid);
+        // Blank lines the file begins with go; a first line of blank names written between
+        // quotes (a saved list whose columns all lack a name) is no blank line.
         int brancas = 0;
-        while (1 + brancas < gGrid.RowCount() - 1 && gGrid.linhaEmBranco(1 + brancas))
+        while (!primeiroRegistroEscrito && 1 + brancas < gGrid.RowCount() - 1 && gGrid.linhaEmBranco(1 + brancas))
             ++brancas;
         gGrid.excluirLinhas(1, brancas);
         if (gGrid.RowCount() < 2)
@@ -287,6 +294,7 @@ CLNegGrid::ResultadoAbrir CLNegGrid::abrirListas(TabelaContatos &gGrid, const QS
 bool CLNegGrid::salvarComo(TabelaContatos &ggrid, const QString &arquivo, bool silent, const QString &separador)
 {
     m_falhaGravacao.clear();
+    m_celulasComNul = 0;
     // Asked before anything is hidden or written: the list stays in view while the user decides.
     if (QFileInfo::exists(arquivo) && !silent && !m_mensagens.confirmar(QStringLiteral("O arquivo já existe. Deseja sobrepor?")))
         return false;
@@ -315,13 +323,20 @@ bool CLNegGrid::salvarComo(TabelaContatos &ggrid, const QString &arquivo, bool s
             m_progresso->stepProgress(QString(), QStringLiteral("Processados: ") + Texto::formatarContador(r),
                                       copiados >= 100 ? QStringLiteral("Copiados: ") + Texto::formatarContador(copiados / 100 * 100)
                                                       : QString());
-        if (ggrid.linhaEmBranco(r))
+        // The names always: they tell the reader the separator and how many columns there are.
+        if (r > 0 && ggrid.linhaEmBranco(r))
             continue;
         linha.resize(0);
         const int colunas = ggrid.ColCount();
         const QChar sep = separador.isEmpty() ? QChar(u';') : separador.at(0);
         for (int c = 0; c < colunas; ++c) {
-            const QString cel = ggrid.celula(c, r);
+            QString cel = ggrid.celula(c, r);
+            // NUL is no character of a list: the reader skips it, and a file holding it is
+            // taken for a binary one. It is left out, and the cells it was in are counted.
+            if (cel.contains(QChar(0))) {
+                cel.remove(QChar(0));
+                ++m_celulasComNul;
+            }
             // A blank name is written as "" all the same: the line of names tells the reader
             // how many columns the list has, and a separator at its very end would not count.
             if (!cel.isEmpty() || r == 0)
