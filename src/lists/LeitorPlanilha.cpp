@@ -1,5 +1,6 @@
 #include "lists/LeitorPlanilha.h"
 
+#include "lists/EstilosNumeroOds.h"
 #include "lists/FormatoNumeroPlanilha.h"
 
 #include "core/Texto.h"
@@ -323,6 +324,10 @@ Leitura lerOds(const Arquivo &arquivo)
     const std::optional<QByteArray> conteudo = arquivo.entrada(QStringLiteral("content.xml"));
     if (!conteudo)
         return {std::nullopt, ilegivel};
+    EstilosNumeroOds estilos;
+    estilos.ler(arquivo.entrada(QStringLiteral("styles.xml")).value_or(QByteArray()));
+    estilos.ler(*conteudo);
+    QStringList estilosDasColunas; // each column's default cell style
     Linhas linhas;
     QXmlStreamReader xml(*conteudo);
     int profundidadeTabela = 0;
@@ -344,6 +349,11 @@ Leitura lerOds(const Arquivo &arquivo)
             continue;
         if (xml.name() == QLatin1String("table") && !profundidadeTabela) {
             profundidadeTabela = profundidade;
+        } else if (profundidadeTabela && xml.name() == QLatin1String("table-column")) {
+            const int repetidas = std::max(1, xml.attributes().value(nsTabela, QLatin1String("number-columns-repeated")).toInt());
+            const QString estilo = xml.attributes().value(nsTabela, QLatin1String("default-cell-style-name")).toString();
+            for (int k = 0; k < repetidas && estilosDasColunas.size() < 16384; ++k)
+                estilosDasColunas.append(estilo);
         } else if (profundidadeTabela && xml.name() == QLatin1String("table-row")) {
             const int repeticoes = std::max(1, xml.attributes().value(nsTabela, QLatin1String("number-rows-repeated")).toInt());
             int coluna = 0;
@@ -356,7 +366,8 @@ Leitura lerOds(const Arquivo &arquivo)
                 }
                 const int colunasRepetidas
                     = std::max(1, xml.attributes().value(nsTabela, QLatin1String("number-columns-repeated")).toInt());
-                const QString texto = textoDaCelulaOds(xml);
+                const QXmlStreamAttributes atributos = xml.attributes();
+                const QString texto = estilos.textoDaCelula(atributos, estilosDasColunas.value(coluna), textoDaCelulaOds(xml));
                 // A run of repeated empty cells (to the sheet's last column) costs nothing.
                 if (!texto.isEmpty()) {
                     for (int k = 0; k < colunasRepetidas && coluna + k <= 16383; ++k)
