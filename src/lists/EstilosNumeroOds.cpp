@@ -29,6 +29,7 @@ QString literal(const QString &texto)
     return s;
 }
 
+// A count of digits or places: a file may say anything, no code is wider than 64 of them.
 int atributoInt(const QXmlStreamAttributes &a, const QString &ns, const QString &nome, int padrao)
 {
     const auto v = a.value(ns, nome);
@@ -36,7 +37,7 @@ int atributoInt(const QXmlStreamAttributes &a, const QString &ns, const QString 
         return padrao;
     bool ok = false;
     const int n = v.toInt(&ok);
-    return ok ? n : padrao;
+    return ok ? std::clamp(n, -64, 64) : padrao;
 }
 
 bool longo(const QXmlStreamAttributes &a)
@@ -110,11 +111,11 @@ QString codigoFracao(const QXmlStreamAttributes &a)
     const int numerador = std::max(atributoInt(a, nsNumero, QStringLiteral("min-numerator-digits"), 1),
                                    atributoInt(a, nsLoext, QStringLiteral("max-numerator-digits"), 1));
     codigo += QString(std::max(1, numerador), QLatin1Char('?')) + QLatin1Char('/');
-    const int fixo = atributoInt(a, nsNumero, QStringLiteral("denominator-value"), 0);
+    const int fixo = std::max(0, a.value(nsNumero, QLatin1String("denominator-value")).toInt());
     if (fixo > 0)
         return codigo + QString::number(fixo);
-    const int maximo = atributoInt(a, nsNumero, QStringLiteral("max-denominator-value"), 0);
-    const int digitos = maximo > 0 ? static_cast<int>(QString::number(maximo).size())
+    const int maximo = a.value(nsNumero, QLatin1String("max-denominator-value")).toInt();
+    const int digitos = maximo > 0 ? std::min(9, static_cast<int>(QString::number(maximo).size()))
                                    : atributoInt(a, nsNumero, QStringLiteral("min-denominator-digits"), 1);
     return codigo + QString(std::max(1, digitos), QLatin1Char('?'));
 }

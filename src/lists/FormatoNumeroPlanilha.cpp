@@ -48,6 +48,8 @@ void digitosSignificativos(double v, QString &digitos, int &expoente)
     expoente = s.mid(e + 1).toInt();
 }
 
+Decimal arredondarDigitos(const QString &digitos, int expoente, int casas);
+
 // |v| rounded to `casas` decimals (halves away from zero, over its 15 significant digits).
 Decimal arredondar(double v, int casas)
 {
@@ -65,7 +67,13 @@ Decimal arredondar(double v, int casas)
     QString digitos;
     int expoente = 0;
     digitosSignificativos(v, digitos, expoente);
-    // Digit k of `digitos` stands for 10^(expoente - k); keep those down to 10^-casas.
+    return arredondarDigitos(digitos, expoente, casas);
+}
+
+// Digit k of `digitos` stands for 10^(expoente - k); those down to 10^-casas are kept.
+Decimal arredondarDigitos(const QString &digitos, int expoente, int casas)
+{
+    Decimal d;
     const int manter = expoente + 1 + casas;
     if (manter < 0) {
         d.fracao = QString(casas, QLatin1Char('0'));
@@ -112,10 +120,8 @@ bool ehZero(const Decimal &d)
 // the very small.
 QString geral(double valor)
 {
-    if (std::isnan(valor))
+    if (!std::isfinite(valor))
         return QStringLiteral("#NUM!");
-    if (std::isinf(valor))
-        return QStringLiteral("#DIV/0!");
     if (valor == 0)
         return QStringLiteral("0");
     const QString sinal = valor < 0 ? QStringLiteral("-") : QString();
@@ -135,7 +141,7 @@ QString geral(double valor)
                                          : QStringLiteral("E+") + QString::number(expoente).rightJustified(3, QLatin1Char('0'));
         return sinal + mantissa + exp;
     }
-    const Decimal d = arredondar(a, std::max(0, 14 - expoente));
+    const Decimal d = arredondarDigitos(digitos, expoente, std::max(0, 14 - expoente));
     QString fracao = d.fracao;
     while (fracao.endsWith(QLatin1Char('0')))
         fracao.chop(1);
@@ -512,6 +518,10 @@ QString formatarNumero(double v, const Secao &s, bool &zero)
 {
     const Partes p = dividirNumero(s.tokens);
     v = std::fabs(v) * std::pow(100.0, p.porcentos) / std::pow(1000.0, p.escala);
+    if (!std::isfinite(v) || (v != 0 && !std::isnormal(v))) {
+        zero = false;
+        return geral(v);
+    }
     const int casas = contarDigitos(p.fracao);
     if (!p.marcaExpoente.isEmpty()) {
         const int inteiros = std::max(1, contarDigitos(p.inteira));
@@ -526,6 +536,10 @@ QString formatarNumero(double v, const Secao &s, bool &zero)
             const int e10 = static_cast<int>(std::floor(std::log10(v)));
             expoente = engenharia ? static_cast<int>(std::floor(static_cast<double>(e10) / inteiros)) * inteiros : e10 - (inteiros - 1);
             mantissa = v / std::pow(10.0, expoente);
+            if (!std::isfinite(mantissa) || mantissa == 0) {
+                zero = false;
+                return geral(v);
+            }
             d = arredondar(mantissa, casas);
             const int limiteInteiros = engenharia ? inteiros : inteiros;
             if (d.inteira.size() > limiteInteiros) {
@@ -621,24 +635,59 @@ QString formatarFracao(double v, const Secao &s, bool &zero)
         depois = depois.mid(fixo.size());
 
     const double a = std::fabs(v);
+    if (a >= 1e15) {
+        zero = false;
+        return geral(a);
+    }
     double inteiro = temInteira ? std::floor(a) : 0;
     const double resto = a - inteiro;
     qint64 num = 0;
     qint64 den = 1;
     if (!fixo.isEmpty()) {
-        den = std::max<qint64>(1, fixo.toLongLong());
+        den = std::clamp<qint64>(fixo.toLongLong(), 1, 999999999);
         num = std::llround(resto * static_cast<double>(den));
     } else {
-        const qint64 maximo = static_cast<qint64>(std::pow(10.0, std::max<qsizetype>(1, denominadorCodigo.size()))) - 1;
-        double melhor = 2;
-        for (qint64 d = 1; d <= maximo; ++d) {
-            const qint64 n = std::llround(resto * static_cast<double>(d));
-            const double erro = std::fabs(resto - static_cast<double>(n) / static_cast<double>(d));
-            if (erro < melhor - 1e-12) {
-                melhor = erro;
-                num = n;
-                den = d;
+        const qint64 maximo = static_cast<qint64>(std::pow(10.0, std::clamp<qsizetype>(denominadorCodigo.size(), 1, 9))) - 1;
+        if (maximo <= 999) {
+            // Every denominator in turn: on a tie the smaller one, as the spreadsheet does.
+            double melhor = 2;
+            for (qint64 d = 1; d <= maximo; ++d) {
+                const qint64 n = std::llround(resto * static_cast<double>(d));
+                const double erro = std::fabs(resto - static_cast<double>(n) / static_cast<double>(d));
+                if (erro < melhor - 1e-12) {
+                    melhor = erro;
+                    num = n;
+                    den = d;
+                }
             }
+        } else {
+            // The best approximation by continued fractions, the last step cut to fit.
+            qint64 p0 = 0, q0 = 1, p1 = 1, q1 = 0;
+            double x = resto;
+            for (int passo = 0; passo < 64; ++passo) {
+                const double parte = std::floor(x);
+                const qint64 ai = static_cast<qint64>(std::min(parte, 1e12));
+                if (q1 != 0 && ai > (maximo - q0) / q1) {
+                    const qint64 k = (maximo - q0) / q1;
+                    const qint64 pk = p0 + k * p1, qk = q0 + k * q1;
+                    if (std::fabs(resto - static_cast<double>(pk) / static_cast<double>(qk))
+                        < std::fabs(resto - static_cast<double>(p1) / static_cast<double>(q1))) {
+                        p1 = pk;
+                        q1 = qk;
+                    }
+                    break;
+                }
+                const qint64 p2 = p0 + ai * p1, q2 = q0 + ai * q1;
+                p0 = p1;
+                q0 = q1;
+                p1 = p2;
+                q1 = q2;
+                if (x - parte < 1e-12)
+                    break;
+                x = 1 / (x - parte);
+            }
+            num = p1;
+            den = std::max<qint64>(1, q1);
         }
     }
     if (temInteira && num == den && fixo.isEmpty()) {
@@ -892,6 +941,9 @@ bool ehFracao(const Secao &s)
 QString formatarSecao(double valor, const Secao &s, bool data1904, bool comSinal)
 {
     if (ehData(s)) {
+        // Beyond 31/12/9999 there is no date to show.
+        if (std::fabs(valor) > 2958466.0)
+            return geral(valor);
         bool negativo = false;
         const QString texto = formatarData(valor, s, data1904, negativo);
         return (negativo && comSinal ? QStringLiteral("-") : QString()) + texto;
@@ -947,26 +999,60 @@ QString codigoEmbutido(int id)
     return codigos.value(id, QStringLiteral("General"));
 }
 
+namespace {
+
+// A code split in its sections and read, once for all the cells that share it.
+struct CodigoLido
+{
+    QStringList textos;
+    QList<Secao> secoes;
+    bool geral = false;
+    bool condicionais = false;
+};
+
+CodigoLido lerCodigo(const QString &codigo)
+{
+    CodigoLido c;
+    c.textos = dividirSecoes(codigo);
+    // A fourth section is for text only.
+    while (c.textos.size() > 3)
+        c.textos.removeLast();
+    for (const QString &t : c.textos) {
+        c.secoes.append(lerSecao(t));
+        c.condicionais = c.condicionais || c.secoes.last().comparacao != Comparacao::Nenhuma;
+    }
+    const QString primeira = c.textos.value(0).trimmed();
+    c.geral = c.textos.size() == 1
+           && (primeira.isEmpty() || primeira.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0
+               || primeira.compare(QLatin1String("Standard"), Qt::CaseInsensitive) == 0);
+    return c;
+}
+
+const CodigoLido &codigoLido(const QString &codigo)
+{
+    // Each thread keeps the codes it met (a workbook has a few dozen at most).
+    thread_local QHash<QString, CodigoLido> lidos;
+    const auto achado = lidos.constFind(codigo);
+    if (achado != lidos.constEnd())
+        return *achado;
+    if (lidos.size() >= 1024)
+        lidos.clear();
+    return *lidos.insert(codigo, lerCodigo(codigo));
+}
+
+} // namespace
+
 QString textoMostrado(double valor, const QString &codigo, bool data1904)
 {
-    const QStringList textos = dividirSecoes(codigo);
-    QList<Secao> secoes;
-    for (const QString &t : textos)
-        secoes.append(lerSecao(t));
-    // A fourth section is for text only.
-    while (secoes.size() > 3)
-        secoes.removeLast();
-    if (secoes.size() > 1 && temTipo(secoes.last(), Token::Texto) && secoes.size() == textos.size() && textos.size() == 4)
-        secoes.removeLast();
-
-    const QString primeira = textos.value(0).trimmed();
-    if (secoes.size() == 1 && (primeira.isEmpty() || primeira.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0
-                               || primeira.compare(QLatin1String("Standard"), Qt::CaseInsensitive) == 0))
+    // A code longer than the spreadsheet programs take is none.
+    if (!std::isfinite(valor) || codigo.size() > 255)
         return geral(valor);
-
-    bool condicionais = false;
-    for (const Secao &s : secoes)
-        condicionais = condicionais || s.comparacao != Comparacao::Nenhuma;
+    const CodigoLido &lido = codigoLido(codigo);
+    if (lido.geral)
+        return geral(valor);
+    const QList<Secao> &secoes = lido.secoes;
+    const QStringList &textos = lido.textos;
+    const bool condicionais = lido.condicionais;
 
     int escolhida = 0;
     if (condicionais) {
