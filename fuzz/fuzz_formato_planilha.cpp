@@ -44,9 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
         const QString texto = FormatoNumeroPlanilha::textoMostrado(valor, codigo, data1904);
         FUZZ_EXIGIR(texto.size() <= 4 * codigo.size() + 400, texto);
     }
-    // A whole number under a mask of zeros keeps every digit, padded to the mask.
+    // A whole number under a mask of zeros keeps every digit, padded to the mask (a code longer
+    // than the spreadsheet programs take shows General).
     int zeros = 0;
-    if (ehMascara(codigo, zeros) && valor >= 0 && valor < 1e15 && valor == std::floor(valor)) {
+    if (codigo.size() <= 255 && ehMascara(codigo, zeros) && valor >= 0 && valor < 1e15 && valor == std::floor(valor)) {
         const QString numero = QString::number(static_cast<qint64>(valor)).rightJustified(zeros, QLatin1Char('0'));
         const QString texto = FormatoNumeroPlanilha::textoMostrado(valor, codigo);
         FUZZ_EXIGIR(digitos(texto) == numero, texto + QStringLiteral(" / ") + codigo);

@@ -196,8 +196,6 @@ bool condicao(const Secao &s, double v)
 // The system's long date of the locale, written as a code.
 const QString dataLonga = QStringLiteral("dddd, d \"de\" mmmm \"de\" yyyy");
 
-Secao lerSecao(const QString &codigo);
-
 // A "[...]" part: colour (dropped), condition, currency and locale, elapsed time.
 void colchete(const QString &dentro, Secao &s)
 {
@@ -244,10 +242,11 @@ void colchete(const QString &dentro, Secao &s)
     s.dataLongaDoSistema = (lcid & 0xFFFF) == 0xF800;
 }
 
+// The letters of dates and times: years, months or minutes, days, hours, seconds.
 bool letraDeData(QChar c)
 {
     const QChar m = c.toLower();
-    return m == u'y' || m == u'm' || m == u'd' || m == u'h' || m == u's' || m == u'e' || m == u'a' || m == u'g' || m == u'b';
+    return m == u'y' || m == u'm' || m == u'd' || m == u'h' || m == u's';
 }
 
 Secao lerSecao(const QString &codigo)
@@ -298,7 +297,7 @@ Secao lerSecao(const QString &codigo)
         } else if (codigo.mid(i, 3).compare(QLatin1String("A/P"), Qt::CaseInsensitive) == 0) {
             s.tokens.append({Token::Data, QStringLiteral("A/P")});
             i += 2;
-        } else if (letraDeData(c) && c.toLower() != u'a' && c.toLower() != u'e' && c.toLower() != u'g' && c.toLower() != u'b') {
+        } else if (letraDeData(c)) {
             qsizetype n = 1;
             while (i + n < codigo.size() && codigo.at(i + n).toLower() == c.toLower())
                 ++n;
@@ -451,7 +450,6 @@ struct Partes
     QList<Token> fracao;
     QList<Token> expoente;
     QString marcaExpoente;
-    QList<Token> antes;  // literals before any placeholder
     bool temPonto = false;
     bool agrupar = false;
     int escala = 0; // thousands dropped by trailing commas
@@ -541,8 +539,7 @@ QString formatarNumero(double v, const Secao &s, bool &zero)
                 return geral(v);
             }
             d = arredondar(mantissa, casas);
-            const int limiteInteiros = engenharia ? inteiros : inteiros;
-            if (d.inteira.size() > limiteInteiros) {
+            if (d.inteira.size() > inteiros) { // rounded up to one digit more
                 expoente += engenharia ? inteiros : 1;
                 mantissa = v / std::pow(10.0, expoente);
                 d = arredondar(mantissa, casas);
@@ -576,10 +573,6 @@ QString formatarNumero(double v, const Secao &s, bool &zero)
     if (p.temPonto) {
         bool algum = false;
         const QString fracao = preencherFracao(p.fracao, d.fracao, algum);
-        // The separator goes where the code has it, before the decimal places.
-        qsizetype ate = 0;
-        while (ate < p.fracao.size() && p.fracao.at(ate).tipo == Token::Literal)
-            ++ate;
         saida += (algum ? QString(separadorDecimal) : QString()) + fracao;
     }
     return saida;
@@ -871,7 +864,7 @@ QString formatarData(double valor, const Secao &s, bool data1904, bool &negativo
                 else
                     saida += QString::number(d.month()).rightJustified(n, QLatin1Char('0'));
             } else if (c == u'n') {
-                saida += QString::number(decorrido ? minuto : minuto).rightJustified(n, QLatin1Char('0'));
+                saida += QString::number(minuto).rightJustified(n, QLatin1Char('0'));
             } else if (c == u'h') {
                 qint64 h = decorrido ? inteiros / 3600 : hora;
                 if (doze)
