@@ -753,7 +753,7 @@ QString formatarData(double valor, const Secao &s, bool data1904, bool &negativo
             qsizetype j = k + 1;
             while (j < ts.size() && ts.at(j).tipo == Token::Digito && ts.at(j).texto == u'0')
                 ++j;
-            casasSegundo = std::max<int>(casasSegundo, static_cast<int>(j - k - 1));
+            casasSegundo = std::clamp<int>(static_cast<int>(j - k - 1), casasSegundo, 9);
         }
         if (t.tipo != Token::Data)
             continue;
@@ -880,7 +880,8 @@ QString formatarData(double valor, const Secao &s, bool data1904, bool &negativo
             QString casas;
             while (j < ts.size() && ts.at(j).tipo == Token::Digito && ts.at(j).texto == u'0')
                 ++j;
-            const int m = static_cast<int>(j - k - 1);
+            // Places of a second past the ninth are zeros.
+            const int m = std::min(9, static_cast<int>(j - k - 1));
             if (m > 0) {
                 // Rounded, unless that would carry into the next second.
                 const double escala = std::pow(10.0, m);
@@ -888,7 +889,7 @@ QString formatarData(double valor, const Secao &s, bool data1904, bool &negativo
                 if (n >= escala)
                     n = std::floor(fracaoSegundo * escala);
                 casas = QString::number(static_cast<qint64>(n)).rightJustified(m, QLatin1Char('0'));
-                saida += separadorDecimal + casas;
+                saida += separadorDecimal + casas + QString(j - k - 1 - m, QLatin1Char('0'));
                 k = j - 1;
             } else {
                 saida += QLatin1Char('.');
