@@ -2,7 +2,6 @@
 
 #include "lists/FormatoNumeroPlanilha.h"
 
-#include <QDateTime>
 #include <QList>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
@@ -118,20 +117,6 @@ QString codigoFracao(const QXmlStreamAttributes &a)
     const int digitos = maximo > 0 ? std::min(9, static_cast<int>(QString::number(maximo).size()))
                                    : atributoInt(a, nsNumero, QStringLiteral("min-denominator-digits"), 1);
     return codigo + QString(std::max(1, digitos), QLatin1Char('?'));
-}
-
-// Days from 30/12/1899 of an ISO date ("2024-08-15", "2024-12-31T23:59:00.5").
-std::optional<double> diasDaData(const QString &texto)
-{
-    static const QRegularExpression forma(QStringLiteral("^(-?\\d+)-(\\d\\d)-(\\d\\d)(?:T(\\d\\d):(\\d\\d)(?::(\\d\\d(?:\\.\\d+)?))?)?"));
-    const QRegularExpressionMatch m = forma.match(texto);
-    if (!m.hasMatch())
-        return std::nullopt;
-    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    if (!d.isValid())
-        return std::nullopt;
-    const double segundos = m.captured(4).toDouble() * 3600 + m.captured(5).toDouble() * 60 + m.captured(6).toDouble();
-    return static_cast<double>(QDate(1899, 12, 30).daysTo(d)) + segundos / 86400.0;
 }
 
 // Days of an ISO duration ("PT14H05M00S", "-PT36H00M00.5S", "P1DT2H").
@@ -327,7 +312,7 @@ QString EstilosNumeroOds::textoDaCelula(const QXmlStreamAttributes &celula, cons
     }
     std::optional<double> valor;
     if (tipo == QLatin1String("date")) {
-        valor = diasDaData(celula.value(nsOffice, QLatin1String("date-value")).toString());
+        valor = FormatoNumeroPlanilha::diasDaData(celula.value(nsOffice, QLatin1String("date-value")).toString());
     } else if (tipo == QLatin1String("time")) {
         valor = diasDaDuracao(celula.value(nsOffice, QLatin1String("time-value")).toString());
     } else {

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QHash>
 #include <QList>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <cmath>
@@ -1035,6 +1036,19 @@ const CodigoLido &codigoLido(const QString &codigo)
 }
 
 } // namespace
+
+std::optional<double> diasDaData(const QString &texto)
+{
+    static const QRegularExpression forma(QStringLiteral("^(-?\\d{1,6})-(\\d\\d)-(\\d\\d)(?:T(\\d\\d):(\\d\\d)(?::(\\d\\d(?:\\.\\d+)?))?)?"));
+    const QRegularExpressionMatch m = forma.match(texto);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    if (!d.isValid())
+        return std::nullopt;
+    const double segundos = m.captured(4).toDouble() * 3600 + m.captured(5).toDouble() * 60 + m.captured(6).toDouble();
+    return static_cast<double>(QDate(1899, 12, 30).daysTo(d)) + segundos / 86400.0;
+}
 
 QString textoMostrado(double valor, const QString &codigo, bool data1904)
 {

@@ -250,9 +250,13 @@ Leitura lerXlsx(const Arquivo &arquivo)
                 texto = compartilhados.value(valor.toInt());
             } else if (tipo == QLatin1String("b")) {
                 texto = valor == QLatin1String("1") ? QStringLiteral("VERDADEIRO") : QStringLiteral("FALSO");
-            } else if (tipo == QLatin1String("str") || tipo == QLatin1String("inlineStr") || tipo == QLatin1String("e")
-                       || tipo == QLatin1String("d")) {
+            } else if (tipo == QLatin1String("str") || tipo == QLatin1String("inlineStr") || tipo == QLatin1String("e")) {
                 texto = valor;
+            } else if (tipo == QLatin1String("d")) {
+                // A date written as text: shown in the cell's format, as a number of days would be.
+                const std::optional<double> dias = FormatoNumeroPlanilha::diasDaData(valor);
+                texto = dias ? FormatoNumeroPlanilha::textoMostrado(*dias - (data1904 ? 1462 : 0), formatos.value(estilo, QStringLiteral("General")), data1904)
+                             : valor;
             } else {
                 bool ok = false;
                 const double numero = valor.toDouble(&ok);

@@ -3,7 +3,8 @@
 first sheet under Brazilian Portuguese ("X_ext_como_mostrado.csv", exported "as shown").
 
   valores.xlsx        written here by openpyxl, as Excel writes: built-in format ids, booleans
-  datas1904.xlsx      the same writer, a workbook that counts days from 1904
+  datas1904.xlsx      the same writer, a workbook that counts days from 1904, its dates as ISO
+                      text (t="d") beside the numbers of days
   valores-calc.xlsx   valores.xlsx saved again by LibreOffice (its own codes and styles)
   valores-calc.ods    the same, as OpenDocument
   formatos.*, contatos.*  older fixtures: only their "as shown" text is remade, unless --tudo
@@ -188,11 +189,14 @@ def escrever_valores(caminho):
 
 
 def escrever_1904(caminho):
-    livro = openpyxl.Workbook()
+    import datetime
+    livro = openpyxl.Workbook(iso_dates=True)
     livro.epoch = CALENDAR_MAC_1904
     folha = livro.active
     folha.append(['formato', 'valor'])
-    for valor, codigo in [(0, 'dd/mm/yyyy'), (43830.5, 'dd/mm/yyyy hh:mm'), (1.5, '[h]:mm'), (43830, 'General')]:
+    for valor, codigo in [(0, 'dd/mm/yyyy'), (43830.5, 'dd/mm/yyyy hh:mm'), (1.5, '[h]:mm'), (43830, 'General'),
+                          (datetime.datetime(2024, 8, 15, 14, 3), 'dd/mm/yyyy hh:mm'),
+                          (datetime.date(2024, 1, 1), 'dddd, d "de" mmmm "de" yyyy')]:
         folha.append([codigo, valor])
         folha.cell(folha.max_row, 2).number_format = codigo
     folha.column_dimensions['B'].width = 40
