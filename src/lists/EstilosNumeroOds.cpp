@@ -296,8 +296,16 @@ QString EstilosNumeroOds::codigoDoEstilo(const QString &estiloDaCelula) const
     // A style's conditions name other styles: their codes go in, in the order written.
     const QStringList pedacos = m_codigos.value(dados).split(QChar(2));
     QString codigo;
-    for (qsizetype i = 0; i < pedacos.size(); ++i)
-        codigo += i % 2 == 0 ? pedacos.at(i) : m_codigos.value(pedacos.at(i), QStringLiteral("General")).remove(QChar(2));
+    for (qsizetype i = 0; i < pedacos.size(); ++i) {
+        if (i % 2 == 0) {
+            codigo += pedacos.at(i);
+            continue;
+        }
+        // A style named by a condition brings its own code, not its own conditions.
+        const QString parte = m_codigos.value(pedacos.at(i), QStringLiteral("General"));
+        const qsizetype fim = parte.lastIndexOf(QStringLiteral("\x02;"));
+        codigo += fim < 0 ? parte : parte.mid(fim + 2);
+    }
     return codigo;
 }
 
