@@ -7,7 +7,6 @@
 #include <QStringList>
 
 #include <cmath>
-#include <cstdio>
 
 // Cells are shown as the spreadsheet program of our users shows them under Brazilian Portuguese:
 // decimal comma, thousands dot, Portuguese month and day names, "R$" for the locale's currency.
@@ -41,9 +40,8 @@ struct Decimal
 // The digits of |v| to 15 significant digits, as digits and the power of ten of the first one.
 void digitosSignificativos(double v, QString &digitos, int &expoente)
 {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
-    const QString s = QString::fromLatin1(buf);
+    // QString::number writes in the C locale whatever the process's locale is ("1.23e+04").
+    const QString s = QString::number(std::fabs(v), 'e', 14);
     const qsizetype e = s.indexOf(QLatin1Char('e'));
     digitos = s.left(e).remove(QLatin1Char('.'));
     expoente = s.mid(e + 1).toInt();
