@@ -5,6 +5,9 @@
 //                                              writes a one-column exclusion file (every other
 //                                              number of the list, half as many numbers of no
 //                                              one) and the list's key column, for the peer
+// pombalestro_bench gerar-diarios <pasta> <diarios> <contatos> [sem-resumo]
+//                                              writes journals of one run each
+// pombalestro_bench history <pasta>            times the send history over them
 // Operations: import (the "Abrir" command on the file: abrirListas), save (salvarComo), sort (SortStringGrid by column
 // POMBALESTRO_BENCH_COLUNA, default 0: the name; 2 is the city, 3 the notes, columns of few values),
 // dedup ("Eliminar repetidos" by the number column), empties ("Excluir linha quando ... vazio"
@@ -41,9 +44,17 @@
 #include "lists/CLNegOffice.h"
 #include "lists/TabelaContatos.h"
 #include "lists/TabelaContatosView.h"
+#include "messaging/DiarioEnvio.h"
+#include "messaging/ResumoExecucao.h"
+#include "messaging/TfrmHistoricoEnvios.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QFile>
 #include <QLocale>
 #include <QPushButton>
@@ -124,6 +135,113 @@ quint64 impressao(const TabelaContatos &t)
 }
 } // namespace
 
+namespace {
+// Journals of one run each, `resultados` contacts with the start of each send and its outcome,
+// five cells a row; `comResumo` ends each run with its end record and summary as runs end now,
+// else the run stops without either (a journal of an older build, or a crash).
+int gerarDiarios(const QString &pasta, int diarios, int resultados, bool comResumo)
+{
+    QDir().mkpath(pasta);
+    const QStringList statuses{QStringLiteral("Processado"), QStringLiteral("Falha - tempo esgotado"),
+                               QStringLiteral("O contato não foi localizado"), QStringLiteral("Inválido")};
+    for (int d = 0; d < diarios; ++d) {
+        QFile f(DiarioEnvio::caminhoPara(pasta, QStringLiteral("/tmp/lista-%1.csv").arg(d)));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return 1;
+        const QDateTime comeco(QDate(2025, 3, 1 + d % 28), QTime(8, 0));
+        const auto linha = [&f](const QJsonObject &o) { f.write(QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n'); };
+        const QString formato = QStringLiteral("dd/MM/yyyy HH:mm:ss");
+        linha({{"tipo", "inicio-execucao"}, {"quando", comeco.toString(formato)}, {"lista", QStringLiteral("/tmp/lista-%1.csv").arg(d)},
+               {"documento", "/tmp/promo.txt"}, {"validacao", false}});
+        ResumoExecucao resumo;
+        resumo.inicio = comeco;
+        resumo.lista = QStringLiteral("/tmp/lista-%1.csv").arg(d);
+        resumo.documento = QStringLiteral("/tmp/promo.txt");
+        for (int i = 0; i < resultados; ++i) {
+            const QString quando = comeco.addSecs(i * 3).toString(formato);
+            const QString contato = QStringLiteral("55119%1").arg(10000000 + i);
+            const QJsonArray celulas{QJsonArray{"nome", QStringLiteral("Cliente Número %1").arg(i)},
+                                     QJsonArray{"cidade", i % 2 ? "São Paulo" : "Belo Horizonte"},
+                                     QJsonArray{"email", QStringLiteral("cliente%1@exemplo.com.br").arg(i)},
+                                     QJsonArray{"obs", "cliente desde 2019, prefere contato à tarde"}};
+            linha({{"tipo", "inicio-envio"}, {"quando", quando}, {"contato", contato}, {"celulas", celulas}});
+            const QString status = statuses[i % statuses.size()];
+            linha({{"tipo", "resultado"}, {"quando", quando}, {"contato", contato}, {"celulas", celulas},
+                   {"status", status}, {"envio", quando}});
+            ++resumo.contagens[int(ResumoExecucao::categoriaDoStatus(status))];
+        }
+        if (comResumo) {
+            resumo.fim = comeco.addSecs(resultados * 3);
+            resumo.terminou = true;
+            resumo.comoTerminou = QStringLiteral("concluido");
+            linha({{"tipo", "fim-execucao"}, {"quando", resumo.fim.toString(formato)}});
+            f.close();
+            DiarioEnvio diario(f.fileName());
+            if (!diario.registrar(resumo.registroDeResumo()))
+                return 1;
+        }
+    }
+    return 0;
+}
+
+// The history of the journals in `pasta`: ours, the history's first reading (nothing kept yet);
+// "again", the same asked once more; "window", "Histórico de envios" opened until it shows the
+// runs, with the longest time its thread went unanswered; peer, the way it was read before
+// (every record read, its date read as a local date and time).
+int historico(const QString &pasta)
+{
+    QElapsedTimer t;
+    t.start();
+    const qsizetype execucoes = ResumoExecucao::historico(pasta).size();
+    const double nosso = double(t.nsecsElapsed()) / 1e9;
+    t.restart();
+    ResumoExecucao::historico(pasta);
+    const double denovo = double(t.nsecsElapsed()) / 1e9;
+    const double picoNosso = picoMiB();
+
+    // Read again by the window: nothing kept for these paths yet, so copy them elsewhere.
+    QTemporaryDir outra;
+    for (const QFileInfo &i : QDir(pasta).entryInfoList({QStringLiteral("*.diario")}, QDir::Files))
+        QFile::copy(i.absoluteFilePath(), QDir(outra.path()).filePath(i.fileName()));
+    QElapsedTimer relogioGaps;
+    qint64 ultimo = -1, maiorIntervalo = 0;
+    QTimer sonda;
+    sonda.setInterval(10);
+    QObject::connect(&sonda, &QTimer::timeout, [&]() {
+        const qint64 agora = relogioGaps.elapsed();
+        if (ultimo >= 0)
+            maiorIntervalo = std::max(maiorIntervalo, agora - ultimo);
+        ultimo = agora;
+    });
+    relogioGaps.start();
+    sonda.start();
+    t.restart();
+    QEventLoop espera;
+    auto *janela = new TfrmHistoricoEnvios(outra.path());
+    const double abrir = double(t.nsecsElapsed()) / 1e9;
+    QObject::connect(janela, &TfrmHistoricoEnvios::historicoCalculado, &espera, &QEventLoop::quit);
+    janela->show();
+    espera.exec();
+    const double janelaCheia = double(t.nsecsElapsed()) / 1e9;
+    sonda.stop();
+    delete janela;
+
+    t.restart();
+    qsizetype registros = 0;
+    for (const QFileInfo &i : QDir(pasta).entryInfoList({QStringLiteral("*.diario")}, QDir::Files)) {
+        const DiarioEnvio::Leitura l = DiarioEnvio::ler(i.absoluteFilePath());
+        for (const DiarioEnvio::Registro &r : l.registros)
+            registros += QDateTime::fromString(r.quando, QStringLiteral("dd/MM/yyyy HH:mm:ss")).isValid() ? 1 : 0;
+    }
+    const double antes = double(t.nsecsElapsed()) / 1e9;
+    std::fprintf(stderr, "history: %lld runs; again %.3f s; window constructed in %.3f s, filled in %.3f s; old way read %lld records\n",
+                 qlonglong(execucoes), denovo, abrir, janelaCheia, qlonglong(registros));
+    std::printf("ours=%.3f again=%.3f window_open=%.3f window_filled=%.3f peer=%.3f peak_mib=%.1f max_gap_ms=%lld\n", nosso,
+                denovo, abrir, janelaCheia, antes, picoNosso, qlonglong(maiorIntervalo));
+    return 0;
+}
+} // namespace
+
 int main(int argc, char **argv)
 {
     // The program's own way of taking memory, so the figures are the program's.
@@ -135,6 +253,11 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     if (args.size() >= 4 && args.at(1) == QLatin1String("gerar"))
         return gerar(args.at(2), args.at(3).toLongLong());
+    if (args.size() >= 5 && args.at(1) == QLatin1String("gerar-diarios"))
+        return gerarDiarios(args.at(2), args.at(3).toInt(), args.at(4).toInt(),
+                            args.size() < 6 || args.at(5) != QLatin1String("sem-resumo"));
+    if (args.size() >= 3 && args.at(1) == QLatin1String("history"))
+        return historico(args.at(2));
     if (args.size() < 3) {
         std::fprintf(stderr, "uso: pombalestro_bench gerar <arquivo> <linhas> | gerar-exclusao <lista> <exclusao> <chaves> | "
                              "import|save|sort|cancel|dedup|empties|xlsx|paste|edit|merge|export|reset|slow-exclusion|undo <arquivo> | "

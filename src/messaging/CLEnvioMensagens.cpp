@@ -501,6 +501,22 @@ void CLEnvioMensagens::registrarNoDiario(DiarioEnvio::Registro::Tipo tipo, int l
     r.quando = m_relogio.agora().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     if (!diario->registrar(r))
         throw DiarioFalhou{diario->falha()};
+    if (tipo == DiarioEnvio::Registro::Tipo::InicioExecucao)
+        m_resumoDoDiario.terminar();
+    m_resumoDoDiario.tratar(r);
+}
+
+void CLEnvioMensagens::registrarResumo(const QString &comoTerminou)
+{
+    if (!diario)
+        return;
+    const QList<ResumoExecucao> execucoes = m_resumoDoDiario.terminar();
+    if (execucoes.isEmpty())
+        return;
+    ResumoExecucao resumo = execucoes.last();
+    resumo.comoTerminou = comoTerminou;
+    if (!diario->registrar(resumo.registroDeResumo()))
+        throw DiarioFalhou{diario->falha()};
 }
 
 void CLEnvioMensagens::btnResetarClick()
@@ -979,9 +995,15 @@ QCoro::Task<> CLEnvioMensagens::iniciarEnvioMensagens()
             std::rethrow_exception(falha);
         co_return;
     }
-    if (falhaDiario.isEmpty() && !falha) {
+    if (falhaDiario.isEmpty()) {
+        // The summary goes last: a reader that finds it need not read the run's outcomes. A run
+        // stopped by an error has no end record, and its summary says so.
         try {
-            registrarNoDiario(DiarioEnvio::Registro::Tipo::FimExecucao);
+            if (!falha)
+                registrarNoDiario(DiarioEnvio::Registro::Tipo::FimExecucao);
+            registrarResumo(falha ? QStringLiteral("erro")
+                            : interrompido ? QStringLiteral("cancelado")
+                                           : QStringLiteral("concluido"));
         } catch (const DiarioFalhou &f) {
             falhaDiario = f.motivo;
         }

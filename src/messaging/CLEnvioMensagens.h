@@ -5,6 +5,7 @@
 #include "messaging/DiarioEnvio.h"
 #include "messaging/DicaCampoMensagem.h"
 #include "messaging/PrevisaoEnvio.h"
+#include "messaging/ResumoExecucao.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -264,6 +265,9 @@ private:
     // a header written " status" is the status column), made when the list has none.
     int colunaDoResultado(const QString &nome);
     // One record in the journal; a record that cannot be written stops the run.
+    // The run's records gathered as they are written: its summary record when it ends.
+    ResumoExecucao::Acumulador m_resumoDoDiario;
+    void registrarResumo(const QString &comoTerminou);
     void registrarNoDiario(DiarioEnvio::Registro::Tipo tipo, int linha = 0, const QString &status = QString(),
                            const QString &envio = QString());
     void continuar(const std::weak_ptr<void> &vivo, quint64 execucao) const;

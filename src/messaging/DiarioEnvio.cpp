@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,14 +29,19 @@ const char *nomeDoTipo(DiarioEnvio::Registro::Tipo tipo)
     case DiarioEnvio::Registro::Tipo::InicioEnvio: return "inicio-envio";
     case DiarioEnvio::Registro::Tipo::Resultado: return "resultado";
     case DiarioEnvio::Registro::Tipo::Reset: return "reset";
+    case DiarioEnvio::Registro::Tipo::Resumo: return "resumo-execucao";
     }
     return "";
 }
 
+constexpr DiarioEnvio::Registro::Tipo todosOsTipos[] = {
+    DiarioEnvio::Registro::Tipo::InicioExecucao, DiarioEnvio::Registro::Tipo::FimExecucao,
+    DiarioEnvio::Registro::Tipo::InicioEnvio,    DiarioEnvio::Registro::Tipo::Resultado,
+    DiarioEnvio::Registro::Tipo::Reset,          DiarioEnvio::Registro::Tipo::Resumo};
+
 std::optional<DiarioEnvio::Registro::Tipo> tipoDoNome(const QString &nome)
 {
-    using T = DiarioEnvio::Registro::Tipo;
-    for (T t : {T::InicioExecucao, T::FimExecucao, T::InicioEnvio, T::Resultado, T::Reset}) {
+    for (DiarioEnvio::Registro::Tipo t : todosOsTipos) {
         if (nome == QLatin1String(nomeDoTipo(t)))
             return t;
     }
@@ -126,6 +132,18 @@ bool DiarioEnvio::registrar(const Registro &registro)
         o.insert(QStringLiteral("lista"), registro.lista);
         o.insert(QStringLiteral("documento"), registro.documento);
         o.insert(QStringLiteral("validacao"), registro.validacao);
+    }
+    if (registro.tipo == Registro::Tipo::Resumo) {
+        o.insert(QStringLiteral("lista"), registro.lista);
+        o.insert(QStringLiteral("documento"), registro.documento);
+        o.insert(QStringLiteral("validacao"), registro.validacao);
+        o.insert(QStringLiteral("inicio"), registro.inicio);
+        o.insert(QStringLiteral("terminou"), registro.terminou);
+        o.insert(QStringLiteral("como"), registro.comoTerminou);
+        QJsonObject contagens;
+        for (const auto &[nome, n] : registro.contagens)
+            contagens.insert(nome, n);
+        o.insert(QStringLiteral("contagens"), contagens);
     }
     QByteArray linha = QJsonDocument(o).toJson(QJsonDocument::Compact);
     linha.append('\n');
@@ -245,7 +263,36 @@ std::optional<DiarioEnvio::Registro> DiarioEnvio::lerLinha(QByteArrayView bruta,
     r.lista = o.value(QStringLiteral("lista")).toString();
     r.documento = o.value(QStringLiteral("documento")).toString();
     r.validacao = o.value(QStringLiteral("validacao")).toBool();
+    if (r.tipo == Registro::Tipo::Resumo) {
+        r.inicio = o.value(QStringLiteral("inicio")).toString();
+        r.terminou = o.value(QStringLiteral("terminou")).toBool();
+        r.comoTerminou = o.value(QStringLiteral("como")).toString();
+        const QJsonObject contagens = o.value(QStringLiteral("contagens")).toObject();
+        for (auto i = contagens.begin(); i != contagens.end(); ++i)
+            r.contagens.append({i.key(), i.value().toInt()});
+    }
     return r;
+}
+
+std::optional<DiarioEnvio::Registro::Tipo> DiarioEnvio::tipoDaLinha(QByteArrayView linha)
+{
+    // Written compact, the key stands as `"tipo":"` and nowhere else: a quote inside a value is
+    // escaped, so no cell can look like it.
+    const std::string_view texto(linha.data(), size_t(linha.size()));
+    constexpr std::string_view chave = "\"tipo\":\"";
+    const size_t de = texto.find(chave);
+    if (de == std::string_view::npos)
+        return std::nullopt;
+    const size_t inicio = de + chave.size();
+    const size_t fim = texto.find('"', inicio);
+    if (fim == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view nome = texto.substr(inicio, fim - inicio);
+    for (Registro::Tipo t : todosOsTipos) {
+        if (nome == nomeDoTipo(t))
+            return t;
+    }
+    return std::nullopt;
 }
 
 namespace {

@@ -29,7 +29,9 @@ public:
 
     struct Registro
     {
-        enum class Tipo { InicioExecucao, FimExecucao, InicioEnvio, Resultado, Reset };
+        // Resumo: a run's summary, written once as the run ends, after its end record; readers that
+        // know it need not read the run's outcomes again.
+        enum class Tipo { InicioExecucao, FimExecucao, InicioEnvio, Resultado, Reset, Resumo };
         Tipo tipo = Tipo::Resultado;
         Identidade linha;
         QString status;
@@ -40,6 +42,13 @@ public:
         QString lista;
         QString documento;
         bool validacao = false;
+        // Of a run's summary (also lista, documento and validacao; `quando` is when it ended):
+        // when it began, whether it reached its end record, how it ended ("concluido",
+        // "cancelado", "erro") and how many outcomes of each kind it wrote.
+        QString inicio;
+        bool terminou = false;
+        QString comoTerminou;
+        QList<QPair<QString, int>> contagens;
     };
 
     // The journal of the list kept in `arquivoLista`: named by its canonical path (symbolic links
@@ -81,6 +90,9 @@ public:
     // The records of one journal line; none for a blank, cut or damaged line (`danificada` set
     // for the last two).
     static std::optional<Registro> lerLinha(QByteArrayView linha, bool &danificada);
+    // The kind of a journal line as written by this program, found without reading the line
+    // whole; none when it is not there as written (the line may still be whole: ask lerLinha).
+    static std::optional<Registro::Tipo> tipoDaLinha(QByteArrayView linha);
 
 private:
     QString m_caminho;

@@ -120,7 +120,8 @@ void PaginaLog::btnHistoricoClick()
 
 void PaginaLog::resumirExecucao(const QString &caminhoDiario, qint64 aPartirDe, const QString &situacao)
 {
-    const QList<ResumoExecucao> execucoes = ResumoExecucao::execucoes(DiarioEnvio::ler(caminhoDiario, aPartirDe));
+    // The run's own summary record, at its end, stands for its outcomes: nothing else is read whole.
+    const QList<ResumoExecucao> execucoes = ResumoExecucao::execucoesDoDiario(caminhoDiario, aPartirDe);
     if (execucoes.isEmpty())
         return;
     const ResumoExecucao &resumo = execucoes.last();

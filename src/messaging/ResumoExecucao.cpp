@@ -4,6 +4,12 @@
 #include "messaging/RestauracaoEnvio.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <cstring>
+#include <vector>
 #include <algorithm>
 #include <optional>
 
@@ -105,79 +111,323 @@ QString ResumoExecucao::textoContagens() const
     return partes.join(QStringLiteral(" · "));
 }
 
-namespace {
-QDateTime horaDe(const QString &quando)
+QString ResumoExecucao::chaveDaCategoria(Categoria categoria)
 {
-    return QDateTime::fromString(quando, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    switch (categoria) {
+    case Categoria::Enviado: return QStringLiteral("enviado");
+    case Categoria::Valido: return QStringLiteral("valido");
+    case Categoria::Invalido: return QStringLiteral("invalido");
+    case Categoria::Bloqueado: return QStringLiteral("bloqueado");
+    case Categoria::ArquivoAusente: return QStringLiteral("arquivo-ausente");
+    case Categoria::Falha: return QStringLiteral("falha");
+    case Categoria::NaoLocalizado: return QStringLiteral("nao-localizado");
+    case Categoria::Vazio: return QStringLiteral("vazio");
+    case Categoria::Indefinido: return QStringLiteral("indefinido");
+    case Categoria::NaoContatar: return QStringLiteral("nao-contatar");
+    case Categoria::Interrompido: return QStringLiteral("interrompido");
+    case Categoria::NaoConfirmado: return QStringLiteral("nao-confirmado");
+    case Categoria::Outro: return QStringLiteral("outro");
+    }
+    return QString();
+}
+
+namespace {
+const QString formatoQuando = QStringLiteral("dd/MM/yyyy HH:mm:ss");
+
+int digitos(QStringView t, qsizetype de, qsizetype n)
+{
+    int v = 0;
+    for (qsizetype i = de; i < de + n; ++i) {
+        const char16_t c = t[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        v = v * 10 + int(c - u'0');
+    }
+    return v;
+}
+
+// A run's time as a date and time of the local clock: the time zone is looked up once per run,
+// never per record.
+QDateTime horaLocal(const std::optional<std::pair<QDate, QTime>> &q)
+{
+    return q ? QDateTime(q->first, q->second) : QDateTime();
 }
 
 bool mesmaLinha(const DiarioEnvio::Identidade &a, const DiarioEnvio::Identidade &b)
 {
     return a.contato == b.contato && a.celulas == b.celulas;
 }
+
+ResumoExecucao doRegistroDeResumo(const DiarioEnvio::Registro &r)
+{
+    ResumoExecucao e;
+    e.validacao = r.validacao;
+    e.lista = r.lista;
+    e.documento = r.documento;
+    e.inicio = horaLocal(ResumoExecucao::lerQuando(r.inicio));
+    e.fim = horaLocal(ResumoExecucao::lerQuando(r.quando));
+    if (!e.fim.isValid())
+        e.fim = e.inicio;
+    e.terminou = r.terminou;
+    e.comoTerminou = r.comoTerminou;
+    for (const auto &[chave, n] : r.contagens) {
+        int c = int(Categoria::Outro);
+        for (int k = 0; k < ResumoExecucao::numeroCategorias; ++k) {
+            if (ResumoExecucao::chaveDaCategoria(Categoria(k)) == chave) {
+                c = k;
+                break;
+            }
+        }
+        e.contagens[c] += std::max(0, n);
+    }
+    return e;
+}
 } // namespace
+
+std::optional<std::pair<QDate, QTime>> ResumoExecucao::lerQuando(QStringView t)
+{
+    if (t.size() != 19 || t[2] != u'/' || t[5] != u'/' || t[10] != u' ' || t[13] != u':' || t[16] != u':')
+        return std::nullopt;
+    const QDate data(digitos(t, 6, 4), digitos(t, 3, 2), digitos(t, 0, 2));
+    const int h = digitos(t, 11, 2), m = digitos(t, 14, 2), s = digitos(t, 17, 2);
+    if (!data.isValid() || h < 0 || m < 0 || s < 0 || !QTime::isValid(h, m, s, 0))
+        return std::nullopt;
+    return std::pair{data, QTime(h, m, s)};
+}
+
+DiarioEnvio::Registro ResumoExecucao::registroDeResumo() const
+{
+    DiarioEnvio::Registro r;
+    r.tipo = DiarioEnvio::Registro::Tipo::Resumo;
+    r.quando = fim.toString(formatoQuando);
+    r.inicio = inicio.toString(formatoQuando);
+    r.lista = lista;
+    r.documento = documento;
+    r.validacao = validacao;
+    r.terminou = terminou;
+    r.comoTerminou = comoTerminou;
+    for (int c = 0; c < numeroCategorias; ++c) {
+        if (contagens[c] > 0)
+            r.contagens.append({chaveDaCategoria(Categoria(c)), contagens[c]});
+    }
+    return r;
+}
+
+void ResumoExecucao::Acumulador::fechar()
+{
+    if (!m_atual)
+        return;
+    if (m_envioSemResultado)
+        ++m_atual->contagens[int(Categoria::Interrompido)];
+    if (m_fimData.isValid())
+        m_atual->fim = QDateTime(m_fimData, m_fimHora);
+    m_lista.append(std::move(*m_atual));
+    m_atual.reset();
+    m_envioSemResultado.reset();
+}
+
+void ResumoExecucao::Acumulador::tratar(const DiarioEnvio::Registro &r)
+{
+    using Tipo = DiarioEnvio::Registro::Tipo;
+    const bool fechadaPeloFim = m_ultimaFechadaPeloFim;
+    m_ultimaFechadaPeloFim = false;
+    if (r.tipo == Tipo::Resumo) {
+        // The summary stands for the run it ends: the one still open, or the one its end record
+        // has just closed.
+        if (m_atual) {
+            m_atual.reset();
+            m_envioSemResultado.reset();
+        } else if (fechadaPeloFim && !m_lista.isEmpty()) {
+            m_lista.removeLast();
+        }
+        m_lista.append(doRegistroDeResumo(r));
+        return;
+    }
+    if (r.tipo == Tipo::InicioExecucao) {
+        fechar();
+        m_atual.emplace();
+        m_atual->validacao = r.validacao;
+        m_atual->lista = r.lista;
+        m_atual->documento = r.documento;
+        const auto q = lerQuando(r.quando);
+        m_atual->inicio = horaLocal(q);
+        m_atual->fim = m_atual->inicio;
+        m_fimData = q ? q->first : QDate();
+        m_fimHora = q ? q->second : QTime();
+        return;
+    }
+    // A reset happens only while no run goes: a run still open ended before it.
+    if (r.tipo == Tipo::Reset)
+        fechar();
+    if (!m_atual)
+        return;
+    if (const auto q = lerQuando(r.quando)) {
+        m_fimData = q->first;
+        m_fimHora = q->second;
+    }
+    switch (r.tipo) {
+    case Tipo::InicioEnvio:
+        m_envioSemResultado = r.linha;
+        break;
+    case Tipo::Resultado:
+        ++m_atual->contagens[int(categoriaDoStatus(r.status))];
+        if (m_envioSemResultado && mesmaLinha(*m_envioSemResultado, r.linha))
+            m_envioSemResultado.reset();
+        break;
+    case Tipo::FimExecucao:
+        m_atual->terminou = true;
+        fechar();
+        m_ultimaFechadaPeloFim = true;
+        break;
+    case Tipo::Reset:
+    case Tipo::InicioExecucao:
+    case Tipo::Resumo:
+        break;
+    }
+}
+
+QList<ResumoExecucao> ResumoExecucao::Acumulador::terminar()
+{
+    fechar();
+    m_ultimaFechadaPeloFim = false;
+    return std::exchange(m_lista, {});
+}
 
 QList<ResumoExecucao> ResumoExecucao::execucoes(const DiarioEnvio::Leitura &leitura)
 {
-    using Tipo = DiarioEnvio::Registro::Tipo;
-    QList<ResumoExecucao> lista;
-    std::optional<ResumoExecucao> atual;
-    std::optional<DiarioEnvio::Identidade> envioSemResultado;
-    const auto fechar = [&]() {
-        if (!atual)
-            return;
-        if (envioSemResultado)
-            ++atual->contagens[int(Categoria::Interrompido)];
-        lista.append(*atual);
-        atual.reset();
-        envioSemResultado.reset();
-    };
-    for (const DiarioEnvio::Registro &r : leitura.registros) {
-        if (r.tipo == Tipo::InicioExecucao) {
-            fechar();
-            atual.emplace();
-            atual->validacao = r.validacao;
-            atual->lista = r.lista;
-            atual->documento = r.documento;
-            atual->inicio = horaDe(r.quando);
-            atual->fim = atual->inicio;
-            continue;
-        }
-        // A reset happens only while no run goes: a run still open ended before it.
-        if (r.tipo == Tipo::Reset)
-            fechar();
-        if (!atual)
-            continue;
-        if (const QDateTime hora = horaDe(r.quando); hora.isValid())
-            atual->fim = hora;
-        switch (r.tipo) {
-        case Tipo::InicioEnvio:
-            envioSemResultado = r.linha;
-            break;
-        case Tipo::Resultado:
-            ++atual->contagens[int(categoriaDoStatus(r.status))];
-            if (envioSemResultado && mesmaLinha(*envioSemResultado, r.linha))
-                envioSemResultado.reset();
-            break;
-        case Tipo::FimExecucao:
-            atual->terminou = true;
-            fechar();
-            break;
-        case Tipo::Reset:
-        case Tipo::InicioExecucao:
-            break;
-        }
-    }
-    fechar();
-    return lista;
+    Acumulador a;
+    for (const DiarioEnvio::Registro &r : leitura.registros)
+        a.tratar(r);
+    return a.terminar();
 }
 
-QList<ResumoExecucao> ResumoExecucao::historico(const QString &pastaEnvios)
+QList<ResumoExecucao> ResumoExecucao::execucoesDoDiario(const QString &caminho, qint64 aPartirDe,
+                                                       const std::atomic_bool *cancelado)
+{
+    using Tipo = DiarioEnvio::Registro::Tipo;
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly) || f.size() == 0)
+        return {};
+    const qint64 tamanho = f.size();
+    if (aPartirDe < 0 || aPartirDe > tamanho)
+        aPartirDe = 0;
+    uchar *mapa = f.map(0, tamanho);
+    if (!mapa)
+        return execucoes(DiarioEnvio::ler(caminho, aPartirDe));
+    const char *bytes = reinterpret_cast<const char *>(mapa);
+
+    // First the kind of every line, found without reading it; the summaries read whole.
+    struct Linha
+    {
+        qint64 de;
+        qint64 tamanho;
+        int tipo; // -1: blank, cut or damaged
+        bool coberta = false;
+    };
+    std::vector<Linha> linhas;
+    QHash<qsizetype, DiarioEnvio::Registro> resumos;
+    qint64 de = aPartirDe;
+    // Started in the middle of a line: that line is not whole here.
+    if (aPartirDe > 0 && bytes[aPartirDe - 1] != '\n') {
+        const void *quebra = std::memchr(bytes + de, '\n', size_t(tamanho - de));
+        de = quebra ? qint64(static_cast<const char *>(quebra) - bytes) + 1 : tamanho;
+    }
+    while (de < tamanho) {
+        const void *quebra = std::memchr(bytes + de, '\n', size_t(tamanho - de));
+        const qint64 fim = quebra ? qint64(static_cast<const char *>(quebra) - bytes) : tamanho;
+        const QByteArrayView texto(bytes + de, fim - de);
+        int tipo = -1;
+        std::optional<Tipo> t = DiarioEnvio::tipoDaLinha(texto);
+        std::optional<DiarioEnvio::Registro> lido;
+        bool danificada = false;
+        if (!t || *t == Tipo::Resumo) {
+            lido = DiarioEnvio::lerLinha(texto, danificada);
+            t = lido ? std::optional<Tipo>(lido->tipo) : std::nullopt;
+        }
+        if (t)
+            tipo = int(*t);
+        if (t && *t == Tipo::Resumo)
+            resumos.insert(qsizetype(linhas.size()), std::move(*lido));
+        linhas.push_back({de, fim - de, tipo});
+        de = fim + 1;
+    }
+    // The outcomes of a run whose summary is there are not read: from the summary back to its
+    // run's start, every line but the start is covered.
+    bool coberta = false;
+    for (qsizetype i = qsizetype(linhas.size()) - 1; i >= 0; --i) {
+        Linha &l = linhas[size_t(i)];
+        if (l.tipo == int(Tipo::Resumo)) {
+            coberta = true;
+            continue;
+        }
+        if (l.tipo == int(Tipo::InicioExecucao) || l.tipo == int(Tipo::Reset)) {
+            coberta = false;
+            continue;
+        }
+        l.coberta = coberta;
+    }
+    Acumulador a;
+    for (size_t i = 0; i < linhas.size(); ++i) {
+        const Linha &l = linhas[i];
+        if (l.tipo < 0 || l.coberta)
+            continue;
+        if ((i & 4095) == 0 && cancelado && cancelado->load(std::memory_order_relaxed))
+            return {};
+        if (l.tipo == int(Tipo::Resumo)) {
+            a.tratar(resumos.value(qsizetype(i)));
+            continue;
+        }
+        bool danificada = false;
+        if (const std::optional<DiarioEnvio::Registro> r =
+                DiarioEnvio::lerLinha(QByteArrayView(bytes + l.de, l.tamanho), danificada))
+            a.tratar(*r);
+    }
+    f.unmap(mapa);
+    return a.terminar();
+}
+
+namespace {
+struct DiarioGuardado
+{
+    qint64 tamanho = -1;
+    QDateTime modificado;
+    QList<ResumoExecucao> execucoes;
+};
+QMutex guardaTrava;
+QHash<QString, DiarioGuardado> &guardados()
+{
+    static QHash<QString, DiarioGuardado> g;
+    return g;
+}
+} // namespace
+
+QList<ResumoExecucao> ResumoExecucao::historico(const QString &pastaEnvios, const std::atomic_bool *cancelado)
 {
     QList<ResumoExecucao> todas;
     const QDir pasta(pastaEnvios);
-    for (const QString &nome : pasta.entryList({QStringLiteral("*.diario")}, QDir::Files))
-        todas += execucoes(DiarioEnvio::ler(pasta.filePath(nome)));
+    for (const QFileInfo &info : pasta.entryInfoList({QStringLiteral("*.diario")}, QDir::Files)) {
+        if (cancelado && cancelado->load())
+            return {};
+        const QString caminho = info.absoluteFilePath();
+        const qint64 tamanho = info.size();
+        const QDateTime modificado = info.lastModified();
+        {
+            const QMutexLocker trava(&guardaTrava);
+            const auto g = guardados().constFind(caminho);
+            if (g != guardados().cend() && g->tamanho == tamanho && g->modificado == modificado) {
+                todas += g->execucoes;
+                continue;
+            }
+        }
+        const QList<ResumoExecucao> deste = execucoesDoDiario(caminho, 0, cancelado);
+        if (cancelado && cancelado->load())
+            return {};
+        {
+            const QMutexLocker trava(&guardaTrava);
+            guardados().insert(caminho, {tamanho, modificado, deste});
+        }
+        todas += deste;
+    }
     std::stable_sort(todas.begin(), todas.end(),
                      [](const ResumoExecucao &a, const ResumoExecucao &b) { return a.inicio > b.inicio; });
     return todas;

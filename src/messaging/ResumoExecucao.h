@@ -5,6 +5,9 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <atomic>
+#include <optional>
+#include <utility>
 
 // How one send or validation run went, read back from its list's journal: what each contact's
 // outcome was (grouped into a few kinds the user reads at a glance), when the run began and
@@ -39,6 +42,9 @@ struct ResumoExecucao
     // The end record's time, or the last record's when the run left none (a crash or a kill).
     QDateTime fim;
     bool terminou = false;
+    // How the run ended, as its summary record says ("concluido", "cancelado", "erro"); empty
+    // for a run summarised from its outcomes.
+    QString comoTerminou;
     int contagens[numeroCategorias] = {};
 
     int contagem(Categoria c) const { return contagens[int(c)]; }
@@ -54,7 +60,42 @@ struct ResumoExecucao
     // Every run the journal holds, oldest first. A run goes from its start record to its end
     // record, or to the next start or the journal's end when it has none. A contact whose send had
     // begun and has no outcome in its run counts as interrupted.
+    // A run's summary record, when present, stands for the run's outcomes.
     static QList<ResumoExecucao> execucoes(const DiarioEnvio::Leitura &leitura);
-    // The runs of every journal in `pastaEnvios`, newest first.
-    static QList<ResumoExecucao> historico(const QString &pastaEnvios);
+    // The same straight from the journal's file (from byte `aPartirDe` on, as DiarioEnvio::ler):
+    // a run with its summary record costs the reading of two lines, not of its outcomes.
+    // `cancelado`, when given, is looked at as it goes: set, the answer is incomplete.
+    static QList<ResumoExecucao> execucoesDoDiario(const QString &caminho, qint64 aPartirDe = 0,
+                                                   const std::atomic_bool *cancelado = nullptr);
+    // The runs of every journal in `pastaEnvios`, newest first. Each journal's runs are kept for
+    // the session, keyed by its size and time of change: a journal is read again only when it
+    // changed. Reads files: call it off the window's thread.
+    static QList<ResumoExecucao> historico(const QString &pastaEnvios, const std::atomic_bool *cancelado = nullptr);
+
+    // The stable key of a kind in a summary record ("enviado", "arquivo-ausente"...).
+    static QString chaveDaCategoria(Categoria categoria);
+    // The summary record of a run.
+    DiarioEnvio::Registro registroDeResumo() const;
+    // A journal's "dd/MM/yyyy HH:mm:ss", read by hand; none when it is not such a date.
+    static std::optional<std::pair<QDate, QTime>> lerQuando(QStringView texto);
+
+    // Gathers the runs record by record, in the journal's order, holding no record.
+    class Acumulador;
+};
+
+class ResumoExecucao::Acumulador
+{
+public:
+    void tratar(const DiarioEnvio::Registro &registro);
+    // Closes the run still open and gives every run seen.
+    QList<ResumoExecucao> terminar();
+
+private:
+    void fechar();
+    QList<ResumoExecucao> m_lista;
+    std::optional<ResumoExecucao> m_atual;
+    QDate m_fimData;
+    QTime m_fimHora;
+    std::optional<DiarioEnvio::Identidade> m_envioSemResultado;
+    bool m_ultimaFechadaPeloFim = false;
 };

@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 QString nomeArquivo(const QString &caminho)
@@ -18,14 +19,13 @@ QString nomeArquivo(const QString &caminho)
 }
 } // namespace
 
-TfrmHistoricoEnvios::TfrmHistoricoEnvios(const QString &pastaEnvios, QWidget *parent)
-    : QDialog(parent), m_execucoes(ResumoExecucao::historico(pastaEnvios))
+TfrmHistoricoEnvios::TfrmHistoricoEnvios(const QString &pastaEnvios, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TfrmHistoricoEnvios"));
     setWindowTitle(QStringLiteral("Histórico de envios"));
     resize(900, 640);
 
-    grdExecucoes = new QTableWidget(int(m_execucoes.size()), 7, this);
+    grdExecucoes = new QTableWidget(0, 7, this);
     grdExecucoes->setObjectName(QStringLiteral("grdExecucoes"));
     grdExecucoes->setHorizontalHeaderLabels({QStringLiteral("Data"), QStringLiteral("Tipo"), QStringLiteral("Lista"),
                                              QStringLiteral("Mensagem"), QStringLiteral("Duração"),
@@ -35,6 +35,44 @@ TfrmHistoricoEnvios::TfrmHistoricoEnvios(const QString &pastaEnvios, QWidget *pa
     grdExecucoes->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdExecucoes->setSelectionMode(QAbstractItemView::SingleSelection);
     grdExecucoes->horizontalHeader()->setStretchLastSection(true);
+
+    lblResumo = new QLabel(QStringLiteral("Calculando…"), this);
+    lblResumo->setObjectName(QStringLiteral("lblResumo"));
+    lblResumo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_rolagem = new QScrollArea(this);
+    m_rolagem->setWidget(lblResumo);
+    m_rolagem->setWidgetResizable(true);
+
+    auto *btnFechar = new QPushButton(QStringLiteral("Fechar"), this);
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(grdExecucoes, &QTableWidget::itemSelectionChanged, this, &TfrmHistoricoEnvios::mostrarSelecionada);
+
+    auto *tudo = new QVBoxLayout(this);
+    tudo->addWidget(grdExecucoes, 1);
+    tudo->addWidget(m_rolagem, 1);
+    tudo->addWidget(btnFechar, 0, Qt::AlignRight);
+
+    // The journals are read on the pool's thread; the computation holds no part of the window,
+    // and a window closed meanwhile only asks it to stop.
+    connect(&m_calculo, &QFutureWatcher<QList<ResumoExecucao>>::finished, this, [this]() {
+        if (!m_calculo.isCanceled())
+            preencher(m_calculo.result());
+    });
+    const std::shared_ptr<std::atomic_bool> cancelado = m_cancelado;
+    m_calculo.setFuture(QtConcurrent::run([pastaEnvios, cancelado]() {
+        return ResumoExecucao::historico(pastaEnvios, cancelado.get());
+    }));
+}
+
+TfrmHistoricoEnvios::~TfrmHistoricoEnvios()
+{
+    m_cancelado->store(true);
+}
+
+void TfrmHistoricoEnvios::preencher(const QList<ResumoExecucao> &execucoes)
+{
+    m_execucoes = execucoes;
+    grdExecucoes->setRowCount(int(m_execucoes.size()));
     for (int i = 0; i < m_execucoes.size(); ++i) {
         const ResumoExecucao &e = m_execucoes[i];
         QString tipo = e.validacao ? QStringLiteral("Validação") : QStringLiteral("Envio");
@@ -57,26 +95,11 @@ TfrmHistoricoEnvios::TfrmHistoricoEnvios(const QString &pastaEnvios, QWidget *pa
         }
     }
     grdExecucoes->resizeColumnsToContents();
-
-    lblResumo = new QLabel(this);
-    lblResumo->setObjectName(QStringLiteral("lblResumo"));
-    lblResumo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    if (m_execucoes.isEmpty())
-        lblResumo->setText(QStringLiteral("Nenhum envio registrado ainda."));
-    m_rolagem = new QScrollArea(this);
-    m_rolagem->setWidget(lblResumo);
-    m_rolagem->setWidgetResizable(true);
-
-    auto *btnFechar = new QPushButton(QStringLiteral("Fechar"), this);
-    connect(btnFechar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(grdExecucoes, &QTableWidget::itemSelectionChanged, this, &TfrmHistoricoEnvios::mostrarSelecionada);
-
-    auto *tudo = new QVBoxLayout(this);
-    tudo->addWidget(grdExecucoes, 1);
-    tudo->addWidget(m_rolagem, 1);
-    tudo->addWidget(btnFechar, 0, Qt::AlignRight);
+    lblResumo->setText(m_execucoes.isEmpty() ? QStringLiteral("Nenhum envio registrado ainda.") : QString());
     if (!m_execucoes.isEmpty())
         grdExecucoes->selectRow(0);
+    m_calculado = true;
+    emit historicoCalculado();
 }
 
 void TfrmHistoricoEnvios::mostrarSelecionada()

@@ -114,7 +114,17 @@ TEST_F(DiarioTeste, cadaResultadoEstaNoDiscoAntesDoProximoContatoSerAberto)
     QStringList tipos;
     for (const DiarioEnvio::Registro &r : l.registros)
         tipos << QString::number(int(r.tipo));
-    EXPECT_EQ(tipos.join(QLatin1Char(',')), QStringLiteral("0,2,3,2,3,2,3,1"));
+    EXPECT_EQ(tipos.join(QLatin1Char(',')), QStringLiteral("0,2,3,2,3,2,3,1,5"));
+    // The run's summary comes last, with the counts of its three outcomes and its start.
+    const DiarioEnvio::Registro &resumo = l.registros.last();
+    int contados = 0;
+    for (const auto &par : resumo.contagens)
+        contados += par.second;
+    EXPECT_EQ(contados, 3);
+    EXPECT_EQ(resumo.inicio, l.registros.first().quando);
+    EXPECT_EQ(resumo.quando, l.registros.at(l.registros.size() - 2).quando);
+    EXPECT_TRUE(resumo.terminou);
+    EXPECT_EQ(resumo.comoTerminou, QStringLiteral("concluido"));
     EXPECT_EQ(l.registros.at(2).status, QStringLiteral("Processado"));
     EXPECT_EQ(l.registros.at(2).envio, status(t, 1).isEmpty() ? QString() : negGrid.colunaByNameGetValue(t, QStringLiteral("envio"), 1));
     EXPECT_EQ(QFileInfo(diario.caminho()).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());

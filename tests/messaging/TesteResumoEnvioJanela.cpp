@@ -15,6 +15,9 @@
 #include "support/SeletoresFalsos.h"
 
 #include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QThreadPool>
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -77,6 +80,8 @@ TEST(ResumoEnvioJanela, CadaExecucaoDeixaSeuResumoEOHistoricoListaAsDuas)
     EXPECT_TRUE(janela.pgLog->arquivoResumo.contains(QStringLiteral("resumo-validacao-")));
 
     TfrmHistoricoEnvios historico(pastas.pastas().envios());
+    QSignalSpy calculado(&historico, &TfrmHistoricoEnvios::historicoCalculado);
+    ASSERT_TRUE(historico.calculado() || calculado.wait(10000));
     ASSERT_EQ(historico.grdExecucoes->rowCount(), 2);
     EXPECT_EQ(historico.grdExecucoes->item(0, 1)->text(), QStringLiteral("Validação"));
     EXPECT_EQ(historico.grdExecucoes->item(0, 6)->text(), QStringLiteral("Número válido 1"));
@@ -84,4 +89,71 @@ TEST(ResumoEnvioJanela, CadaExecucaoDeixaSeuResumoEOHistoricoListaAsDuas)
     EXPECT_EQ(historico.grdExecucoes->item(1, 5)->text(), QStringLiteral("3"));
     EXPECT_EQ(historico.grdExecucoes->item(1, 6)->text(), QStringLiteral("Enviado 2 · Contato não localizado 1"));
     EXPECT_FALSE(historico.lblResumo->pixmap().isNull());
+}
+
+namespace {
+// A journal of one run of `resultados` outcomes that left no summary (a crash), written whole at
+// once: the history must read every outcome of it.
+void gravarDiarioSemResumo(const QString &caminho, int resultados)
+{
+    DiarioEnvio diario(caminho);
+    DiarioEnvio::Registro inicio;
+    inicio.tipo = DiarioEnvio::Registro::Tipo::InicioExecucao;
+    inicio.quando = QStringLiteral("01/03/2025 10:00:00");
+    inicio.lista = QStringLiteral("/home/ana/dados/listas/grande.csv");
+    ASSERT_TRUE(diario.registrar(inicio));
+    DiarioEnvio::Registro r;
+    r.tipo = DiarioEnvio::Registro::Tipo::Resultado;
+    r.quando = QStringLiteral("01/03/2025 12:30:00");
+    r.linha.contato = QStringLiteral("5511999990000");
+    r.linha.celulas = {{QStringLiteral("nome"), QStringLiteral("Cliente")}, {QStringLiteral("cidade"), QStringLiteral("Santos")}};
+    r.status = QStringLiteral("Processado");
+    DiarioEnvio um(caminho + QStringLiteral(".um"));
+    ASSERT_TRUE(um.registrar(r));
+    QFile f(um.caminho());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bloco = f.readAll().repeated(1000);
+    f.remove();
+    QFile d(caminho);
+    ASSERT_TRUE(d.open(QIODevice::Append));
+    for (int i = 0; i < resultados / 1000; ++i)
+        d.write(bloco);
+}
+} // namespace
+
+TEST(ResumoEnvioJanela, OHistoricoAbreSemCalcularEDepoisSePreenche)
+{
+    PastasTemporarias pastas;
+    gravarDiarioSemResumo(DiarioEnvio::caminhoPara(pastas.pastas().envios(), QStringLiteral("/tmp/grande.csv")), 20000);
+    TfrmHistoricoEnvios historico(pastas.pastas().envios());
+    // Nothing of the journal is shown before the event loop runs: the window did not compute it.
+    EXPECT_FALSE(historico.calculado());
+    EXPECT_EQ(historico.grdExecucoes->rowCount(), 0);
+    EXPECT_EQ(historico.lblResumo->text(), QStringLiteral("Calculando…"));
+    QSignalSpy calculado(&historico, &TfrmHistoricoEnvios::historicoCalculado);
+    ASSERT_TRUE(calculado.wait(30000));
+    ASSERT_EQ(historico.grdExecucoes->rowCount(), 1);
+    EXPECT_EQ(historico.grdExecucoes->item(0, 1)->text(), QStringLiteral("Envio (não terminou)"));
+    EXPECT_EQ(historico.grdExecucoes->item(0, 5)->text(), QStringLiteral("20000"));
+    EXPECT_EQ(historico.grdExecucoes->item(0, 4)->text(), QStringLiteral("2 h 30 min 00 s"));
+    EXPECT_FALSE(historico.lblResumo->pixmap().isNull());
+}
+
+TEST(ResumoEnvioJanela, FecharOHistoricoEnquantoCalculaNaoDerrubaNada)
+{
+    PastasTemporarias pastas;
+    gravarDiarioSemResumo(DiarioEnvio::caminhoPara(pastas.pastas().envios(), QStringLiteral("/tmp/grande.csv")), 20000);
+    for (int i = 0; i < 3; ++i) {
+        auto *historico = new TfrmHistoricoEnvios(pastas.pastas().envios());
+        historico->show();
+        QCoreApplication::processEvents();
+        delete historico;
+    }
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    // Opened again, it still answers.
+    TfrmHistoricoEnvios historico(pastas.pastas().envios());
+    QSignalSpy calculado(&historico, &TfrmHistoricoEnvios::historicoCalculado);
+    ASSERT_TRUE(calculado.wait(30000));
+    EXPECT_EQ(historico.grdExecucoes->item(0, 5)->text(), QStringLiteral("20000"));
 }

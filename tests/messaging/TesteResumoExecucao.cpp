@@ -4,7 +4,10 @@
 #include "support/ImpressaoQt.h"
 #include "support/PastasTemporarias.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <optional>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -165,6 +168,185 @@ TEST(ResumoExecucao, HistoricoJuntaOsDiariosDaPastaDoMaisNovoAoMaisVelho)
     EXPECT_EQ(h[0].inicio.date(), QDate(2025, 3, 7));
     EXPECT_EQ(h[1].inicio.date(), QDate(2025, 3, 6));
     EXPECT_EQ(h[2].inicio.date(), QDate(2025, 3, 5));
+}
+
+namespace {
+// How the history was computed before runs wrote their summary: every record's date read as a
+// local date and time. What the history gives for a journal without summaries must not change.
+QList<ResumoExecucao> execucoesComoAntes(const DiarioEnvio::Leitura &leitura)
+{
+    const auto horaDe = [](const QString &q) { return QDateTime::fromString(q, QStringLiteral("dd/MM/yyyy HH:mm:ss")); };
+    QList<ResumoExecucao> lista;
+    std::optional<ResumoExecucao> atual;
+    std::optional<DiarioEnvio::Identidade> envioSemResultado;
+    const auto fechar = [&]() {
+        if (!atual)
+            return;
+        if (envioSemResultado)
+            ++atual->contagens[int(Categoria::Interrompido)];
+        lista.append(*atual);
+        atual.reset();
+        envioSemResultado.reset();
+    };
+    for (const DiarioEnvio::Registro &r : leitura.registros) {
+        if (r.tipo == Tipo::InicioExecucao) {
+            fechar();
+            atual.emplace();
+            atual->validacao = r.validacao;
+            atual->lista = r.lista;
+            atual->documento = r.documento;
+            atual->inicio = horaDe(r.quando);
+            atual->fim = atual->inicio;
+            continue;
+        }
+        if (r.tipo == Tipo::Reset)
+            fechar();
+        if (!atual)
+            continue;
+        if (const QDateTime hora = horaDe(r.quando); hora.isValid())
+            atual->fim = hora;
+        if (r.tipo == Tipo::InicioEnvio)
+            envioSemResultado = r.linha;
+        if (r.tipo == Tipo::Resultado) {
+            ++atual->contagens[int(ResumoExecucao::categoriaDoStatus(r.status))];
+            if (envioSemResultado && envioSemResultado->contato == r.linha.contato
+                && envioSemResultado->celulas == r.linha.celulas)
+                envioSemResultado.reset();
+        }
+        if (r.tipo == Tipo::FimExecucao) {
+            atual->terminou = true;
+            fechar();
+        }
+    }
+    fechar();
+    return lista;
+}
+
+std::string descrever(const QList<ResumoExecucao> &execucoes)
+{
+    QStringList partes;
+    for (const ResumoExecucao &e : execucoes) {
+        QStringList contagens;
+        for (int c : e.contagens)
+            contagens << QString::number(c);
+        partes << QStringLiteral("%1 %2 %3 %4|%5|%6|%7|%8")
+                      .arg(e.inicio.toString(Qt::ISODate), e.fim.toString(Qt::ISODate))
+                      .arg(e.validacao)
+                      .arg(e.terminou)
+                      .arg(e.lista, e.documento, contagens.join(QLatin1Char(',')))
+                      .arg(e.textoDuracao());
+    }
+    return partes.join(QLatin1Char('\n')).toStdString();
+}
+
+// Runs with every kind of outcome, resets between them, a send cut by a crash, a run with no
+// end, a date that is no date and a damaged line: the journal of a list used for a long time.
+QList<DiarioEnvio::Registro> diarioDeMuitasExecucoes()
+{
+    const QStringList statuses{QStringLiteral("Processado"), QStringLiteral("Número válido"),
+                               QStringLiteral("Inválido"), QStringLiteral("contato bloqueado"),
+                               QStringLiteral("Falha - arquivo não encontrado: a.png"), QStringLiteral("Falha - tempo"),
+                               QStringLiteral("O contato não foi localizado"), QStringLiteral("Contato não definido"),
+                               QStringLiteral("Indefinido"), QStringLiteral("Não contatar"),
+                               QStringLiteral("Verificar - envio interrompido"),
+                               QStringLiteral("Verificar - a mensagem pode não ter saído"), QStringLiteral("qualquer")};
+    QList<DiarioEnvio::Registro> rs;
+    int segundo = 0;
+    const auto quando = [&segundo]() {
+        segundo += 7;
+        return QDateTime(QDate(2025, 2, 27), QTime(23, 0)).addSecs(segundo).toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    };
+    for (int execucao = 0; execucao < 6; ++execucao) {
+        rs << inicio(quando(), execucao % 3 == 1);
+        for (int i = 0; i < 40 + execucao * 3; ++i) {
+            const QString contato = QString::number(execucao * 100 + i);
+            rs << registro(Tipo::InicioEnvio, quando(), contato);
+            if (execucao == 2 && i == 10)
+                break; // cut by a crash: no outcome, no end
+            rs << registro(Tipo::Resultado, i == 5 ? QStringLiteral("31/02/2025 10:00:00") : quando(), contato,
+                           statuses[(i * 7 + execucao) % statuses.size()]);
+        }
+        if (execucao != 2 && execucao != 4)
+            rs << registro(Tipo::FimExecucao, quando());
+        if (execucao == 3)
+            rs << registro(Tipo::Reset, quando());
+    }
+    return rs;
+}
+} // namespace
+
+TEST(ResumoExecucao, UmDiarioSemResumosDaOMesmoHistoricoDeAntes)
+{
+    PastasTemporarias pastas;
+    const QString envios = pastas.pastas().envios();
+    DiarioEnvio diario(DiarioEnvio::caminhoPara(envios, QStringLiteral("/tmp/antigo.csv")));
+    gravar(diario, diarioDeMuitasExecucoes());
+    {
+        QFile f(diario.caminho());
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("{\"tipo\":\"resultado\",\"quando\":\"01/03/2025 00:00:00\",\"sta\n");
+    }
+    const QList<ResumoExecucao> antes = execucoesComoAntes(DiarioEnvio::ler(diario.caminho()));
+    ASSERT_EQ(antes.size(), 6);
+    EXPECT_EQ(descrever(ResumoExecucao::execucoes(DiarioEnvio::ler(diario.caminho()))), descrever(antes));
+    EXPECT_EQ(descrever(ResumoExecucao::execucoesDoDiario(diario.caminho())), descrever(antes));
+    QList<ResumoExecucao> maisNovas = antes;
+    std::stable_sort(maisNovas.begin(), maisNovas.end(),
+                     [](const ResumoExecucao &a, const ResumoExecucao &b) { return a.inicio > b.inicio; });
+    EXPECT_EQ(descrever(ResumoExecucao::historico(envios)), descrever(maisNovas));
+    // Kept for the session: asked again, the same answer without reading; changed, read again.
+    EXPECT_EQ(descrever(ResumoExecucao::historico(envios)), descrever(maisNovas));
+    gravar(diario, {inicio(QStringLiteral("05/03/2025 10:00:00"), false)});
+    EXPECT_EQ(ResumoExecucao::historico(envios).size(), 7);
+}
+
+TEST(ResumoExecucao, OResumoGravadoAoFimValePelaExecucao)
+{
+    PastasTemporarias pastas;
+    const QString envios = pastas.pastas().envios();
+    const QList<DiarioEnvio::Registro> rs = diarioDeMuitasExecucoes();
+    DiarioEnvio semResumos(DiarioEnvio::caminhoPara(envios, QStringLiteral("/tmp/antigo.csv")));
+    gravar(semResumos, rs);
+    const QList<ResumoExecucao> antes = execucoesComoAntes(DiarioEnvio::ler(semResumos.caminho()));
+
+    // The same runs as they are written now: each run that ended followed by its summary, whose
+    // counts are doubled here so that an answer computed from the outcomes would show.
+    DiarioEnvio diario(DiarioEnvio::caminhoPara(envios, QStringLiteral("/tmp/novo.csv")));
+    QList<ResumoExecucao> esperadas = antes;
+    qsizetype n = -1;
+    for (const DiarioEnvio::Registro &r : rs) {
+        n += r.tipo == Tipo::InicioExecucao ? 1 : 0;
+        gravar(diario, {r});
+        if (r.tipo != Tipo::FimExecucao)
+            continue;
+        ResumoExecucao &e = esperadas[n];
+        for (int &c : e.contagens)
+            c *= 2;
+        e.comoTerminou = QStringLiteral("concluido");
+        gravar(diario, {e.registroDeResumo()});
+    }
+    const DiarioEnvio::Leitura leitura = DiarioEnvio::ler(diario.caminho());
+    EXPECT_EQ(leitura.ignoradas, 0);
+    EXPECT_EQ(std::count_if(leitura.registros.begin(), leitura.registros.end(),
+                            [](const DiarioEnvio::Registro &r) { return r.tipo == Tipo::Resumo; }),
+              4);
+    EXPECT_EQ(descrever(ResumoExecucao::execucoesDoDiario(diario.caminho())), descrever(esperadas));
+    EXPECT_EQ(descrever(ResumoExecucao::execucoes(leitura)), descrever(esperadas));
+    const QList<ResumoExecucao> lidas = ResumoExecucao::execucoesDoDiario(diario.caminho());
+    ASSERT_EQ(lidas.size(), esperadas.size());
+    for (qsizetype i = 0; i < lidas.size(); ++i)
+        EXPECT_EQ(lidas[i].comoTerminou, esperadas[i].comoTerminou) << i;
+    // Read from where the journal stood before its last run: that run alone, from its summary.
+    const qint64 tamanho = QFileInfo(diario.caminho()).size();
+    gravar(diario, {inicio(QStringLiteral("09/03/2025 10:00:00"), false)});
+    ResumoExecucao ultima = esperadas.first();
+    ultima.inicio = QDateTime(QDate(2025, 3, 9), QTime(10, 0));
+    ultima.fim = QDateTime(QDate(2025, 3, 9), QTime(11, 0));
+    gravar(diario, {registro(Tipo::FimExecucao, QStringLiteral("09/03/2025 11:00:00")), ultima.registroDeResumo()});
+    EXPECT_EQ(descrever(ResumoExecucao::execucoesDoDiario(diario.caminho(), tamanho)), descrever({ultima}));
+    // The kind is found wherever the key stands, and a quote inside a value never looks like it.
+    EXPECT_EQ(DiarioEnvio::tipoDaLinha("{\"como\":\"x\",\"tipo\":\"resumo-execucao\"}"), Tipo::Resumo);
+    EXPECT_EQ(DiarioEnvio::tipoDaLinha("{\"contato\":\"\\\"tipo\\\":\\\"reset\\\"\"}"), std::nullopt);
 }
 
 // The picture: one bar per kind that occurred, as long as its count says, in its colour, and the
