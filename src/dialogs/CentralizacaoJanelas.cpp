@@ -6,12 +6,17 @@
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
+#include <QVariant>
 #include <QWidget>
 
+
 namespace {
-// The window `janela` is opened over: its parent's window when that shows, the active window, or
-// the main window.
-QWidget *referenciaDe(const QWidget *janela)
+const char *const marca = "pombalestro_centralizar";
+} // namespace
+
+CentralizacaoJanelas::CentralizacaoJanelas(QObject *parent) : QObject(parent) {}
+
+QWidget *CentralizacaoJanelas::referenciaDe(const QWidget *janela) const
 {
     if (QWidget *pai = janela->parentWidget()) {
         QWidget *dono = pai->window();
@@ -21,15 +26,17 @@ QWidget *referenciaDe(const QWidget *janela)
     QWidget *ativa = QApplication::activeWindow();
     if (ativa && ativa != janela && ativa->isVisible())
         return ativa;
+    for (auto i = m_ativas.crbegin(); i != m_ativas.crend(); ++i) {
+        QWidget *w = i->data();
+        if (w && w != janela && w->isVisible())
+            return w;
+    }
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (w != janela && w->isVisible() && qobject_cast<QMainWindow *>(w))
             return w;
     }
     return nullptr;
 }
-} // namespace
-
-CentralizacaoJanelas::CentralizacaoJanelas(QObject *parent) : QObject(parent) {}
 
 bool CentralizacaoJanelas::centraliza(const QWidget *janela)
 {
@@ -47,7 +54,12 @@ bool CentralizacaoJanelas::centraliza(const QWidget *janela)
     }
     if (janela->windowFlags().testFlag(Qt::FramelessWindowHint))
         return false;
-    return qobject_cast<const QDialog *>(janela) || janela->parentWidget();
+    return qobject_cast<const QDialog *>(janela) || janela->parentWidget() || janela->property(marca).toBool();
+}
+
+void CentralizacaoJanelas::centralizarSemPai(QWidget *janela)
+{
+    janela->setProperty(marca, true);
 }
 
 void CentralizacaoJanelas::centralizar(QWidget *janela)
@@ -75,6 +87,16 @@ void CentralizacaoJanelas::centralizar(QWidget *janela)
 
 bool CentralizacaoJanelas::eventFilter(QObject *objeto, QEvent *evento)
 {
+    if (evento->type() == QEvent::WindowActivate && objeto->isWidgetType()) {
+        auto *janela = static_cast<QWidget *>(objeto);
+        if (janela->isWindow()) {
+            m_ativas.removeAll(nullptr);
+            m_ativas.removeAll(janela);
+            m_ativas.append(janela);
+            if (m_ativas.size() > 8)
+                m_ativas.removeFirst();
+        }
+    }
     // The show event comes before the window reaches the screen, so it appears in its place.
     if (evento->type() == QEvent::Show && objeto->isWidgetType()) {
         auto *janela = static_cast<QWidget *>(objeto);

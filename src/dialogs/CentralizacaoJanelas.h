@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 
 class QWidget;
 
@@ -15,11 +17,22 @@ class CentralizacaoJanelas : public QObject
 public:
     explicit CentralizacaoJanelas(QObject *parent = nullptr);
 
-    // True for the windows this places: dialogs, and windows with a parent (task windows).
+    // True for the windows this places: dialogs, windows with a parent (task windows) and windows
+    // of their own marked with centralizarSemPai.
     static bool centraliza(const QWidget *janela);
+    // A window without a parent (its own taskbar button) that still opens over the window in use.
+    static void centralizarSemPai(QWidget *janela);
     // Moves `janela` to the centre of what it belongs to, kept inside that screen's available area.
-    static void centralizar(QWidget *janela);
+    void centralizar(QWidget *janela);
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    // The window `janela` is opened over: its parent's window when that shows, else the window
+    // the user was last in (the active one, or the one active before a box that just closed).
+    QWidget *referenciaDe(const QWidget *janela) const;
+
+    // The windows last activated, the latest at the end.
+    QList<QPointer<QWidget>> m_ativas;
 };

@@ -3,6 +3,7 @@
 #include "core/AreaTransferencia.h"
 #include "core/Mensagens.h"
 #include "core/Texto.h"
+#include "dialogs/CentralizacaoJanelas.h"
 #include "dialogs/TfrmInput.h"
 #include "lists/CLNegOffice.h"
 #include "lists/TabelaContatos.h"
@@ -57,6 +58,7 @@ TfrmExport::TfrmExport(Mensagens &mensagens, Progresso &progresso, AreaTransfere
     setWindowTitle(QStringLiteral("Exportação de dados:"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(900, 600);
+    CentralizacaoJanelas::centralizarSemPai(this);
     if (!m_frmInput)
         m_frmInput = m_frmInputProprio = new TfrmInput(this);
 

@@ -671,8 +671,14 @@ void TfrmConfigEnvio::checkStatus()
 
 void TfrmConfigEnvio::updateModoFantasma()
 {
-    const QString documento = m_documento ? m_documento() : QString();
-    const bool anexos = documento.contains(QLatin1String("#arquivo"), Qt::CaseInsensitive);
+    // Ghost mode fails only where the run must type into the system's file chooser: a document or
+    // a video attached. Pictures and texts go through the clipboard; a text or a path that only
+    // mentions "#arquivo" attaches nothing.
+    bool anexos = false;
+    for (const BlocosMensagem::Bloco &b : BlocosMensagem::ler(m_documento ? m_documento() : QString())) {
+        if (b.tag == QLatin1String("#arquivo") || b.tag == QStringLiteral("#vídeo") || b.tag == QLatin1String("#video"))
+            anexos = true;
+    }
     lbSemModoFantasma->setVisible(anexos);
     lbModoFantasma->setVisible(!anexos);
 }

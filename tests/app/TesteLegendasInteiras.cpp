@@ -296,6 +296,9 @@ TEST_F(LegendasInteiras, janelasDeTarefaEConfiguracoes)
         for (const char *titulo : {"Edição em massa", "Fundir colunas", "Exportação de dados:"}) {
             QWidget *janela = janelaChamada(QString::fromUtf8(titulo));
             ASSERT_NE(janela, nullptr) << titulo;
+            // It opens in the middle of the program's window, not in a corner of the screen.
+            EXPECT_NEAR(janela->frameGeometry().center().x(), app->form1->frameGeometry().center().x(), 1) << titulo;
+            EXPECT_NEAR(janela->frameGeometry().center().y(), app->form1->frameGeometry().center().y(), 1) << titulo;
             procurarEmJanela(janela, estilo, cortes);
             janela->close();
         }

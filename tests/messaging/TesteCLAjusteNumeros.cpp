@@ -110,7 +110,9 @@ TEST_F(AjusteNumerosTeste, semSelecaoNaColunaAtuaEmTodaElaEDizQuantosMudaram)
         EXPECT_EQ(numeros(), c.esperado) << c.aviso.toStdString();
         EXPECT_EQ(mensagens.textos(), QStringList{c.aviso});
     }
+    // Once more: nothing is left to change.
     t.setSelecao(Selecao{1, 1, 1, 1});
+    ajuste.deixarSoNumeros(t);
     mensagens.caixas.clear();
     t.setEditado(false);
     ajuste.deixarSoNumeros(t);
