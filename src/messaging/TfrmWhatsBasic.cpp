@@ -873,6 +873,9 @@ QCoro::Task<> TfrmWhatsBasic::executar(bool validacao)
         if (m_configEnvio)
             m_configEnvio->setEnvioEmCurso(false);
         mostrarFaixaExecucao(false, QString());
+        // The outcomes and their dates show whole.
+        gNegGrid.alargarColunaAoTexto(*gridDados, QStringLiteral("status"));
+        gNegGrid.alargarColunaAoTexto(*gridDados, QStringLiteral("envio"));
         pnCancelando->hide();
         if (validacao)
             pnCondicao->hide();
