@@ -3,6 +3,7 @@
 #include "core/AreaTransferencia.h"
 #include "core/ArquivoTexto.h"
 #include "core/Mensagens.h"
+#include "core/MemoriaDisponivel.h"
 #include "core/Paralelo.h"
 #include "core/Progresso.h"
 #include "core/Seletores.h"
@@ -78,6 +79,12 @@ std::optional<CLNegGrid::ConteudoLista> CLNegGrid::carregarLista(const QString &
         m_mensagens.mostrarErro(naoAbriu);
         return std::nullopt;
     }
+    // Nothing is read (and the list on screen is not touched) when the rows would not fit.
+    const QString semMemoria = MemoriaDisponivel::recusa(filename, arquivo.size(), fatorMemoriaLista, m_memoriaDisponivel);
+    if (!semMemoria.isEmpty()) {
+        m_mensagens.mostrarErro(semMemoria);
+        return std::nullopt;
+    }
     QByteArray bytes = arquivo.readAll();
     if (arquivo.error() != QFileDevice::NoError) {
         m_mensagens.mostrarErro(naoAbriu);
@@ -86,7 +93,13 @@ std::optional<CLNegGrid::ConteudoLista> CLNegGrid::carregarLista(const QString &
     arquivo.close();
 
     if (LeitorPlanilha::formatoDe(bytes) != LeitorPlanilha::Formato::Nenhum) {
-        LeitorPlanilha::Leitura leitura = LeitorPlanilha::ler(bytes);
+        // The workbook's bytes stay in memory while its parts are read.
+        LeitorPlanilha::Limites limites;
+        if (m_memoriaDisponivel) {
+            if (const std::optional<qint64> livre = m_memoriaDisponivel())
+                limites.memoriaLivre = std::max<qint64>(0, *livre - bytes.size());
+        }
+        LeitorPlanilha::Leitura leitura = LeitorPlanilha::ler(bytes, limites);
         if (!leitura.linhas) {
             m_mensagens.mostrarErro(QStringLiteral("Não foi possível abrir a planilha %1: %2").arg(filename, leitura.erro));
             return std::nullopt;
