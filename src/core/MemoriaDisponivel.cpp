@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <algorithm>
 #include <limits>
 
 namespace MemoriaDisponivel {
@@ -49,12 +50,14 @@ qint64 estimativa(qint64 tamanho, int fator)
     return tamanho * fator;
 }
 
-QString recusa(const QString &nomeArquivo, qint64 tamanho, int fator, const Fonte &fonte)
+QString recusa(const QString &nomeArquivo, qint64 tamanho, int fator, const Fonte &fonte, qint64 alem)
 {
     if (!fonte)
         return QString();
     const std::optional<qint64> livre = fonte();
-    const qint64 precisa = estimativa(tamanho, fator);
+    const qint64 base = estimativa(tamanho, fator);
+    alem = std::max<qint64>(0, alem);
+    const qint64 precisa = base > std::numeric_limits<qint64>::max() - alem ? std::numeric_limits<qint64>::max() : base + alem;
     if (!livre || precisa <= *livre)
         return QString();
     return QStringLiteral("O arquivo %1 tem %2 e abri-lo pede cerca de %3 de memória, mas o computador tem só %4 livres. "

@@ -27,8 +27,8 @@ QString legivel(qint64 bytes);
 qint64 estimativa(qint64 tamanho, int fator);
 
 // Empty when a file of `tamanho` bytes, read by a reader that holds `fator` bytes for each of
-// them, fits in what `fonte` says the machine has; otherwise the refusal for the user, naming
-// the file's size and the machine's free memory.
-QString recusa(const QString &nomeArquivo, qint64 tamanho, int fator, const Fonte &fonte);
+// them (and `alem` bytes more), fits in what `fonte` says the machine has; otherwise the
+// refusal for the user, naming the file's size and the machine's free memory.
+QString recusa(const QString &nomeArquivo, qint64 tamanho, int fator, const Fonte &fonte, qint64 alem = 0);
 
 } // namespace MemoriaDisponivel

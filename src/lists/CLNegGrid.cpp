@@ -92,7 +92,20 @@ std::optional<CLNegGrid::ConteudoLista> CLNegGrid::carregarLista(const QString &
     }
     arquivo.close();
 
-    if (LeitorPlanilha::formatoDe(bytes) != LeitorPlanilha::Formato::Nenhum) {
+    const bool planilha = LeitorPlanilha::formatoDe(bytes) != LeitorPlanilha::Formato::Nenhum;
+    if (!planilha) {
+        // The first line is decoded apart (separator, column count): one long line, a text
+        // without line breaks, takes its UTF-16 copy more.
+        const qsizetype quebra = bytes.indexOf('\n');
+        const qint64 primeira = quebra < 0 ? bytes.size() : quebra;
+        const QString semMemoriaParaLinha
+            = MemoriaDisponivel::recusa(filename, bytes.size(), fatorMemoriaLista, m_memoriaDisponivel, 2 * primeira);
+        if (!semMemoriaParaLinha.isEmpty()) {
+            m_mensagens.mostrarErro(semMemoriaParaLinha);
+            return std::nullopt;
+        }
+    }
+    if (planilha) {
         // The workbook's bytes stay in memory while its parts are read.
         LeitorPlanilha::Limites limites;
         if (m_memoriaDisponivel) {
