@@ -19,6 +19,10 @@ namespace LeitorPlanilha {
 
 namespace {
 
+// Parts bigger than this (uncompressed) must not have been compressed more than `maiorCompressao` times.
+constexpr qint64 maiorParteSemConferirCompressao = qint64(64) << 20;
+constexpr zip_uint64_t maiorCompressao = 200;
+
 const QString textoIlegivel = QStringLiteral("A planilha está danificada ou num formato que o programa não lê.");
 
 QString memoriaInsuficiente(const QString &oQue, qint64 precisa, const Partes::Orcamento &orcamento)
@@ -79,6 +83,16 @@ public:
             return std::nullopt;
         }
         const qint64 tamanho = static_cast<qint64>(info.size);
+        // Spreadsheet parts deflate some tens of times; a big part that inflates hundreds of
+        // times is a zip bomb, refused before a byte of it is inflated.
+        if (tamanho > maiorParteSemConferirCompressao && (info.valid & ZIP_STAT_COMP_SIZE)
+            && static_cast<zip_uint64_t>(tamanho) / std::max<zip_uint64_t>(info.comp_size, 1) > maiorCompressao) {
+            erro = QStringLiteral("A parte %1 da planilha ocupa %2 compactada e se expande para %3, mais de %4 vezes o seu tamanho. "
+                                  "Uma planilha de verdade não se compacta tanto: o arquivo parece feito para esgotar a memória.")
+                       .arg(nome, MemoriaDisponivel::legivel(static_cast<qint64>(info.comp_size)), MemoriaDisponivel::legivel(tamanho))
+                       .arg(maiorCompressao);
+            return std::nullopt;
+        }
         const qint64 precisa = MemoriaDisponivel::estimativa(tamanho, fatorParte);
         if (!orcamento.gastar(precisa)) {
             erro = memoriaInsuficiente(QStringLiteral("A parte %1 da planilha tem %2 descompactada e lê-la")

@@ -194,6 +194,9 @@ TEST_F(Planilhas, arquivosHostisSaoRecusadosSemMexerNaLista)
         // 20 MB of blanks deflate to some KB; inflated, the sheet needs more than the 64 MB left.
         {"bomba.xlsx", ZipNaMemoria::xlsx("<row r=\"1\">" + espacosDemais + "</row>"),
          {"xl/worksheets/sheet1.xml", "20,0 MB", "descompactada", "64,0 MB"}},
+        // 70 MB of blanks in some KB: no sheet compresses like that, whatever memory is left.
+        {"bomba-comprimida.xlsx", ZipNaMemoria::xlsx("<row r=\"1\">" + QByteArray(70 * mega, ' ') + "</row>"),
+         {"xl/worksheets/sheet1.xml", "70,0 MB", "mais de 200 vezes"}},
         // An entry that inflates to more than its header says is damaged, whatever it holds.
         {"tamanho-mentido.xlsx",
          ZipNaMemoria::comTamanhoDeclarado(ZipNaMemoria::xlsx("<row r=\"1\">" + espacosDemais + "</row>"),

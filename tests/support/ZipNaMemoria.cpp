@@ -21,9 +21,15 @@ QByteArray criar(const Entradas &entradas, bool comprimir)
         return QByteArray();
     }
     for (const auto &e : entradas) {
-        void *dados = std::malloc(static_cast<size_t>(e.second.size()) + 1);
-        std::memcpy(dados, e.second.constData(), static_cast<size_t>(e.second.size()));
-        zip_source_t *fonte = zip_source_buffer(z, dados, static_cast<zip_uint64_t>(e.second.size()), 1);
+        // libzip takes the copy over, except an empty one (it keeps no buffer for nothing).
+        void *dados = e.second.isEmpty() ? nullptr : std::malloc(static_cast<size_t>(e.second.size()));
+        if (dados)
+            std::memcpy(dados, e.second.constData(), static_cast<size_t>(e.second.size()));
+        zip_source_t *fonte = zip_source_buffer(z, dados, static_cast<zip_uint64_t>(e.second.size()), dados ? 1 : 0);
+        if (!fonte) {
+            std::free(dados);
+            continue;
+        }
         const zip_int64_t indice = zip_file_add(z, e.first.toUtf8().constData(), fonte, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
         if (indice < 0) {
             zip_source_free(fonte);
