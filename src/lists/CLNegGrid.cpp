@@ -104,6 +104,19 @@ std::optional<CLNegGrid::ConteudoLista> CLNegGrid::carregarLista(const QString &
             m_mensagens.mostrarErro(semMemoriaParaLinha);
             return std::nullopt;
         }
+        // The columns come from the first line: one of more columns than a sheet holds would make
+        // a table of millions of columns out of a few megabytes, and is no list.
+        QByteArrayView linha = QByteArrayView(bytes).first(primeira);
+        if (linha.endsWith('\r'))
+            linha.chop(1);
+        const char separador = linha.contains('\t') ? '\t' : linha.contains(';') ? ';' : ',';
+        const qint64 colunas = std::count(linha.begin(), linha.end(), separador) + (linha.endsWith(separador) ? 0 : 1);
+        if (colunas > LeitorPlanilha::colunasDaFolha) {
+            m_mensagens.mostrarErro(QStringLiteral("O arquivo %1 tem %2 colunas na primeira linha, mais do que uma lista pode ter (%3). "
+                                                   "A lista atual não foi alterada.")
+                                        .arg(filename, Texto::formatarContador(colunas), Texto::formatarContador(LeitorPlanilha::colunasDaFolha)));
+            return std::nullopt;
+        }
     }
     if (planilha) {
         // The workbook's bytes stay in memory while its parts are read.

@@ -206,6 +206,8 @@ TEST_F(Planilhas, arquivosHostisSaoRecusadosSemMexerNaLista)
         {"muitas-celulas.ods", ZipNaMemoria::ods(linhaOds("1000", celulaOds("x", "16000"))),
          {"\"Plan1\"", "mais células do que cabem na memória", "64,0 MB"}},
         {"grande.csv", QByteArray("nome;whatsapp\n") + QByteArray(14 * mega, 'a'), {"grande.csv", "14,0 MB", "70,0 MB", "64,0 MB"}},
+        // More columns than a sheet holds, in a few kilobytes.
+        {"muitas-colunas.csv", QByteArray(20000, ';') + "\r\n1\r\n", {"muitas-colunas.csv", "20.000 colunas", "16.384"}},
         // One line and no break: its first line, decoded apart, is the whole file.
         {"uma-linha.csv", QByteArray(11 * mega, 'a'), {"uma-linha.csv", "11,0 MB", "77,0 MB", "64,0 MB"}},
     };
