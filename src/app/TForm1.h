@@ -91,7 +91,7 @@ public:
     QWidget *grpModulos = nullptr;
     QMenu *popTutoriais = nullptr;
 
-    // Imports a dropped list file into the sender window's (already emptied) table.
+    // Opens a dropped list file in the sender window, as its "Abrir" opens a chosen one.
     std::function<void(const QString &caminho)> importarLista;
     // Opens a web address in the user's browser; tests replace it.
     std::function<bool(const QUrl &)> abrirEndereco;
@@ -122,6 +122,8 @@ private:
     void montarBarraComandos();
     void montarMenuLateral(QWidget *centro);
     void abrirNotasOnline();
+    // Writes into the sender window's log what the start added to the user's settings.
+    void registrarConfiguracoesNovas();
     void animarMenuLateral();
     QMdiSubWindow *subjanelaDo(QWidget *janela);
 
@@ -132,6 +134,7 @@ private:
     QPointer<QMdiSubWindow> m_subNavegador;
     bool m_navegadorFechado = false;
     bool m_encerrandoPorSinal = false;
+    bool m_configNovasNoLog = false;
     QPointer<QWidget> m_notas;
     QObject *m_bloqueioNavegador = nullptr;
     int m_menuAlvo = 0;

@@ -78,6 +78,7 @@ int main(int argc, char **argv)
         qWarning("O estilo visual \"Windows10\" não pôde ser aplicado");
 
     Aplicativo programa(pastas);
+    programa.configPadrao = QDir(disposicao.instalados).filePath(QStringLiteral("config.db"));
     programa.criarJanelas();
 
     EncerramentoPorSinal sinais;

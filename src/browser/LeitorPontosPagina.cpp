@@ -13,7 +13,8 @@ namespace LeitorPontosPagina {
 namespace {
 
 // For each [x, y]: the element hit, climbed to the nearest control (a clickable or editable
-// element, or one the page names); its tag, role, label, title, name, hint and a short text.
+// element, or one the page names); its tag, role, label, title, name, hint, a short text and,
+// for a field, what it holds.
 const char *const script = R"JS(
 (function (pontos) {
   var seletor = 'button,a[href],input,textarea,select,[contenteditable="true"],[contenteditable=""],[data-controle],[tabindex],'
@@ -29,6 +30,18 @@ const char *const script = R"JS(
     var el = document.elementFromPoint(p[0], p[1]);
     if (!el || el === document.body || el === document.documentElement) return { existe: false };
     var alvo = el.closest(seletor);
+    if (!alvo) {
+      // A hint or a help text drawn over a field hides it from the point: the visible field whose
+      // box holds the point is what the send run reads there too.
+      var campos = document.querySelectorAll('[contenteditable],textarea,input');
+      for (var i = 0; i < campos.length && !alvo; ++i) {
+        var r = campos[i].getBoundingClientRect();
+        var editavelAqui = campos[i].isContentEditable || campos[i].tagName === 'TEXTAREA'
+          || (campos[i].tagName === 'INPUT' && ['text', 'search', ''].indexOf((campos[i].getAttribute('type') || '').toLowerCase()) >= 0);
+        if (editavelAqui && r.width > 0 && r.height > 0 && p[0] >= r.left && p[0] < r.right && p[1] >= r.top && p[1] < r.bottom)
+          alvo = campos[i];
+      }
+    }
     var base = alvo || el;
     var tag = base.tagName.toLowerCase();
     var papel = base.getAttribute('role') || '';
@@ -44,11 +57,52 @@ const char *const script = R"JS(
       rotulo: base.getAttribute('aria-label') || '',
       titulo: base.getAttribute('title') || '',
       controle: base.getAttribute('data-controle') || '',
-      dica: base.getAttribute('placeholder') || '',
+      dica: base.getAttribute('placeholder') || base.getAttribute('aria-placeholder')
+        || base.getAttribute('data-placeholder') || '',
+      conteudo: !editavel ? '' : (tag === 'textarea' || tag === 'input') ? base.value : curto(base.innerText),
       texto: texto,
       editavel: editavel, botao: botao, clicavel: !!alvo
     };
   }));
+})
+)JS";
+
+const char *const scriptCampo = R"JS(
+(function (x, y) {
+  function editavel(el) {
+    if (!el || el.nodeType !== 1) return false;
+    var tag = el.tagName;
+    if (tag === 'TEXTAREA') return true;
+    if (tag === 'INPUT') return ['text', 'search', ''].indexOf((el.getAttribute('type') || '').toLowerCase()) >= 0;
+    return el.isContentEditable;
+  }
+  var campo = null;
+  for (var el = document.elementFromPoint(x, y); el && el.nodeType === 1; el = el.parentElement)
+    if (editavel(el)) { campo = el; break; }
+  if (!campo) {
+    var todos = document.querySelectorAll('[contenteditable],textarea,input');
+    for (var i = 0; i < todos.length && !campo; ++i) {
+      var r = todos[i].getBoundingClientRect();
+      if (editavel(todos[i]) && r.width > 0 && r.height > 0 && x >= r.left && x < r.right && y >= r.top && y < r.bottom)
+        campo = todos[i];
+    }
+  }
+  if (!campo) return JSON.stringify({ encontrado: false });
+  while (campo.parentElement && campo.parentElement.isContentEditable) campo = campo.parentElement;
+  function texto(n, raiz) {
+    if (n.nodeType === 3) return n.nodeValue;
+    if (n.nodeType !== 1) return '';
+    if (n.tagName === 'BR') return '\n';
+    if (n.tagName === 'IMG') return n.getAttribute('alt') || '';
+    var s = '';
+    for (var f = n.firstChild; f; f = f.nextSibling) s += texto(f, false);
+    if (!raiz && /^(DIV|P|LI)$/.test(n.tagName)) s = '\n' + s;
+    return s;
+  }
+  var conteudo = campo.tagName === 'TEXTAREA' || campo.tagName === 'INPUT' ? campo.value : texto(campo, true);
+  var dicas = ['placeholder', 'aria-placeholder', 'data-placeholder', 'aria-label', 'title']
+    .map(function (a) { return campo.getAttribute(a) || ''; }).filter(function (d) { return d !== ''; });
+  return JSON.stringify({ encontrado: true, conteudo: conteudo, dicas: dicas.join('\n') });
 })
 )JS";
 
@@ -62,6 +116,7 @@ VerificacaoConfig::ElementoNoPonto elementoDeJson(const QVariantMap &json)
     e.titulo = json.value(QStringLiteral("titulo")).toString();
     e.controle = json.value(QStringLiteral("controle")).toString();
     e.dica = json.value(QStringLiteral("dica")).toString();
+    e.conteudo = json.value(QStringLiteral("conteudo")).toString();
     e.texto = json.value(QStringLiteral("texto")).toString();
     e.editavel = json.value(QStringLiteral("editavel")).toBool();
     e.botao = json.value(QStringLiteral("botao")).toBool();
@@ -91,6 +146,16 @@ void ler(QWebEnginePage &pagina, const QHash<QString, QPoint> &pontos, Leitura p
             // Go on from the event loop, not from inside the engine's callback.
             QTimer::singleShot(0, [elementos, texto, pronto]() { pronto(elementos, texto); });
         });
+    });
+}
+
+void lerCampo(QWebEnginePage &pagina, QPoint ponto, std::function<void(QString json)> pronto)
+{
+    const QString chamada = QString::fromUtf8(scriptCampo)
+                            + QStringLiteral("(%1, %2)").arg(ponto.x()).arg(ponto.y());
+    pagina.runJavaScript(chamada, QWebEngineScript::ApplicationWorld, [pronto](const QVariant &resposta) {
+        const QString json = resposta.toString();
+        QTimer::singleShot(0, [json, pronto]() { pronto(json); });
     });
 }
 

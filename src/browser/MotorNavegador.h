@@ -39,6 +39,8 @@ public:
     virtual void mostrarEndereco(const QString &url) = 0;
     virtual void pedirTexto(ReceptorTextoPtr receptor) = 0;
     virtual void pedirFonte(ReceptorTextoPtr receptor) = 0;
+    // The editable field under (x, y), published as JSON ({encontrado, conteudo, dicas}).
+    virtual void pedirCampo(int x, int y, ReceptorTextoPtr receptor) = 0;
     // The page lays out `altura` pixels tall instead of filling its panel; preencherPainel undoes it.
     virtual void fixarAlturaNavegador(int altura) = 0;
     virtual void preencherPainel() = 0;
@@ -52,6 +54,9 @@ public:
     virtual void teclaSistema(int tecla, int modificadores, bool pressionar, const QString &texto) = 0;
     virtual void moverMarcador(int x, int y) = 0;
     virtual void colarNoQuadro() = 0;
+    // The page's own "select all" and "cut" commands, in the focused field.
+    virtual void selecionarTudoNoQuadro() = 0;
+    virtual void recortarNoQuadro() = 0;
     virtual void voltarHistorico() = 0;
     // Lets pending events run (the engine's answers, repaints).
     virtual void processarMensagens() = 0;

@@ -103,6 +103,7 @@ public:
     void mostrarEndereco(const QString &url) override;
     void pedirTexto(ReceptorTextoPtr receptor) override;
     void pedirFonte(ReceptorTextoPtr receptor) override;
+    void pedirCampo(int x, int y, ReceptorTextoPtr receptor) override;
     void fixarAlturaNavegador(int altura) override;
     void preencherPainel() override;
     QObject *descobrirRender() const override;
@@ -111,6 +112,8 @@ public:
     void teclaSistema(int tecla, int modificadores, bool pressionar, const QString &texto) override;
     void moverMarcador(int x, int y) override;
     void colarNoQuadro() override;
+    void selecionarTudoNoQuadro() override;
+    void recortarNoQuadro() override;
     void voltarHistorico() override;
     void processarMensagens() override;
 
