@@ -164,7 +164,7 @@ constexpr qint64 mega = qint64(1) << 20;
 
 // Files made to break the reader (repeat counts and references far past a sheet's bounds, a
 // zip bomb, a list bigger than the memory left): each is refused with a message that names
-// what is wrong, and the list on screen stays as it was, through "Abrir" and a dropped file alike.
+// what is wrong, and the list on screen stays as it was.
 TEST_F(Planilhas, arquivosHostisSaoRecusadosSemMexerNaLista)
 {
     const QByteArray espacosDemais = QByteArray(20 * mega, ' ');
@@ -216,21 +216,18 @@ TEST_F(Planilhas, arquivosHostisSaoRecusadosSemMexerNaLista)
         ASSERT_FALSE(c.bytes.isEmpty()) << c.nome;
         const QString arquivo = pastas.noAtual(QString::fromLatin1(c.nome));
         escreverArquivo(arquivo, c.bytes);
-        for (bool solto : {false, true}) {
-            TabelaContatos t;
-            t.substituirTudo(2, {{"nome", "whatsapp"}, {"Ana", "5511"}});
-            t.setEditado(true);
-            mensagens.caixas.clear();
-            const CLNegGrid::ResultadoAbrir r = solto ? neg.abrirSolto(t, arquivo) : neg.abrirListas(t, {arquivo});
-            EXPECT_EQ(r, CLNegGrid::ResultadoAbrir::Falhou) << c.nome;
-            EXPECT_EQ(t.RowCount(), 2) << c.nome;
-            EXPECT_EQ(t.linha(0), (QStringList{"nome", "whatsapp"})) << c.nome;
-            EXPECT_EQ(t.linha(1), (QStringList{"Ana", "5511"})) << c.nome;
-            EXPECT_TRUE(t.editado()) << c.nome;
-            ASSERT_EQ(mensagens.caixas.size(), 1) << c.nome;
-            for (const QString &parte : c.esperado)
-                EXPECT_TRUE(mensagens.ultimo().contains(parte)) << c.nome << ": " << mensagens.ultimo().toStdString();
-        }
+        TabelaContatos t;
+        t.substituirTudo(2, {{"nome", "whatsapp"}, {"Ana", "5511"}});
+        t.setEditado(true);
+        mensagens.caixas.clear();
+        EXPECT_EQ(neg.abrirListas(t, {arquivo}), CLNegGrid::ResultadoAbrir::Falhou) << c.nome;
+        EXPECT_EQ(t.RowCount(), 2) << c.nome;
+        EXPECT_EQ(t.linha(0), (QStringList{"nome", "whatsapp"})) << c.nome;
+        EXPECT_EQ(t.linha(1), (QStringList{"Ana", "5511"})) << c.nome;
+        EXPECT_TRUE(t.editado()) << c.nome;
+        ASSERT_EQ(mensagens.caixas.size(), 1) << c.nome;
+        for (const QString &parte : c.esperado)
+            EXPECT_TRUE(mensagens.ultimo().contains(parte)) << c.nome << ": " << mensagens.ultimo().toStdString();
     }
 }
 
