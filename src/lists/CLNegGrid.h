@@ -38,6 +38,9 @@ public:
     bool listaLivre(const TabelaContatos &aGrid);
     static QString avisoListaTravada();
     static QString avisoListaEmOperacao();
+    // "Desfazer": the list as it was before the last command that changed it (refused, like any
+    // edit, while the list is not free). False when nothing was taken back.
+    bool desfazer(TabelaContatos &aGrid);
 
     // Memory a list file takes for each of its bytes while it is read whole: the bytes, their
     // UTF-16 text (whole, or piece by piece on every core), the rows made from it and the
@@ -59,12 +62,16 @@ public:
     // A list dropped on the main window comes here too, as the one file chosen.
     ResultadoAbrir abrirListas(TabelaContatos &gGrid, const QStringList &arquivos);
 
-    // Writes the table (blank rows left out) as UTF-8 with a byte-order mark, each non-empty cell
-    // between quotes. The previous file stays whole on any failure. True when written.
+    // Writes the table (blank data rows left out; the names always) as UTF-8 with a byte-order
+    // mark, each non-empty cell between quotes, so that opening the file gives the same table.
+    // A NUL in a cell is left out (celulasComNul). The previous file stays whole on any failure.
+    // True when written.
     bool salvarComo(TabelaContatos &ggrid, const QString &arquivo, bool silent, const QString &separador);
     // Why the last salvarComo wrote nothing because of the disk (empty after a success, a cancel
     // or a "no" to the overwrite question).
     QString falhaGravacao() const { return m_falhaGravacao; }
+    // Cells of the last save that held NUL (left out of the file).
+    int celulasComNul() const { return m_celulasComNul; }
 
     void executarColar(TabelaContatos &gGrid, const QString &texto, bool silent, const QString &separador);
     // The selected cells, tab between cells and CR LF after every line; on the clipboard unless
@@ -110,6 +117,8 @@ public:
     void eliminarColunasEmBranco(TabelaContatos &aGrid);
     void selecionarTudo(TabelaContatos &aGrid);
     void AutoSizeGrid(TabelaContatos &aGrid);
+    // Widens the named column to its widest text (header included, up to 400 pixels); never narrows it.
+    void alargarColunaAoTexto(TabelaContatos &aGrid, const QString &nome) const;
 
     // With a column: the first cell (header included) equal to valor, case-insensitive.
     // Without one: the first data row whose row text contains valor. -1 when nothing matches.
@@ -140,4 +149,7 @@ private:
     Pastas m_pastas;
     MemoriaDisponivel::Fonte m_memoriaDisponivel = MemoriaDisponivel::doSistema;
     QString m_falhaGravacao;
+    int m_celulasComNul = 0;
+    // The last text read began with cells between quotes, blank or not (no blank line).
+    bool m_primeiroRegistroEscrito = false;
 };

@@ -42,7 +42,8 @@ struct FolhaXlsx
 };
 // A sheet of an .xlsx ("xl/worksheets/sheet1.xml").
 Leitura folhaXlsx(const QByteArray &xml, const FolhaXlsx &folha, Orcamento &orcamento);
-// "content.xml" of an .ods: its first sheet.
-Leitura conteudoOds(const QByteArray &xml, Orcamento &orcamento);
+// "content.xml" of an .ods: its first sheet, numbers, dates and times shown from their values and
+// the number styles of `estilos` ("styles.xml", may be empty) and of content.xml itself.
+Leitura conteudoOds(const QByteArray &xml, Orcamento &orcamento, const QByteArray &estilos = {});
 
 } // namespace LeitorPlanilha::Partes
