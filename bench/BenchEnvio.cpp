@@ -65,7 +65,8 @@ public:
     QHash<QString, QString> valores;
 };
 
-// The browser door as the run sees it, counting the page reads: each read of the page text waits
+// The browser door as the run sees it, counting the page reads: each read of the page text or of a
+// field waits
 // at least one 100-ms round for the engine's answer, a wait the reading rule itself prescribes.
 class NavegadorContado : public Navegador
 {
@@ -91,6 +92,12 @@ public:
     void teclarCtrlV() override { m.teclarCtrlV(); }
     void colarTexto(const QString &texto) override { m.colarTexto(texto); }
     void colarImagem(const QImage &imagem) override { m.colarImagem(imagem); }
+    void apagarCampo() override { m.apagarCampo(); }
+    QCoro::Task<CampoNaPagina> lerCampo(int x, int y) override
+    {
+        ++leiturasCampo;
+        return m.lerCampo(x, y);
+    }
     void voltar() override { m.voltar(); }
     bool temJavascriptAlert() const override { return m.temJavascriptAlert(); }
     void setTemJavascriptAlert(bool valor) override { m.setTemJavascriptAlert(valor); }
@@ -99,6 +106,7 @@ public:
 
     Navegador &m;
     int leituras = 0;
+    int leiturasCampo = 0;
 };
 
 bool esperarAte(const std::function<bool()> &condicao, int limiteMs)
@@ -238,11 +246,11 @@ int main(int argc, char **argv)
         const QString texto = log.entradas().last().texto;
         if (primeiro < 0 && texto.contains(QStringLiteral(" - ----- Contato: "))) {
             primeiro = tempo.elapsed();
-            leiturasAntes = contado.leituras;
+            leiturasAntes = contado.leituras + contado.leiturasCampo;
         }
         if (texto.contains(QStringLiteral("Ciclo de envio efetuado!"))) {
             ultimo = tempo.elapsed();
-            leiturasDepois = contado.leituras;
+            leiturasDepois = contado.leituras + contado.leiturasCampo;
             ++enviados;
         }
     });
@@ -255,7 +263,8 @@ int main(int argc, char **argv)
         return 1;
     }
     const double porContato = double(ultimo - primeiro) / 1000.0 / contatos;
-    // The first contact's page read (before its "----- Contato:" line) falls outside the span.
+    // The first contact's page read (before its "----- Contato:" line) falls outside the span. Reads
+    // of the page's text and of the message field alike.
     const int leituras = leiturasDepois - leiturasAntes;
     // The pause after the last contact falls outside the span (it ends at that contact's last line).
     double pausas = 0;

@@ -7,6 +7,8 @@
 #include "core/Mensagens.h"
 #include "core/Relogio.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
 #include <cmath>
 
@@ -221,6 +223,47 @@ void CLNegNavegador::teclarCtrlV()
     m_motor.teclaSistema(Qt::Key_V, Qt::ControlModifier, false, QString());
     m_motor.teclaSistema(Qt::Key_Control, Qt::NoModifier, false, QString());
     m_motor.processarMensagens();
+}
+
+void CLNegNavegador::apagarCampo()
+{
+    m_motor.teclaSistema(Qt::Key_Control, Qt::ControlModifier, true, QString());
+    m_motor.processarMensagens();
+    m_motor.teclaSistema(Qt::Key_A, Qt::ControlModifier, true, QString());
+    m_motor.teclaSistema(Qt::Key_A, Qt::ControlModifier, false, QString());
+    m_motor.teclaSistema(Qt::Key_Control, Qt::NoModifier, false, QString());
+    m_motor.teclaSistema(Qt::Key_Delete, Qt::NoModifier, true, QStringLiteral("\x7f"));
+    m_motor.teclaSistema(Qt::Key_Delete, Qt::NoModifier, false, QStringLiteral("\x7f"));
+    m_motor.processarMensagens();
+}
+
+CampoNaPagina CLNegNavegador::campoDeJson(const QString &json)
+{
+    const QJsonObject o = QJsonDocument::fromJson(json.toUtf8()).object();
+    CampoNaPagina campo;
+    campo.encontrado = o.value(QStringLiteral("encontrado")).toBool();
+    if (campo.encontrado) {
+        campo.conteudo = o.value(QStringLiteral("conteudo")).toString();
+        campo.dicas = o.value(QStringLiteral("dicas")).toString();
+    }
+    return campo;
+}
+
+QCoro::Task<CampoNaPagina> CLNegNavegador::lerCampo(int x, int y)
+{
+    const std::weak_ptr<void> vivo = m_vivo;
+    const ReceptorTextoPtr receptor = std::make_shared<ReceptorTexto>();
+    m_motor.pedirCampo(x, y, receptor);
+    for (int espera = 0;; ++espera) {
+        if (receptor->publicado())
+            co_return campoDeJson(receptor->texto());
+        // A page that does not answer shows no field.
+        if (espera == esperasTexto)
+            co_return CampoNaPagina{};
+        m_motor.processarMensagens();
+        co_await m_relogio.esperar(passoLeituraMs);
+        continuarVivo(vivo);
+    }
 }
 
 void CLNegNavegador::colarTexto(const QString &texto)

@@ -43,6 +43,10 @@ public:
     void teclarCtrlV() override;
     void colarTexto(const QString &texto) override;
     void colarImagem(const QImage &imagem) override;
+    void apagarCampo() override;
+    QCoro::Task<CampoNaPagina> lerCampo(int x, int y) override;
+    // The engine's answer to a field read.
+    static CampoNaPagina campoDeJson(const QString &json);
     void voltar() override;
 
     bool temJavascriptAlert() const override;

@@ -44,11 +44,52 @@ const char *const script = R"JS(
       rotulo: base.getAttribute('aria-label') || '',
       titulo: base.getAttribute('title') || '',
       controle: base.getAttribute('data-controle') || '',
-      dica: base.getAttribute('placeholder') || '',
+      dica: base.getAttribute('placeholder') || base.getAttribute('aria-placeholder')
+        || base.getAttribute('data-placeholder') || '',
+      conteudo: !editavel ? '' : (tag === 'textarea' || tag === 'input') ? base.value : curto(base.innerText),
       texto: texto,
       editavel: editavel, botao: botao, clicavel: !!alvo
     };
   }));
+})
+)JS";
+
+const char *const scriptCampo = R"JS(
+(function (x, y) {
+  function editavel(el) {
+    if (!el || el.nodeType !== 1) return false;
+    var tag = el.tagName;
+    if (tag === 'TEXTAREA') return true;
+    if (tag === 'INPUT') return ['text', 'search', ''].indexOf((el.getAttribute('type') || '').toLowerCase()) >= 0;
+    return el.isContentEditable;
+  }
+  var campo = null;
+  for (var el = document.elementFromPoint(x, y); el && el.nodeType === 1; el = el.parentElement)
+    if (editavel(el)) { campo = el; break; }
+  if (!campo) {
+    var todos = document.querySelectorAll('[contenteditable],textarea,input');
+    for (var i = 0; i < todos.length && !campo; ++i) {
+      var r = todos[i].getBoundingClientRect();
+      if (editavel(todos[i]) && r.width > 0 && r.height > 0 && x >= r.left && x < r.right && y >= r.top && y < r.bottom)
+        campo = todos[i];
+    }
+  }
+  if (!campo) return JSON.stringify({ encontrado: false });
+  while (campo.parentElement && campo.parentElement.isContentEditable) campo = campo.parentElement;
+  function texto(n, raiz) {
+    if (n.nodeType === 3) return n.nodeValue;
+    if (n.nodeType !== 1) return '';
+    if (n.tagName === 'BR') return '\n';
+    if (n.tagName === 'IMG') return n.getAttribute('alt') || '';
+    var s = '';
+    for (var f = n.firstChild; f; f = f.nextSibling) s += texto(f, false);
+    if (!raiz && /^(DIV|P|LI)$/.test(n.tagName)) s = '\n' + s;
+    return s;
+  }
+  var conteudo = campo.tagName === 'TEXTAREA' || campo.tagName === 'INPUT' ? campo.value : texto(campo, true);
+  var dicas = ['placeholder', 'aria-placeholder', 'data-placeholder', 'aria-label', 'title']
+    .map(function (a) { return campo.getAttribute(a) || ''; }).filter(function (d) { return d !== ''; });
+  return JSON.stringify({ encontrado: true, conteudo: conteudo, dicas: dicas.join('\n') });
 })
 )JS";
 
@@ -62,6 +103,7 @@ VerificacaoConfig::ElementoNoPonto elementoDeJson(const QVariantMap &json)
     e.titulo = json.value(QStringLiteral("titulo")).toString();
     e.controle = json.value(QStringLiteral("controle")).toString();
     e.dica = json.value(QStringLiteral("dica")).toString();
+    e.conteudo = json.value(QStringLiteral("conteudo")).toString();
     e.texto = json.value(QStringLiteral("texto")).toString();
     e.editavel = json.value(QStringLiteral("editavel")).toBool();
     e.botao = json.value(QStringLiteral("botao")).toBool();
@@ -91,6 +133,16 @@ void ler(QWebEnginePage &pagina, const QHash<QString, QPoint> &pontos, Leitura p
             // Go on from the event loop, not from inside the engine's callback.
             QTimer::singleShot(0, [elementos, texto, pronto]() { pronto(elementos, texto); });
         });
+    });
+}
+
+void lerCampo(QWebEnginePage &pagina, QPoint ponto, std::function<void(QString json)> pronto)
+{
+    const QString chamada = QString::fromUtf8(scriptCampo)
+                            + QStringLiteral("(%1, %2)").arg(ponto.x()).arg(ponto.y());
+    pagina.runJavaScript(chamada, QWebEngineScript::ApplicationWorld, [pronto](const QVariant &resposta) {
+        const QString json = resposta.toString();
+        QTimer::singleShot(0, [json, pronto]() { pronto(json); });
     });
 }
 

@@ -18,4 +18,10 @@ using Leitura = std::function<void(QHash<QString, VerificacaoConfig::ElementoNoP
 
 void ler(QWebEnginePage &pagina, const QHash<QString, QPoint> &pontos, Leitura pronto);
 
+// The editable field under `ponto` as JSON ({encontrado, conteudo, dicas}, see CampoNaPagina): the
+// field hit or, when a hint or a help text is drawn over it, the visible field whose box holds the
+// point. Its content is read as the text it holds (pictures by their alternative text, line
+// breaks kept). `pronto` runs from the event loop.
+void lerCampo(QWebEnginePage &pagina, QPoint ponto, std::function<void(QString json)> pronto);
+
 } // namespace LeitorPontosPagina

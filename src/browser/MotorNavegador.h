@@ -39,6 +39,8 @@ public:
     virtual void mostrarEndereco(const QString &url) = 0;
     virtual void pedirTexto(ReceptorTextoPtr receptor) = 0;
     virtual void pedirFonte(ReceptorTextoPtr receptor) = 0;
+    // The editable field under (x, y), published as JSON ({encontrado, conteudo, dicas}).
+    virtual void pedirCampo(int x, int y, ReceptorTextoPtr receptor) = 0;
     // The page lays out `altura` pixels tall instead of filling its panel; preencherPainel undoes it.
     virtual void fixarAlturaNavegador(int altura) = 0;
     virtual void preencherPainel() = 0;

@@ -587,6 +587,12 @@ void TfrmNavegador::pedirFonte(ReceptorTextoPtr receptor)
         m_pagina->toHtml([receptor](const QString &texto) { receptor->publicar(texto); });
 }
 
+void TfrmNavegador::pedirCampo(int x, int y, ReceptorTextoPtr receptor)
+{
+    if (m_pagina)
+        LeitorPontosPagina::lerCampo(*m_pagina, QPoint(x, y), [receptor](const QString &json) { receptor->publicar(json); });
+}
+
 void TfrmNavegador::fixarAlturaNavegador(int altura)
 {
     m_alturaFixa = altura;

@@ -103,6 +103,7 @@ public:
     void mostrarEndereco(const QString &url) override;
     void pedirTexto(ReceptorTextoPtr receptor) override;
     void pedirFonte(ReceptorTextoPtr receptor) override;
+    void pedirCampo(int x, int y, ReceptorTextoPtr receptor) override;
     void fixarAlturaNavegador(int altura) override;
     void preencherPainel() override;
     QObject *descobrirRender() const override;

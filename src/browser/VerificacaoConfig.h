@@ -20,11 +20,12 @@ struct ElementoNoPonto
     QString rotulo;   // aria-label
     QString titulo;   // title
     QString controle; // data-controle (the practice client names its controls)
-    QString dica;     // placeholder
+    QString dica;     // placeholder (or aria-placeholder, data-placeholder)
     QString texto;
     bool editavel = false;
     bool botao = false;
     bool clicavel = false;
+    QString conteudo; // what an editable element holds
 
     // "botão «Enviar»", "campo de texto", "nada (só o fundo da página)".
     QString descricao() const;

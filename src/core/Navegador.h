@@ -5,6 +5,17 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+// What the page holds under a point: the editable field there (the one whose box holds the point
+// when a hint or a help text is drawn over it), what it holds as text (pictures by their alternative
+// text, line breaks kept) and the hints its attributes carry (placeholder, aria-placeholder,
+// data-placeholder, aria-label, title), one per line.
+struct CampoNaPagina
+{
+    bool encontrado = false;
+    QString conteudo;
+    QString dicas;
+};
+
 // The browser as the send run, the validation run and the extractors see it. The browser window
 // implements it over the real engine; tests drive a fake web client through the same door.
 class Navegador
@@ -47,6 +58,10 @@ public:
     // The clipboard gets the text or picture, then the page's own paste command runs.
     virtual void colarTexto(const QString &texto) = 0;
     virtual void colarImagem(const QImage &imagem) = 0;
+    // Empties the focused field as a person would: select all, then delete.
+    virtual void apagarCampo() = 0;
+    // The editable field under (x, y), page pixels; not found when the page does not answer.
+    virtual QCoro::Task<CampoNaPagina> lerCampo(int x, int y) = 0;
     virtual void voltar() = 0;
 
     // The page raised a before-unload prompt (cleared by callers before navigating).

@@ -26,6 +26,7 @@
 #include <QImageReader>
 #include <QPoint>
 #include <QPointer>
+#include <utility>
 
 namespace {
 const QString categoria = QStringLiteral("whatsapp");
@@ -198,6 +199,24 @@ QCoro::Task<bool> CLEnvioMensagens::wIrContatoNumero(QString numero)
     co_await m_navegador.navegar(endereco, true);
     continuar(vivo, execucao);
 
+    // What the previous contact left unconfirmed is what the page asks about before leaving: it is
+    // left behind at once, and the notice says where to look.
+    const QString pendencia = std::exchange(m_pendenciaAnterior, QString());
+    if (m_navegador.temJavascriptAlert() && !pendencia.isEmpty()) {
+        log(QStringLiteral("A conversa de ") + pendencia
+                + QStringLiteral(" ficou com texto ou anexo não confirmado; ele foi descartado para abrir o próximo contato"),
+            CorLog::Progresso);
+        co_await m_mensagens.mostrarAvisoAssinc(
+            QStringLiteral("A conversa de ") + pendencia
+                + QStringLiteral(" ficou com um texto ou anexo cujo envio não foi confirmado. Ele foi descartado para abrir o "
+                                 "próximo contato; confira essa conversa no celular antes de limpar o status."),
+            10);
+        continuar(vivo, execucao);
+        m_navegador.setForcarSaidaJavaScript(true);
+        m_navegador.setTemJavascriptAlert(false);
+        co_await m_navegador.navegar(endereco, true);
+        continuar(vivo, execucao);
+    }
     for (int repeticoes = 0; m_navegador.temJavascriptAlert(); ++repeticoes) {
         if (repeticoes == 0) {
             co_await m_mensagens.mostrarAvisoAssinc(
@@ -268,7 +287,20 @@ QCoro::Task<bool> CLEnvioMensagens::paginaDeConversa()
         reconhecida = co_await temTextoConfig(QStringLiteral("texto contato bloqueado"), true, false);
     if (!reconhecida)
         reconhecida = co_await temTextoConfig(QStringLiteral("texto número inválido"), true, false);
+    if (!reconhecida)
+        reconhecida = co_await campoComDica();
     co_return reconhecida;
+}
+
+QCoro::Task<bool> CLEnvioMensagens::campoComDica()
+{
+    const CampoNaPagina campo = co_await lerCampo(QStringLiteral("campo de mensagem"));
+    if (!campo.encontrado)
+        co_return false;
+    const QString principal = m_registro.getConfig(categoria, QStringLiteral("texto campo mensagem"));
+    const QString alternativa = m_registro.getConfig(categoria, QStringLiteral("texto campo mensagem 2"));
+    co_return (!principal.isEmpty() && campo.dicas.contains(principal, Qt::CaseInsensitive))
+        || (!alternativa.isEmpty() && campo.dicas.contains(alternativa));
 }
 
 QCoro::Task<bool> CLEnvioMensagens::wIrContatoSalvo(QString contato)
@@ -344,6 +376,8 @@ QCoro::Task<CLEnvioMensagens::Estado> CLEnvioMensagens::classificarConversa()
     bool pronto = co_await temTextoConfig(QStringLiteral("texto campo mensagem"), true, false);
     if (!pronto)
         pronto = co_await temTextoConfig(QStringLiteral("texto campo mensagem 2"), true, true);
+    if (!pronto)
+        pronto = co_await campoComDica();
     if (pronto)
         co_return Estado::Pronto;
     co_return Estado::NaoDetectado;
@@ -375,15 +409,20 @@ bool CLEnvioMensagens::ImagemArquivoCopiar(const QString &caminho, QImage &image
     return true;
 }
 
-QCoro::Task<bool> CLEnvioMensagens::enviarAnexo(QString caminho, QString pontoMenu, int linha)
+QCoro::Task<CLEnvioMensagens::ResultadoArquivo> CLEnvioMensagens::enviarAnexo(QString caminho, QString pontoMenu, int linha)
 {
     const DocumentoMensagem::ArquivoDaLinha arquivo = DocumentoMensagem::resolverArquivo(m_negGrid, m_grid, caminho, linha);
     if (!arquivo.valido)
-        co_return false;
+        co_return ResultadoArquivo::SemArquivo;
     caminho = arquivo.caminho;
     if (!existeArquivo(caminho))
-        co_return false;
+        co_return ResultadoArquivo::SemArquivo;
+    const DicaCampoMensagem sinal = sinalPrevia(QStringLiteral("texto prévia arquivo"));
+    const bool conferivel = sinal.definida();
+    DicaCampoMensagem::Contagem antes;
     co_await esperar(1);
+    if (conferivel)
+        antes = co_await contarDica(sinal);
     co_await clicar(QStringLiteral("botão anexar"));
     co_await esperar(1);
     co_await clicar(pontoMenu);
@@ -395,18 +434,34 @@ QCoro::Task<bool> CLEnvioMensagens::enviarAnexo(QString caminho, QString pontoMe
     co_await esperar(1);
     m_navegador.teclarEnter();
     co_await esperar(2);
+    std::optional<DicaCampoMensagem::Contagem> aberta;
+    if (conferivel) {
+        aberta = co_await previaAbriu(sinal, antes);
+        if (!aberta) {
+            // A chooser still open, or the attach menu, goes away unsent.
+            m_navegador.hitEsc();
+            co_return ResultadoArquivo::NaoEntrou;
+        }
+    }
     co_await pausaOperacional();
     co_await clicar(QStringLiteral("botão enviar arquivo"));
     co_await esperar(1);
-    co_return true;
+    if (aberta) {
+        const bool fechou = co_await previaFechou(sinal, *aberta);
+        if (!fechou) {
+            m_navegador.hitEsc();
+            co_return ResultadoArquivo::SaidaNaoConfirmada;
+        }
+    }
+    co_return ResultadoArquivo::Enviado;
 }
 
-QCoro::Task<bool> CLEnvioMensagens::wEnviarArquivo(QString caminho, int linha)
+QCoro::Task<CLEnvioMensagens::ResultadoArquivo> CLEnvioMensagens::wEnviarArquivo(QString caminho, int linha)
 {
     co_return co_await enviarAnexo(std::move(caminho), QStringLiteral("anexar documento"), linha);
 }
 
-QCoro::Task<bool> CLEnvioMensagens::wEnviarVideo(QString caminho, int linha)
+QCoro::Task<CLEnvioMensagens::ResultadoArquivo> CLEnvioMensagens::wEnviarVideo(QString caminho, int linha)
 {
     co_return co_await enviarAnexo(std::move(caminho), QStringLiteral("anexar vídeo"), linha);
 }
@@ -494,10 +549,15 @@ QCoro::Task<CLEnvioMensagens::ParadaBlocos> CLEnvioMensagens::enviarBlocos(int l
                 parada.imagem = co_await wEnviarImagemTexto(bloco.arquivo, bloco.texto, linha);
             if (parada)
                 co_return parada;
-        } else if (t == QLatin1String("#arquivo"))
-            co_await wEnviarArquivo(bloco.texto, linha);
-        else if (video)
-            co_await wEnviarVideo(bloco.texto, linha);
+        } else if (t == QLatin1String("#arquivo") || video) {
+            // And a document or video whose preview the page does not show opening and closing.
+            if (video)
+                parada.anexo = co_await wEnviarVideo(bloco.texto, linha);
+            else
+                parada.anexo = co_await wEnviarArquivo(bloco.texto, linha);
+            if (parada)
+                co_return parada;
+        }
         ++parada.anteriores;
     }
     co_return ParadaBlocos{};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Navegador.h"
 #include "messaging/BlocosMensagem.h"
 #include "messaging/DiarioEnvio.h"
 #include "messaging/DicaCampoMensagem.h"
@@ -58,26 +59,38 @@ public:
     static constexpr int maximoEsperasCarregando = 30;    // 2 s each: one minute
     // Reads, 0.5 s apart, for the page to change after a click on a search result.
     static constexpr int maximoLeiturasAposClique = 10;
-    // Reads of the message field's hint: 0.5 s apart for it to show before a paste and to leave
-    // after one (each paste); 0.2 s apart, for 10 s, for it to come back after the send click (the
-    // engine often answers the first read before it has handled the click).
-    static constexpr int leiturasDicaColagem = 4;
-    static constexpr int leiturasDicaEnvio = 51;
+    // Reads of a field under its point: 0.5 s apart for it to show (empty) before a paste and to
+    // hold the text after one (each paste); 0.2 s apart, for 10 s, for the send click to empty it
+    // and the text to show in the conversation (the engine often answers the first read before it
+    // has handled the click). The preview's signs are read the same way.
+    static constexpr int leiturasCampo = 4;
+    static constexpr int leiturasEnvio = 51;
 
     // How a text block ended.
     enum class ResultadoTexto {
         Vazio,              // a blank text: nothing was done
-        Enviado,            // the text entered the field, and the send click emptied the field
-        CampoOcupado,       // the field's hint did not show before the paste (the field held something, or
-                            // something covered it): nothing was pasted
-        NaoEntrou,          // pasted twice and the hint stayed: the send button was not clicked
-        SaidaNaoConfirmada, // after the send click the text stayed in the field
+        Enviado,            // the field held the text, and after the send click the conversation showed it
+        CampoAusente,       // no editable field under the message field's point: nothing was pasted
+        CampoOcupado,       // the field held something that could not be emptied: nothing was pasted
+        NaoEntrou,          // pasted twice and the field never held the text: send was not clicked
+        SaidaNaoConfirmada, // after the send click the conversation did not show the text
     };
     // How a picture block ended (CLEnvioMensagensImagem.cpp).
     enum class ResultadoImagem {
         SemArquivo,         // the file is missing or gives no link to a row: nothing was done
-        Enviada,            // the preview opened, and the send click closed it
+        Enviada,            // the preview opened, and the send click closed it (and the caption shows)
+        CampoAusente,       // as for a text: the message field is not where its point is
+        CampoOcupado,       // as for a text: the message field could not be emptied
         NaoApareceu,        // the paste opened no preview: the send button was not clicked
+        LegendaNaoEntrou,   // the caption field never held the caption: the preview was closed unsent
+        SaidaNaoConfirmada, // after the send click the preview stayed
+        LegendaNaoSaiu,     // after the send click the conversation did not show the caption
+    };
+    // How a document or video block ended.
+    enum class ResultadoArquivo {
+        SemArquivo,         // the file is missing or gives no link to a row: nothing was done
+        Enviado,            // the file's preview opened, and the send click closed it
+        NaoEntrou,          // no preview opened after the file was chosen: send was not clicked
         SaidaNaoConfirmada, // after the send click the preview stayed
     };
 
@@ -127,8 +140,8 @@ public:
     QCoro::Task<ResultadoTexto> wEnviarTexto(QString texto, int linha);
     QCoro::Task<ResultadoImagem> wEnviarImagem(QString caminho, int linha);
     QCoro::Task<ResultadoImagem> wEnviarImagemTexto(QString caminho, QString texto, int linha);
-    QCoro::Task<bool> wEnviarArquivo(QString caminho, int linha);
-    QCoro::Task<bool> wEnviarVideo(QString caminho, int linha);
+    QCoro::Task<ResultadoArquivo> wEnviarArquivo(QString caminho, int linha);
+    QCoro::Task<ResultadoArquivo> wEnviarVideo(QString caminho, int linha);
     // Loads a picture file (a GIF's first frame, as PNG) into `imagem`; the clipboard's text is
     // emptied first. False when the file is missing or is no picture.
     bool ImagemArquivoCopiar(const QString &caminho, QImage &imagem);
@@ -170,9 +183,12 @@ private:
     QCoro::Task<> esperar(double segundos);
     QCoro::Task<> clicar(QString ponto);
     QCoro::Task<> pausaOperacional();
-    QCoro::Task<bool> enviarAnexo(QString caminho, QString pontoMenu, int linha);
+    QCoro::Task<ResultadoArquivo> enviarAnexo(QString caminho, QString pontoMenu, int linha);
     // The page shows an open conversation, a blocked contact or the invalid-number notice.
     QCoro::Task<bool> paginaDeConversa();
+    // The message field under its point carries the hint in its attributes: a client that draws
+    // the hint from there shows an open conversation without the hint in the page's text.
+    QCoro::Task<bool> campoComDica();
     QCoro::Task<> esperarHoraPermitida();
     QCoro::Task<> processarLinhas();
     QCoro::Task<bool> verificarInicio();
@@ -183,28 +199,51 @@ private:
         BlocosMensagem::ProblemaArquivo arquivo;
         ResultadoTexto texto = ResultadoTexto::Enviado;
         ResultadoImagem imagem = ResultadoImagem::Enviada;
+        ResultadoArquivo anexo = ResultadoArquivo::Enviado;
         int anteriores = 0; // blocks that went before the one that stopped
         explicit operator bool() const
         {
             return bool(arquivo) || (texto != ResultadoTexto::Enviado && texto != ResultadoTexto::Vazio)
-                || imagem == ResultadoImagem::NaoApareceu || imagem == ResultadoImagem::SaidaNaoConfirmada;
+                || (imagem != ResultadoImagem::Enviada && imagem != ResultadoImagem::SemArquivo)
+                || (anexo != ResultadoArquivo::Enviado && anexo != ResultadoArquivo::SemArquivo);
         }
     };
-    // Sends the run's blocks to row `linha`; a file that cannot be sent or a text the page does not
+    // Sends the run's blocks to row `linha`; a file that cannot be sent or a block the page does not
     // confirm stops there and is told.
     QCoro::Task<ParadaBlocos> enviarBlocos(int linha);
     // The row's status and log line for a contact whose blocks stopped (CLEnvioMensagensTexto.cpp).
     void gravarParada(int linha, const QString &valor, const ParadaBlocos &parada);
-    // How many times each wording of the message field's hint stands on the page now (a fresh read).
+
+    // The field under the point named `ponto` (CLEnvioMensagensTexto.cpp).
+    QCoro::Task<CampoNaPagina> lerCampo(QString ponto);
+    enum class Preparo { Vazio, Ausente, Ocupado };
+    // Makes the field under `ponto` ready for a paste: it must show, and what it holds is emptied as
+    // a person would and read again.
+    QCoro::Task<Preparo> esvaziarCampo(QString ponto);
+    // Empties the field under `ponto` (a click into it, select all, delete); whether it is empty now.
+    QCoro::Task<bool> apagarCampo(QString ponto);
+    // Pastes `texto` into the (empty) field under `ponto` until the field holds it: a lost paste is
+    // pasted once more, something else in the field is emptied first. Only an empty field is
+    // pasted into.
+    QCoro::Task<bool> colarNoCampo(QString ponto, QString texto);
+    // After the send click: whether the conversation shows `texto` once more than `antes` (its
+    // signature counted with the field empty), while the field under `ponto` no longer holds it
+    // (or still does, but the text stands in the conversation besides: `noCampo` is how much the
+    // field's own text adds to the count). Whatever stays in the field is emptied.
+    QCoro::Task<bool> confirmarSaida(QString ponto, QString texto, int antes, int noCampo);
+    // How many times the signature of `texto` stands on the page now (a fresh read).
+    QCoro::Task<int> contarNaPagina(QString texto);
+
+    // How many times each wording of a page sign stands on the page now (a fresh read).
     QCoro::Task<DicaCampoMensagem::Contagem> contarDica(DicaCampoMensagem dica);
-    // The preview's caption hint ("texto legenda imagem"); its count rises when a pasted picture
-    // opens the preview and falls when the send click closes it.
-    DicaCampoMensagem dicaPrevia();
-    bool previaConferivel();
-    // Whether the preview opened after a paste (reads 0.5 s apart); its count with the preview open.
-    QCoro::Task<std::optional<DicaCampoMensagem::Contagem>> previaAbriu(DicaCampoMensagem::Contagem antes);
+    // A preview's sign from the registry ("texto legenda imagem", "texto prévia arquivo"); its count
+    // rises when the preview opens and falls when the send click closes it. An empty wording (a
+    // client the user has not calibrated for it) leaves that block unchecked.
+    DicaCampoMensagem sinalPrevia(const QString &nome);
+    // Whether a preview opened (reads 0.5 s apart); the sign's count with the preview open.
+    QCoro::Task<std::optional<DicaCampoMensagem::Contagem>> previaAbriu(DicaCampoMensagem sinal, DicaCampoMensagem::Contagem antes);
     // Whether the preview closed after the send click (reads 0.2 s apart, for 10 s).
-    QCoro::Task<bool> previaFechou(DicaCampoMensagem::Contagem aberta);
+    QCoro::Task<bool> previaFechou(DicaCampoMensagem sinal, DicaCampoMensagem::Contagem aberta);
     // A picture pasted into the conversation (an empty text when it could not be read), `espera`
     // seconds allowed, and, when the page can tell, the preview seen opening.
     struct ImagemColada
@@ -248,6 +287,9 @@ private:
     std::unique_ptr<Aleatorio> m_aleatorioProprio;
     std::unique_ptr<RitmoEnvio> m_ritmo;
     std::unique_ptr<ContagemDiaria> m_contagem;
+    // The previous contact ended with a block the page did not confirm (its number and status): what
+    // it may have left on the page explains a before-unload prompt at the next opening.
+    QString m_pendenciaAnterior;
     QSet<QString> m_naoContatar;
     QDateTime m_naoContatarLidoEm;
     qint64 m_naoContatarTamanho = -1;

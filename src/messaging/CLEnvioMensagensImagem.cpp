@@ -1,6 +1,8 @@
-// The picture blocks of the send run and how the page confirms them: a pasted picture opens a
-// preview whose caption hint the page then shows, and the send click closes it. A picture the page
-// does not show going both ways is never written "Processado".
+// The picture, document and video blocks of the send run and how the page confirms them: a
+// pasted picture or a chosen file opens a preview whose sign (a page text of the registry) the
+// page then shows, and the send click closes it; a caption must stand in its field before the send
+// and in the conversation after it. A block the page does not show going both ways is never
+// written "Processado".
 #include "messaging/CLEnvioMensagens.h"
 
 #include "core/Mensagens.h"
@@ -11,57 +13,51 @@
 #include "messaging/DocumentoMensagem.h"
 #include "messaging/VariacoesMensagem.h"
 
-DicaCampoMensagem CLEnvioMensagens::dicaPrevia()
-{
-    return DicaCampoMensagem(m_registro.configSeExistir(QStringLiteral("whatsapp"), QStringLiteral("texto legenda imagem")).value_or(QString()),
-                             QString());
-}
+#include <algorithm>
 
-bool CLEnvioMensagens::previaConferivel()
+DicaCampoMensagem CLEnvioMensagens::sinalPrevia(const QString &nome)
 {
-    // Without the hint's wording (a configuration kept from a version before it, or emptied) the
-    // page cannot tell, and the picture goes unchecked.
-    return !m_registro.configSeExistir(QStringLiteral("whatsapp"), QStringLiteral("texto legenda imagem")).value_or(QString()).isEmpty();
+    return DicaCampoMensagem(m_registro.getConfig(QStringLiteral("whatsapp"), nome), QString());
 }
 
 QCoro::Task<CLEnvioMensagens::ImagemColada> CLEnvioMensagens::colarImagemComPrevia(QImage imagem, bool copiou, double espera)
 {
+    const DicaCampoMensagem sinal = sinalPrevia(QStringLiteral("texto legenda imagem"));
     ImagemColada colada;
-    colada.conferivel = previaConferivel();
+    colada.conferivel = sinal.definida();
     if (colada.conferivel)
-        colada.antes = co_await contarDica(dicaPrevia());
+        colada.antes = co_await contarDica(sinal);
     if (copiou)
         m_navegador.colarImagem(imagem);
     else
         m_navegador.colarTexto(QString());
     co_await esperar(espera);
     if (colada.conferivel)
-        colada.aberta = co_await previaAbriu(colada.antes);
+        colada.aberta = co_await previaAbriu(sinal, colada.antes);
     co_return colada;
 }
 
-QCoro::Task<std::optional<DicaCampoMensagem::Contagem>> CLEnvioMensagens::previaAbriu(DicaCampoMensagem::Contagem antes)
+QCoro::Task<std::optional<DicaCampoMensagem::Contagem>> CLEnvioMensagens::previaAbriu(DicaCampoMensagem sinal,
+                                                                                      DicaCampoMensagem::Contagem antes)
 {
-    const DicaCampoMensagem dica = dicaPrevia();
     for (int leitura = 1;; ++leitura) {
-        const DicaCampoMensagem::Contagem aberta = co_await contarDica(dica);
+        const DicaCampoMensagem::Contagem aberta = co_await contarDica(sinal);
         // Counted, not looked for: an earlier caption or a chat's text may hold the same words.
         if (aberta.principal > antes.principal)
             co_return aberta;
-        if (leitura == leiturasDicaColagem)
+        if (leitura == leiturasCampo)
             co_return std::nullopt;
         co_await esperar(0.5);
     }
 }
 
-QCoro::Task<bool> CLEnvioMensagens::previaFechou(DicaCampoMensagem::Contagem aberta)
+QCoro::Task<bool> CLEnvioMensagens::previaFechou(DicaCampoMensagem sinal, DicaCampoMensagem::Contagem aberta)
 {
-    const DicaCampoMensagem dica = dicaPrevia();
     for (int leitura = 1;; ++leitura) {
-        const DicaCampoMensagem::Contagem depois = co_await contarDica(dica);
+        const DicaCampoMensagem::Contagem depois = co_await contarDica(sinal);
         if (depois.principal < aberta.principal)
             co_return true;
-        if (leitura == leiturasDicaEnvio)
+        if (leitura == leiturasEnvio)
             co_return false;
         co_await esperar(0.2);
     }
@@ -84,15 +80,25 @@ QCoro::Task<CLEnvioMensagens::ResultadoImagem> CLEnvioMensagens::wEnviarImagem(Q
     const bool copiou = ImagemArquivoCopiar(caminho, imagem);
     co_await clicar(QStringLiteral("campo de mensagem"));
     co_await esperar(1);
+    // A picture pasted beside a text would take the text along.
+    const Preparo preparo = co_await esvaziarCampo(QStringLiteral("campo de mensagem"));
+    if (preparo == Preparo::Ausente)
+        co_return ResultadoImagem::CampoAusente;
+    if (preparo == Preparo::Ocupado)
+        co_return ResultadoImagem::CampoOcupado;
+    // The clipboard held the picture before the field was read; a field emptied meanwhile kept it.
     const ImagemColada colada = co_await colarImagemComPrevia(imagem, copiou, 1);
     if (colada.naoApareceu())
         co_return ResultadoImagem::NaoApareceu;
     co_await pausaOperacional();
     co_await clicar(QStringLiteral("botão enviar imagem"));
     if (colada.aberta) {
-        const bool fechou = co_await previaFechou(*colada.aberta);
-        if (!fechou)
+        const bool fechou = co_await previaFechou(sinalPrevia(QStringLiteral("texto legenda imagem")), *colada.aberta);
+        if (!fechou) {
+            // Closed unsent, so it cannot go out later with whatever is typed next.
+            m_navegador.hitEsc();
             co_return ResultadoImagem::SaidaNaoConfirmada;
+        }
     }
     co_return ResultadoImagem::Enviada;
 }
@@ -108,28 +114,44 @@ QCoro::Task<CLEnvioMensagens::ResultadoImagem> CLEnvioMensagens::wEnviarImagemTe
     const bool copiou = ImagemArquivoCopiar(caminho, imagem);
     co_await clicar(QStringLiteral("campo de mensagem"));
     co_await esperar(0.5);
+    const Preparo preparo = co_await esvaziarCampo(QStringLiteral("campo de mensagem"));
+    if (preparo == Preparo::Ausente)
+        co_return ResultadoImagem::CampoAusente;
+    if (preparo == Preparo::Ocupado)
+        co_return ResultadoImagem::CampoOcupado;
     const ImagemColada colada = co_await colarImagemComPrevia(imagem, copiou, 3);
     // No preview: the caption would go into the message field, so nothing more is done.
     if (colada.naoApareceu())
         co_return ResultadoImagem::NaoApareceu;
     co_await pausaOperacional();
-    co_await clicar(QStringLiteral("campo legenda imagem"));
-    co_await clicar(QStringLiteral("campo legenda imagem"));
+    const QString legenda = QStringLiteral("campo legenda imagem");
+    co_await clicar(legenda);
+    co_await clicar(legenda);
     co_await esperar(0.5);
-    m_navegador.colarTexto(texto);
-    co_await esperar(1);
+    // Without the preview's caption field there is no preview, whatever its sign said.
+    const Preparo preparoLegenda = co_await esvaziarCampo(legenda);
+    if (preparoLegenda == Preparo::Ausente) {
+        m_navegador.hitEsc();
+        co_return ResultadoImagem::NaoApareceu;
+    }
+    if (preparoLegenda == Preparo::Ocupado) {
+        m_navegador.hitEsc();
+        co_return ResultadoImagem::LegendaNaoEntrou;
+    }
+    const int antes = co_await contarNaPagina(texto);
+    const bool entrou = co_await colarNoCampo(legenda, texto);
+    if (!entrou) {
+        m_navegador.hitEsc();
+        co_return ResultadoImagem::LegendaNaoEntrou;
+    }
     co_await pausaOperacional();
-    // The caption hides the hint while it stands in its field; only a hint still shown (a blank
-    // caption) can tell that the send click closed the preview.
-    DicaCampoMensagem::Contagem comLegenda;
-    if (colada.conferivel)
-        comLegenda = co_await contarDica(dicaPrevia());
-    const bool fechamentoConferivel = colada.conferivel && comLegenda.principal > colada.antes.principal;
+    const int comLegenda = co_await contarNaPagina(texto);
     co_await clicar(QStringLiteral("botão enviar imagem"));
-    if (fechamentoConferivel) {
-        const bool fechou = co_await previaFechou(comLegenda);
-        if (!fechou)
-            co_return ResultadoImagem::SaidaNaoConfirmada;
+    // The caption standing in the conversation tells the picture went with it.
+    const bool saiu = co_await confirmarSaida(legenda, texto, antes, std::max(0, comLegenda - antes));
+    if (!saiu) {
+        m_navegador.hitEsc();
+        co_return ResultadoImagem::LegendaNaoSaiu;
     }
     co_await pausaOperacional();
     co_return ResultadoImagem::Enviada;

@@ -17,26 +17,3 @@ DicaCampoMensagem::Contagem DicaCampoMensagem::contar(const QString &texto) cons
         c.alternativa = int(texto.count(m_alternativa));
     return c;
 }
-
-DicaCampoMensagem::Formas DicaCampoMensagem::conferiveis(const Contagem &antes, const QString &texto) const
-{
-    const Contagem noTexto = contar(texto);
-    Formas f;
-    f.principal = antes.principal > 0 && noTexto.principal == 0;
-    f.alternativa = antes.alternativa > 0 && noTexto.alternativa == 0;
-    return f;
-}
-
-DicaCampoMensagem::Formas DicaCampoMensagem::sumiram(Formas formas, const Contagem &antes, const Contagem &depois)
-{
-    Formas f;
-    f.principal = formas.principal && depois.principal < antes.principal;
-    f.alternativa = formas.alternativa && depois.alternativa < antes.alternativa;
-    return f;
-}
-
-bool DicaCampoMensagem::voltou(Formas formas, const Contagem &comTexto, const Contagem &depois)
-{
-    return (formas.principal && depois.principal > comTexto.principal)
-        || (formas.alternativa && depois.alternativa > comTexto.alternativa);
-}

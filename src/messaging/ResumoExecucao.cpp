@@ -35,7 +35,8 @@ Categoria ResumoExecucao::categoriaDoStatus(const QString &status)
         return Categoria::NaoContatar;
     if (s == Texto::minusculas(RestauracaoEnvio::statusInterrompido()))
         return Categoria::Interrompido;
-    if (comeca("verificar - a mensagem pode não ter saído") || comeca("verificar - a imagem pode não ter saído"))
+    if (comeca("verificar - a mensagem pode não ter saído") || comeca("verificar - a imagem pode não ter saído")
+        || comeca("verificar - o arquivo pode não ter saído"))
         return Categoria::NaoConfirmado;
     return Categoria::Outro;
 }

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QStringList>
 #include <functional>
 
@@ -36,6 +37,8 @@ public:
     // The texts delivered for the next reads; std::nullopt never answers.
     std::optional<QString> respostaTexto;
     std::optional<QString> respostaFonte;
+    std::optional<QString> respostaCampo;
+    QList<QPoint> camposPedidos;
     // The read's answer comes after this many message pumps (0: at once).
     int pumpsAteResposta = 0;
     bool falharAoFixarAltura = false;
@@ -62,6 +65,11 @@ public:
     void mostrarEndereco(const QString &url) override { enderecosMostrados << url; }
     void pedirTexto(ReceptorTextoPtr receptor) override { agendarResposta(std::move(receptor), respostaTexto); }
     void pedirFonte(ReceptorTextoPtr receptor) override { agendarResposta(std::move(receptor), respostaFonte); }
+    void pedirCampo(int x, int y, ReceptorTextoPtr receptor) override
+    {
+        camposPedidos << QPoint(x, y);
+        agendarResposta(std::move(receptor), respostaCampo);
+    }
     void fixarAlturaNavegador(int altura) override
     {
         alturas << altura;

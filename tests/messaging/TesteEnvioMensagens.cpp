@@ -28,6 +28,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 using Conta = NavegadorFalso::Conta;
@@ -573,25 +574,27 @@ TEST_F(EnvioTeste, esperasDasAcoesDeEnvio)
     nav.eventos.clear();
     EXPECT_EQ(medir(envio.wEnviarImagemTexto(pasta.filePath(QStringLiteral("{nome}.png")), QStringLiteral("Para {nome}"), 1), &ms),
               CLEnvioMensagens::ResultadoImagem::Enviada);
-    EXPECT_EQ(ms, 11000);
-    EXPECT_EQ(nav.ultimoMs(QStringLiteral("clique")) - nav.primeiroMs(QStringLiteral("clique")), 9000);
+    // The caption is read back 0.5 s after its paste, as a text is: it stands in its field at once.
+    EXPECT_EQ(ms, 10500);
+    EXPECT_EQ(nav.ultimoMs(QStringLiteral("clique")) - nav.primeiroMs(QStringLiteral("clique")), 8500);
     EXPECT_EQ(nav.recebidos.value(QStringLiteral("5511911111111")).last(), QStringLiteral("imagem:40x30:Para Ana"));
 
     EXPECT_EQ(medir(envio.wEnviarImagem(foto, 1), &ms), CLEnvioMensagens::ResultadoImagem::Enviada);
     EXPECT_EQ(ms, 4000);
     EXPECT_EQ(nav.recebidos.value(QStringLiteral("5511911111111")).last(), QStringLiteral("imagem:40x30:"));
 
-    EXPECT_TRUE(medir(envio.wEnviarArquivo(foto, 1), &ms));
+    EXPECT_EQ(medir(envio.wEnviarArquivo(foto, 1), &ms), CLEnvioMensagens::ResultadoArquivo::Enviado);
     EXPECT_EQ(ms, 12000);
     EXPECT_EQ(nav.recebidos.value(QStringLiteral("5511911111111")).last(), QStringLiteral("arquivo:") + foto);
-    EXPECT_TRUE(medir(envio.wEnviarVideo(foto, 1), &ms));
+    EXPECT_EQ(medir(envio.wEnviarVideo(foto, 1), &ms), CLEnvioMensagens::ResultadoArquivo::Enviado);
     EXPECT_EQ(nav.recebidos.value(QStringLiteral("5511911111111")).last(), QStringLiteral("video:") + foto);
 
     // Nothing happens for blank texts and missing files; only a missing picture is told.
     const int eventos = int(nav.eventos.size());
     mensagens.caixas.clear();
     EXPECT_EQ(medir(envio.wEnviarTexto(QStringLiteral("  \r\n "), 1), &ms), CLEnvioMensagens::ResultadoTexto::Vazio);
-    EXPECT_FALSE(medir(envio.wEnviarArquivo(pasta.filePath(QStringLiteral("falta.pdf")), 1), &ms));
+    EXPECT_EQ(medir(envio.wEnviarArquivo(pasta.filePath(QStringLiteral("falta.pdf")), 1), &ms),
+              CLEnvioMensagens::ResultadoArquivo::SemArquivo);
     EXPECT_EQ(int(nav.eventos.size()), eventos);
     EXPECT_TRUE(mensagens.caixas.isEmpty());
     EXPECT_EQ(medir(envio.wEnviarImagem(pasta.filePath(QStringLiteral("{nome}.jpg")), 1), &ms),
@@ -1427,19 +1430,23 @@ TEST_F(EnvioTeste, textoQueNaoEntraNoCampoOuNaoSaiDeleNuncaFicaProcessado)
             colagensBia << e.ms;
     ASSERT_EQ(colagensBia.size(), 2);
     EXPECT_EQ(colagensBia.at(1) - colagensBia.at(0), 500 + 3 * 500 + 100);
+    // The conversation is given 10 s to show the text; what stays in the field is then emptied (a
+    // click into it, 0.1 s, select all and delete, 0.3 s), so it cannot go out later.
     EXPECT_EQ(doEnvioAProximaAbertura(nav.eventos, QStringLiteral("5511944444444")),
-              doEnvioAProximaAbertura(nav.eventos, QStringLiteral("5511911111111")) + 10000);
+              doEnvioAProximaAbertura(nav.eventos, QStringLiteral("5511911111111")) + 10000 + 400);
+    EXPECT_TRUE(temLog(QStringLiteral("O texto que ficou no campo \"campo de mensagem\" foi apagado"), CorLog::Erro));
 
-    EXPECT_EQ(textosLog().count(QStringLiteral("O texto não entrou no campo de mensagem; colando de novo")), 3);
+    EXPECT_EQ(textosLog().count(QStringLiteral("O texto não entrou no campo \"campo de mensagem\"; colando de novo")), 3);
     EXPECT_TRUE(temLog(QStringLiteral("Erro: ") + naoEntrou
-                           + QStringLiteral(" depois de duas colagens; o botão enviar não foi clicado. Nada foi enviado a 5511922222222"),
+                           + QStringLiteral(": o campo não mostrou o texto depois de duas colagens; o botão enviar não foi "
+                                            "clicado. Nada foi enviado a 5511922222222"),
                        CorLog::Erro));
     EXPECT_TRUE(temLog(QStringLiteral("Erro: ") + naoEntrou
-                           + QStringLiteral(" depois de duas colagens; o botão enviar não foi clicado. O envio a 5511955555555 parou "
-                                            "neste bloco; os blocos anteriores foram enviados"),
+                           + QStringLiteral(": o campo não mostrou o texto depois de duas colagens; o botão enviar não foi "
+                                            "clicado. O envio a 5511955555555 parou neste bloco; os blocos anteriores foram enviados"),
                        CorLog::Erro));
-    EXPECT_TRUE(temLog(QStringLiteral("Erro: A mensagem para 5511944444444 pode não ter saído: o texto continuou no campo de "
-                                      "mensagem depois do clique em enviar. Os blocos seguintes não foram enviados. Confira a "
+    EXPECT_TRUE(temLog(QStringLiteral("Erro: A mensagem para 5511944444444 pode não ter saído: a conversa não mostrou o texto "
+                                      "depois do clique em enviar. Os blocos seguintes não foram enviados. Confira a "
                                       "conversa; enquanto o status for \"")
                            + verificar + QStringLiteral("\", o contato não recebe o envio de novo"),
                        CorLog::Erro));
@@ -1569,16 +1576,14 @@ TEST_F(EnvioTeste, imagemSemPreviaOuComPreviaQueFicaNuncaFicaProcessada)
     EXPECT_TRUE(textosLog().last().contains(QStringLiteral("O envio a 5511922222222 parou neste bloco")));
 }
 
-// The hint is judged by how often its words stand on the page: the same words in the chat list or
-// in the text itself neither hide a lost paste nor make an unsent text look sent.
-TEST_F(EnvioTeste, aDicaDoCampoNaoSeConfundeComAsMesmasPalavrasEmOutroLugar)
+// The field is judged by what it holds, never by the hint's words: the same words in the chat
+// list or in the text itself neither hide a lost paste nor make an unsent text look sent; a draft
+// the client kept is emptied first; a field that cannot be emptied or is not at its point gets
+// nothing.
+TEST_F(EnvioTeste, oCampoEJulgadoPeloQueContemNaoPelasPalavrasDaDica)
 {
-    QTemporaryDir pasta;
-    const QString foto = pasta.filePath(QStringLiteral("foto.png"));
-    QImage imagem(4, 4, QImage::Format_RGB32);
-    imagem.fill(Qt::green);
-    ASSERT_TRUE(imagem.save(foto));
     const QString comDica = QStringLiteral("#mensagem\nDigite uma mensagem quando quiser, {nome}");
+    const QString oi = QStringLiteral("#mensagem\nOi {nome}");
     const struct
     {
         const char *nome;
@@ -1586,21 +1591,28 @@ TEST_F(EnvioTeste, aDicaDoCampoNaoSeConfundeComAsMesmasPalavrasEmOutroLugar)
         QString documento;
         int perdidas;
         bool ignorarEnvio;
+        QString rascunho;
+        bool naoApaga;
+        bool foraDoPonto;
         QString status;
         int colagens;
     } casos[] = {
-        {"outra forma, também no título", true, QStringLiteral("#mensagem\nOi {nome}"), 0, false, QStringLiteral("Processado"), 1},
-        {"outra forma, colagem perdida", true, QStringLiteral("#mensagem\nOi {nome}"), 2, false,
+        {"outra forma, também no título", true, oi, 0, false, {}, false, false, QStringLiteral("Processado"), 1},
+        {"outra forma, colagem perdida", true, oi, 2, false, {}, false, false,
          QStringLiteral("Falha - o texto não entrou no campo de mensagem"), 2},
-        {"outra forma, envio que não sai", true, QStringLiteral("#mensagem\nOi {nome}"), 0, true,
+        {"outra forma, envio que não sai", true, oi, 0, true, {}, false, false,
          QStringLiteral("Verificar - a mensagem pode não ter saído"), 1},
-        {"texto com as palavras da dica", false, comDica, 0, false, QStringLiteral("Processado"), 1},
-        {"texto com as palavras da dica, envio que não sai", false, comDica, 0, true,
+        {"texto com as palavras da dica", false, comDica, 0, false, {}, false, false, QStringLiteral("Processado"), 1},
+        {"texto com as palavras da dica, envio que não sai", false, comDica, 0, true, {}, false, false,
          QStringLiteral("Verificar - a mensagem pode não ter saído"), 1},
-        {"texto com as palavras da dica, colagem perdida", false, comDica, 1, false,
-         QStringLiteral("Verificar - a mensagem pode não ter saído"), 1},
-        {"prévia que ficou aberta sobre o campo", false, QStringLiteral("#imagem\n%1\n\n#mensagem\nOi {nome}").arg(foto), 0, true,
+        {"texto com as palavras da dica, colagem perdida", false, comDica, 1, false, {}, false, false,
+         QStringLiteral("Processado"), 2},
+        {"rascunho guardado pelo cliente", false, oi, 0, false, QStringLiteral("Rascunho de ontem"), false, false,
+         QStringLiteral("Processado"), 1},
+        {"rascunho que não se apaga", false, oi, 0, false, QStringLiteral("Rascunho de ontem"), true, false,
          QStringLiteral("Falha - o campo de mensagem não apareceu vazio"), 0},
+        {"campo fora do ponto", false, oi, 0, false, {}, false, true,
+         QStringLiteral("Falha - o campo de mensagem não foi encontrado"), 0},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -1609,11 +1621,6 @@ TEST_F(EnvioTeste, aDicaDoCampoNaoSeConfundeComAsMesmasPalavrasEmOutroLugar)
             registro.definir(QStringLiteral("whatsapp"), QStringLiteral("texto campo mensagem"), QStringLiteral("Campo que não aparece"));
             registro.definir(QStringLiteral("whatsapp"), QStringLiteral("texto campo mensagem 2"), QStringLiteral("Lista de conversas"));
         }
-        // A configuration kept from before the preview's hint (the setting is not there at all)
-        // sends the picture unchecked, with no box, so the text block is what meets the preview
-        // left open.
-        if (c.documento.startsWith(QStringLiteral("#imagem")))
-            registro.valores.remove(QStringLiteral("whatsapp/texto legenda imagem"));
         nav.dicaNaOutraForma = c.outraForma;
         documento = c.documento;
         const QString texto = c.documento.contains(QStringLiteral("Digite")) ? QStringLiteral("Digite uma mensagem quando quiser, Ana")
@@ -1622,6 +1629,11 @@ TEST_F(EnvioTeste, aDicaDoCampoNaoSeConfundeComAsMesmasPalavrasEmOutroLugar)
         nav.envioIgnorado.clear();
         if (c.ignorarEnvio)
             nav.envioIgnorado.insert(QStringLiteral("5511911111111"));
+        nav.rascunhos.clear();
+        if (!c.rascunho.isEmpty())
+            nav.rascunhos.insert(QStringLiteral("5511911111111"), c.rascunho);
+        nav.campoNaoApaga = c.naoApaga;
+        nav.campoForaDoPonto = c.foraDoPonto;
         nav.recebidos.clear();
         nav.eventos.clear();
         lista({{QStringLiteral("whatsapp"), QStringLiteral("nome")}, {QStringLiteral("5511911111111"), QStringLiteral("Ana")}});
@@ -1634,7 +1646,166 @@ TEST_F(EnvioTeste, aDicaDoCampoNaoSeConfundeComAsMesmasPalavrasEmOutroLugar)
         for (const NavegadorFalso::Evento &e : nav.eventosDo(QStringLiteral("colar")))
             colagens += e.valor == texto ? 1 : 0;
         EXPECT_EQ(colagens, c.colagens);
+        // Nothing is ever left in the field that could go out with a later text.
+        if (!c.naoApaga) {
+            EXPECT_EQ(nav.rascunho(), QString());
+        }
     }
     nav.dicaNaOutraForma = false;
+    nav.rascunhos.clear();
+    nav.campoNaoApaga = false;
+    nav.campoForaDoPonto = false;
     preencherConfigPadrao(registro);
+}
+
+
+// Web clients that draw the message field in other ways than the practice client: every block of a
+// campaign (a text of two lines, a captioned picture, a document, a video) is confirmed by what the
+// field holds and what the conversation shows, reaches the contact exactly once, and no paste ever
+// lands on a field that holds something.
+TEST_F(EnvioTeste, cadaBlocoConfirmadoEmClientesQueDesenhamOCampoDeOutroJeito)
+{
+    QTemporaryDir pasta;
+    const QString foto = pasta.filePath(QStringLiteral("foto.png"));
+    QImage imagem(6, 4, QImage::Format_RGB32);
+    imagem.fill(Qt::blue);
+    ASSERT_TRUE(imagem.save(foto));
+    const QString pdf = pasta.filePath(QStringLiteral("tabela.pdf"));
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4");
+    }
+    documento = QStringLiteral("#mensagem\nOlá {nome}!\nTemos novidades 😀 para você.\n\n#imagem/mensagem\n%1\nFoto para {nome}\n\n"
+                               "#arquivo\n%2\n\n#vídeo\n%1")
+                    .arg(foto, pdf);
+    const struct
+    {
+        const char *nome;
+        bool dicaSoNoAtributo;
+        bool dicaFica;
+        bool semQuebras;
+        bool envioMantemTexto;
+    } casos[] = {
+        {"a dica sai quando o texto entra", false, false, false, false},
+        {"a dica só no atributo do campo", true, false, false, false},
+        {"um texto de ajuda que fica", false, true, false, false},
+        {"campo que tira as quebras de linha", false, false, true, false},
+        {"envio que deixa o texto no campo", false, false, false, true},
+        {"todos juntos", true, true, true, true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        nav.dicaSoNoAtributo = c.dicaSoNoAtributo;
+        nav.dicaFica = c.dicaFica;
+        nav.semQuebras = c.semQuebras;
+        nav.envioMantemTexto = c.envioMantemTexto;
+        nav.recebidos.clear();
+        nav.eventos.clear();
+        lista({{QStringLiteral("whatsapp"), QStringLiteral("nome")},
+               {QStringLiteral("5511911111111"), QStringLiteral("Ana")},
+               {QStringLiteral("5511922222222"), QStringLiteral("Bia")}});
+        rodar();
+        for (const auto &[linha, nome, numero] : {std::tuple{1, QStringLiteral("Ana"), QStringLiteral("5511911111111")},
+                                                  std::tuple{2, QStringLiteral("Bia"), QStringLiteral("5511922222222")}}) {
+            EXPECT_EQ(status(linha), QStringLiteral("Processado"));
+            // The document's lines are joined as the message documents keep them.
+            const QString texto = QStringLiteral("Olá %1!").arg(nome) + (c.semQuebras ? QString() : QStringLiteral("\r\n"))
+                                + QStringLiteral("Temos novidades 😀 para você.");
+            EXPECT_EQ(nav.recebidos.value(numero),
+                      (QStringList{QStringLiteral("texto:") + texto, QStringLiteral("imagem:6x4:Foto para ") + nome,
+                                   QStringLiteral("arquivo:") + pdf, QStringLiteral("video:") + foto}));
+        }
+        // One paste per text and caption: none was lost, so none was repeated.
+        EXPECT_EQ(nav.contar(QStringLiteral("colar")), 4);
+        EXPECT_EQ(nav.rascunho(), QString());
+    }
+    nav.dicaSoNoAtributo = nav.dicaFica = nav.semQuebras = nav.envioMantemTexto = false;
+}
+
+// A paste that arrives twice (a late paste joining the next) is never sent doubled: the field is
+// emptied and the text pasted once more; a second doubling fails the contact with the field empty.
+TEST_F(EnvioTeste, textoDobradoNoCampoNuncaSaiDobrado)
+{
+    documento = QStringLiteral("#mensagem\nOi {nome}");
+    lista({{QStringLiteral("whatsapp"), QStringLiteral("nome")},
+           {QStringLiteral("5511911111111"), QStringLiteral("Ana")},
+           {QStringLiteral("5511922222222"), QStringLiteral("Bia")}});
+    nav.colagensDobradas = {{QStringLiteral("Oi Ana"), 1}, {QStringLiteral("Oi Bia"), 2}};
+    rodar();
+    EXPECT_EQ(status(1), QStringLiteral("Processado"));
+    EXPECT_EQ(nav.recebidos.value(QStringLiteral("5511911111111")), QStringList{QStringLiteral("texto:Oi Ana")});
+    EXPECT_EQ(status(2), QStringLiteral("Falha - o texto não entrou no campo de mensagem"));
+    EXPECT_TRUE(nav.recebidos.value(QStringLiteral("5511922222222")).isEmpty());
+    EXPECT_EQ(nav.rascunho(), QString());
+    EXPECT_TRUE(temLog(QStringLiteral("O campo \"campo de mensagem\" mostrou outro texto depois da colagem («Oi AnaOi Ana»); apagando"),
+                       CorLog::Progresso));
+}
+
+// A document or video counts as sent only when its preview opens after the file is chosen and
+// closes after the send click; a configuration that leaves the preview's sign empty sends it
+// unchecked.
+TEST_F(EnvioTeste, arquivoSemPreviaOuComPreviaQueFicaNuncaFicaProcessado)
+{
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("tabela.pdf"));
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4");
+    }
+    DiarioEnvio diario(DiarioEnvio::caminhoPara(pasta.filePath(QStringLiteral("dados/envios")), pasta.filePath(QStringLiteral("clientes.csv"))));
+    envio.diario = &diario;
+    documento = QStringLiteral("#mensagem\nOi {nome}\n\n#arquivo\n%1\n\n#vídeo\n%1\n\n#mensagem\nTchau").arg(pdf);
+    lista({{QStringLiteral("whatsapp"), QStringLiteral("nome")},
+           {QStringLiteral("5511911111111"), QStringLiteral("Ana")},
+           {QStringLiteral("5511922222222"), QStringLiteral("Bia")},
+           {QStringLiteral("5511933333333"), QStringLiteral("Caio")}});
+    nav.arquivoIgnorado = {QStringLiteral("5511922222222")};
+    nav.envioIgnorado = {QStringLiteral("5511933333333")};
+    rodar();
+    const QString naoEntrou = QStringLiteral("Falha - o arquivo não entrou na conversa");
+    const QString verificar = QStringLiteral("Verificar - o arquivo pode não ter saído");
+    EXPECT_EQ(status(1), QStringLiteral("Processado"));
+    EXPECT_EQ(nav.recebidos.value(QStringLiteral("5511911111111")),
+              (QStringList{QStringLiteral("texto:Oi Ana"), QStringLiteral("arquivo:") + pdf, QStringLiteral("video:") + pdf,
+                           QStringLiteral("texto:Tchau")}));
+    EXPECT_EQ(status(2), naoEntrou);
+    EXPECT_EQ(nav.recebidos.value(QStringLiteral("5511922222222")), QStringList{QStringLiteral("texto:Oi Bia")});
+    // Caio's text went; the send click on his file did nothing: the first text of a contact whose
+    // send is ignored stays in the field, so he gets the text's status.
+    EXPECT_EQ(status(3), QStringLiteral("Verificar - a mensagem pode não ter saído"));
+    EXPECT_TRUE(temLog(QStringLiteral("Erro: ") + naoEntrou
+                           + QStringLiteral(": a pré-visualização do arquivo não apareceu depois da escolha; o botão enviar não "
+                                            "foi clicado. O envio a 5511922222222 parou neste bloco; os blocos anteriores foram "
+                                            "enviados"),
+                       CorLog::Erro));
+
+    // Only the file is ignored: the preview stays after the click.
+    documento = QStringLiteral("#arquivo\n%1").arg(pdf);
+    lista({{QStringLiteral("whatsapp"), QStringLiteral("nome")}, {QStringLiteral("5511933333333"), QStringLiteral("Caio")}});
+    nav.recebidos.clear();
+    rodar();
+    EXPECT_EQ(status(1), verificar);
+    EXPECT_TRUE(nav.recebidos.value(QStringLiteral("5511933333333")).isEmpty());
+    EXPECT_TRUE(temLog(QStringLiteral("Erro: O arquivo para 5511933333333 pode não ter saído: a pré-visualização continuou aberta "
+                                      "depois do clique em enviar. Os blocos seguintes não foram enviados. Confira a conversa; "
+                                      "enquanto o status for \"")
+                           + verificar + QStringLiteral("\", o contato não recebe o envio de novo"),
+                       CorLog::Erro));
+    const QList<ResumoExecucao> execucoes = ResumoExecucao::execucoes(DiarioEnvio::ler(diario.caminho()));
+    ASSERT_EQ(execucoes.size(), 2);
+    EXPECT_EQ(execucoes.first().contagem(ResumoExecucao::Categoria::Falha), 1);
+    EXPECT_EQ(execucoes.last().contagem(ResumoExecucao::Categoria::NaoConfirmado), 1);
+
+    // The sign left empty: the file goes unchecked, as before the sign existed.
+    registro.definir(QStringLiteral("whatsapp"), QStringLiteral("texto prévia arquivo"), QString());
+    nav.envioIgnorado.clear();
+    nav.arquivoIgnorado = {QStringLiteral("5511933333333")};
+    lista({{QStringLiteral("whatsapp"), QStringLiteral("nome")}, {QStringLiteral("5511933333333"), QStringLiteral("Caio")}});
+    rodar();
+    EXPECT_EQ(status(1), QStringLiteral("Processado"));
+    preencherConfigPadrao(registro);
+    nav.arquivoIgnorado.clear();
+    envio.diario = nullptr;
 }

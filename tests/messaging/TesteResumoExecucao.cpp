@@ -64,6 +64,10 @@ TEST(ResumoExecucao, CadaStatusCaiNaSuaCategoria)
         {QStringLiteral("Falha - o campo de mensagem não apareceu vazio"), Categoria::Falha},
         {QStringLiteral("Verificar - a imagem pode não ter saído"), Categoria::NaoConfirmado},
         {QStringLiteral("Falha - a imagem não entrou na conversa"), Categoria::Falha},
+        {QStringLiteral("Verificar - o arquivo pode não ter saído"), Categoria::NaoConfirmado},
+        {QStringLiteral("Falha - o arquivo não entrou na conversa"), Categoria::Falha},
+        {QStringLiteral("Falha - a legenda não entrou na imagem"), Categoria::Falha},
+        {QStringLiteral("Falha - o campo de mensagem não foi encontrado"), Categoria::Falha},
         {QStringLiteral("  PROCESSADO "), Categoria::Enviado},
         {QStringLiteral("qualquer outra coisa"), Categoria::Outro},
     };

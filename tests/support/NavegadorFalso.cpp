@@ -36,6 +36,21 @@ QString NavegadorFalso::cfg(const QString &nome) const
     return m_registro.configSeExistir(QStringLiteral("whatsapp"), nome).value_or(QString());
 }
 
+QString NavegadorFalso::dicaMensagem() const
+{
+    return cfg(dicaNaOutraForma ? QStringLiteral("texto campo mensagem 2") : QStringLiteral("texto campo mensagem"));
+}
+
+bool NavegadorFalso::campoMensagemVisivel() const
+{
+    if (!carregado || m_numero.isEmpty() || m_invalido || !m_previa.isEmpty() || campoForaDoPonto)
+        return false;
+    const Conta conta = contas.value(m_numero, Conta::Valida);
+    if (conta == Conta::Carregando && m_relogio.msDecorridos() - m_abertaMs < carregandoMs)
+        return false;
+    return conta == Conta::Valida || conta == Conta::Carregando;
+}
+
 void NavegadorFalso::anotar(const QString &tipo, const QString &valor)
 {
     eventos.append({m_relogio.msDecorridos(), tipo, valor});
@@ -129,13 +144,18 @@ QString NavegadorFalso::textoPagina() const
             [[fallthrough]];
         default:
             // A preview covers the message field. A field's hint shows only while the field is
-            // empty; what it holds shows instead.
-            if (!m_previa.isEmpty())
-                partes << (m_legenda.isEmpty() ? cfg(QStringLiteral("texto legenda imagem")) : m_legenda);
-            else if (!m_rascunho.isEmpty())
-                partes << m_rascunho;
-            else
-                partes << cfg(dicaNaOutraForma ? QStringLiteral("texto campo mensagem 2") : QStringLiteral("texto campo mensagem"));
+            // empty (unless this client keeps it, or draws it from the field's attributes); what it
+            // holds shows instead.
+            if (!m_previa.isEmpty()) {
+                const QString sinal = m_previa.startsWith(QStringLiteral("imagem")) ? QStringLiteral("texto legenda imagem")
+                                                                                    : QStringLiteral("texto prévia arquivo");
+                partes << (m_legenda.isEmpty() ? cfg(sinal) : m_legenda);
+            } else {
+                if ((m_rascunho.isEmpty() || dicaFica) && !dicaSoNoAtributo)
+                    partes << dicaMensagem();
+                if (!m_rascunho.isEmpty())
+                    partes << m_rascunho;
+            }
         }
         for (const QString &r : recebidos.value(m_numero))
             partes << r;
@@ -148,7 +168,7 @@ void NavegadorFalso::abrirConversa(const QString &numero)
     m_numero = numero;
     m_invalido = false;
     m_abertaMs = m_relogio.msDecorridos();
-    m_rascunho.clear();
+    m_rascunho = rascunhos.value(numero);
     m_previa.clear();
     m_menu = false;
     m_foco = Foco::Mensagem;
@@ -241,12 +261,13 @@ QCoro::Task<> NavegadorFalso::cliqueNavegador(int x, int y, int tempoSegs)
             if (!m_termo.isEmpty() && !numero.isEmpty() && !procurandoSempre.contains(m_termo))
                 abrirConversa(numero);
         } else if (nome == QStringLiteral("campo de mensagem")) {
-            if (conversa && m_previa.isEmpty())
+            if (conversa && m_previa.isEmpty() && !campoForaDoPonto)
                 m_foco = Foco::Mensagem;
         } else if (nome == QStringLiteral("botão enviar mensagem")) {
             if (conversa && !desconectado && !envioIgnorado.contains(m_numero) && !Texto::aparar(m_rascunho).isEmpty()) {
                 recebidos[m_numero] << QStringLiteral("texto:") + m_rascunho;
-                m_rascunho.clear();
+                if (!envioMantemTexto)
+                    m_rascunho.clear();
             }
         } else if (nome == QStringLiteral("campo legenda imagem")) {
             if (!m_previa.isEmpty())
@@ -284,12 +305,21 @@ void NavegadorFalso::hitEsc()
         m_menu = false;
     else if (m_invalido)
         m_invalido = false;
+    else if (!m_previa.isEmpty()) {
+        m_previa.clear();
+        m_legenda.clear();
+        m_foco = Foco::Mensagem;
+    }
 }
 
 void NavegadorFalso::teclarEnter()
 {
     anotar(QStringLiteral("enter"), QString());
     if (m_foco == Foco::Escolha && !m_escolha.isEmpty()) {
+        if (arquivoIgnorado.contains(m_numero)) {
+            m_foco = Foco::Nenhum;
+            return;
+        }
         m_previa = (m_menuItem == QStringLiteral("anexar vídeo") ? QStringLiteral("video:") : QStringLiteral("arquivo:"))
                  + m_escolha;
         m_foco = Foco::Legenda;
@@ -313,10 +343,18 @@ void NavegadorFalso::colarTexto(const QString &texto)
         m_pesquisaMs = m_relogio.msDecorridos();
         break;
     case Foco::Mensagem:
-        if (colagensPerdidas.value(texto) > 0)
+        if (colagensPerdidas.value(texto) > 0) {
             --colagensPerdidas[texto];
-        else
-            m_rascunho += texto;
+        } else {
+            QString recebido = texto;
+            if (semQuebras)
+                recebido.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+            m_rascunho += recebido;
+            if (colagensDobradas.value(texto) > 0) {
+                --colagensDobradas[texto];
+                m_rascunho += recebido;
+            }
+        }
         break;
     case Foco::Legenda:
         m_legenda += texto;
@@ -324,6 +362,33 @@ void NavegadorFalso::colarTexto(const QString &texto)
     default:
         break;
     }
+}
+
+void NavegadorFalso::apagarCampo()
+{
+    anotar(QStringLiteral("apagar"), QString());
+    if (campoNaoApaga)
+        return;
+    if (m_foco == Foco::Mensagem)
+        m_rascunho.clear();
+    else if (m_foco == Foco::Legenda)
+        m_legenda.clear();
+}
+
+QCoro::Task<CampoNaPagina> NavegadorFalso::lerCampo(int x, int y)
+{
+    const QStringList nomes = pontosEm(x, y);
+    anotar(QStringLiteral("campo"), nomes.join(QLatin1Char('|')));
+    CampoNaPagina campo;
+    if (nomes.contains(QStringLiteral("campo de mensagem")) && campoMensagemVisivel()) {
+        campo.encontrado = true;
+        campo.conteudo = m_rascunho;
+        campo.dicas = dicaMensagem();
+    } else if (nomes.contains(QStringLiteral("campo legenda imagem")) && !m_previa.isEmpty()) {
+        campo.encontrado = true;
+        campo.conteudo = m_legenda;
+    }
+    co_return campo;
 }
 
 void NavegadorFalso::colarImagem(const QImage &imagem)

@@ -49,11 +49,28 @@ public:
     QHash<QString, qint64> respostaPorNumeroMs;
     // The message field's hint shows in its other wording ("texto campo mensagem 2").
     bool dicaNaOutraForma = false;
+    // Ways other web clients draw the message field: the hint only in the field's attributes (never
+    // in the page's text), a help text that stays while text is in the field, a field that strips
+    // line breaks, a send that leaves the text in the field (it goes all the same), and a field
+    // that is not where its point is (the layout moved).
+    bool dicaSoNoAtributo = false;
+    bool dicaFica = false;
+    bool semQuebras = false;
+    bool envioMantemTexto = false;
+    bool campoForaDoPonto = false;
+    // A draft the client kept: number → what its message field holds when the conversation opens.
+    QHash<QString, QString> rascunhos;
+    // Pasted text → how many of its pastes arrive twice (a paste that came late joined the next).
+    QHash<QString, int> colagensDobradas;
+    // A field the select-all-and-delete keys do not empty.
+    bool campoNaoApaga = false;
     // Pasted text → how many of its pastes into the message field are lost (the clipboard was not
     // ready): the field stays empty.
     QHash<QString, int> colagensPerdidas;
     // Numbers where a pasted picture opens no preview (the clipboard was not ready).
     QSet<QString> imagemIgnorada;
+    // Numbers where a chosen document or video opens no preview.
+    QSet<QString> arquivoIgnorado;
     // Numbers whose send buttons do nothing: the text stays in the field, a preview stays open.
     QSet<QString> envioIgnorado;
     // The next loads raise a before-unload prompt and stay on the page.
@@ -67,7 +84,7 @@ public:
     struct Evento
     {
         qint64 ms;
-        QString tipo;  // navegar, texto (read), clique, colar, imagem, esc, enter, ctrlv, alerta, pagina
+        QString tipo;  // navegar, texto (read), campo (read), clique, colar, apagar, imagem, esc, enter, ctrlv, alerta, pagina
         QString valor; // address, point name, pasted text...
     };
     QList<Evento> eventos;
@@ -82,6 +99,8 @@ public:
 
     // The page's visible text now.
     QString textoPagina() const;
+    // What the message field of the open conversation holds now.
+    QString rascunho() const { return m_rascunho; }
 
     QCoro::Task<> navegar(QString url, bool calibrar) override;
     QCoro::Task<QString> getTexto() override;
@@ -99,6 +118,8 @@ public:
     void teclarCtrlV() override;
     void colarTexto(const QString &texto) override;
     void colarImagem(const QImage &imagem) override;
+    void apagarCampo() override;
+    QCoro::Task<CampoNaPagina> lerCampo(int x, int y) override;
     void voltar() override {}
     bool temJavascriptAlert() const override { return m_alerta; }
     void setTemJavascriptAlert(bool valor) override { m_alerta = valor; }
@@ -108,6 +129,9 @@ public:
 private:
     enum class Foco { Nenhum, Pesquisa, Mensagem, Legenda, Escolha };
     QString cfg(const QString &nome) const;
+    QString dicaMensagem() const;
+    // A conversation with its message field shown: open, not blocked, loaded, no preview over it.
+    bool campoMensagemVisivel() const;
     QStringList pontosEm(int x, int y) const;
     void abrirConversa(const QString &numero);
     void mostrarPagina(const QString &endereco);

@@ -24,6 +24,8 @@ public:
     void teclarCtrlV() override {}
     void colarTexto(const QString &) override {}
     void colarImagem(const QImage &) override {}
+    void apagarCampo() override {}
+    QCoro::Task<CampoNaPagina> lerCampo(int, int) override { co_return CampoNaPagina{}; }
     void voltar() override {}
     bool temJavascriptAlert() const override { return false; }
     void setTemJavascriptAlert(bool) override {}
