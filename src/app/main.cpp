@@ -108,5 +108,9 @@ int main(int argc, char **argv)
         programa.form1->setGeometry(tela->availableGeometry());
     programa.form1->showMaximized();
     Falhas::iniciarDesacoplado(programa.form1->operacoesIniciais());
+    // A signal that came while the initial operations let events through closed the window
+    // before the event loop ran, when asking it to end did nothing yet.
+    if (programa.form1->navegadorFechado())
+        return 0;
     return aplicacao.exec();
 }
