@@ -7,6 +7,7 @@
 #include "core/Falhas.h"
 #include "core/RelogioQt.h"
 #include "core/RestosTemporarios.h"
+#include "data/CLNegConfig.h"
 #include "data/TdtmPrincipal.h"
 #include "data/TfrmConfig.h"
 #include "dialogs/AreaTransferenciaQt.h"
@@ -111,6 +112,9 @@ void Aplicativo::criarJanelas()
     frmListaExclusao->setServicos(*mensagens, *seletores, *frmProgress, pastas);
     ordemCriacao << QStringLiteral("TfrmGetColuna");
     frmConfig = new TfrmConfig(*dtmPrincipal, *mensagens);
+    // The editor has rebuilt the registry from the user's snapshot: what a newer version ships
+    // and the user lacks is added now, before anything asks for it.
+    novasConfiguracoes = frmConfig->gNegConfig().acrescentarNovas(configPadrao);
     ordemCriacao << QStringLiteral("TfrmConfig");
     frmUpdateApps = new TfrmUpdateApps(*mensagens, pastas);
     frmUpdateApps->setServicos(registro, servidorAtualizacao.get());

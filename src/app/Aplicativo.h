@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Pastas.h"
+#include "data/NovasConfiguracoes.h"
 
 #include <QStringList>
 #include <memory>
@@ -46,6 +47,11 @@ public:
 
     Pastas pastas;
     QStringList ordemCriacao;
+    // The shipped configuration snapshot of this version (the installed "config.db"), whose
+    // settings the user's registry gets when it lacks them; empty: nothing is compared.
+    QString configPadrao;
+    // What the start added to the user's settings from configPadrao, for the log and the notice.
+    NovasConfiguracoes novasConfiguracoes;
 
     Relogio *relogio = nullptr;
     std::unique_ptr<AreaTransferencia> areaTransferencia;

@@ -142,7 +142,9 @@ void CopiaUnica::atender(QLocalSocket *socket)
         socket->write("ok\n");
         socket->flush();
         socket->disconnectFromServer();
-        emit pedido(*arquivos);
+        // Opening a list asks questions in boxes of their own: not from inside this socket's
+        // handler, which the box's loop could delete under it.
+        QTimer::singleShot(0, this, [this, a = *arquivos]() { emit pedido(a); });
     });
     prazo->start(esperaPorPedidoMs);
 }

@@ -18,6 +18,7 @@
 #include "messaging/TfrmConfigEnvio.h"
 #include "updates/TfrmNotasOnline.h"
 #include "dialogs/TfrmProgress.h"
+#include "messaging/LogGeral.h"
 #include "messaging/PaginaOcupada.h"
 #include "messaging/TfrmWhatsBasic.h"
 
@@ -449,11 +450,31 @@ QCoro::Task<> TForm1::operacoesIniciais()
         if (!eu)
             co_return;
     }
+    // Told once, when the windows are in place: the next start finds nothing new to add.
+    const QString avisoConfig = m_app.novasConfiguracoes.aviso();
+    if (!avisoConfig.isEmpty()) {
+        co_await m_app.mensagens->mostrarInformacaoAssinc(avisoConfig);
+        if (!eu)
+            co_return;
+    }
     // A run the last session did not finish (a crash, a kill): its list's outcomes can come back.
     if (m_frmWhatsBasic)
         m_frmWhatsBasic->verificarEnvioInterrompido();
     m_iniciado = true;
     abrirArquivosDados(std::exchange(m_arquivosAguardando, {}));
+}
+
+void TForm1::registrarConfiguracoesNovas()
+{
+    // Into the log of the first sender window only: the start's findings are told once.
+    if (m_configNovasNoLog || !m_frmWhatsBasic)
+        return;
+    m_configNovasNoLog = true;
+    const NovasConfiguracoes &novas = m_app.novasConfiguracoes;
+    for (const QString &linha : novas.linhasLog())
+        m_frmWhatsBasic->setLogGeral(linha, CorLog::Preto);
+    for (const QString &falha : novas.falhas)
+        m_frmWhatsBasic->setLogGeral(falha, CorLog::Erro);
 }
 
 QMdiSubWindow *TForm1::subjanelaDo(QWidget *janela)
@@ -514,6 +535,7 @@ QCoro::Task<> TForm1::btnPombalestroClick()
         };
         m_subEnvio = subjanelaDo(m_frmWhatsBasic);
         m_subEnvio->setAttribute(Qt::WA_DeleteOnClose, true);
+        registrarConfiguracoesNovas();
         // Every showing of the sender window brings the development notes.
         m_frmWhatsBasic->installEventFilter(this);
     }

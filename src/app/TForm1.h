@@ -97,7 +97,7 @@ public:
     QWidget *grpModulos = nullptr;
     QMenu *popTutoriais = nullptr;
 
-    // Imports a dropped list file into the sender window's (already emptied) table.
+    // Opens a dropped list file in the sender window, as its "Abrir" opens a chosen one.
     std::function<void(const QString &caminho)> importarLista;
     // Opens a web address in the user's browser; tests replace it.
     std::function<bool(const QUrl &)> abrirEndereco;
@@ -128,6 +128,8 @@ private:
     void montarBarraComandos();
     void montarMenuLateral(QWidget *centro);
     void abrirNotasOnline();
+    // Writes into the sender window's log what the start added to the user's settings.
+    void registrarConfiguracoesNovas();
     void animarMenuLateral();
     QMdiSubWindow *subjanelaDo(QWidget *janela);
 
@@ -140,6 +142,7 @@ private:
     bool m_encerrandoPorSinal = false;
     bool m_iniciado = false;
     QStringList m_arquivosAguardando;
+    bool m_configNovasNoLog = false;
     QPointer<QWidget> m_notas;
     QObject *m_bloqueioNavegador = nullptr;
     int m_menuAlvo = 0;

@@ -92,6 +92,7 @@ int main(int argc, char **argv)
         return SegundaCopia::executar(copiaUnica.servidorDaCopiaAberta(), arquivos);
 
     Aplicativo programa(pastas);
+    programa.configPadrao = QDir(disposicao.instalados).filePath(QStringLiteral("config.db"));
     programa.criarJanelas();
     programa.form1->abrirArquivosDados(arquivos);
 

@@ -227,13 +227,10 @@ void CLNegNavegador::teclarCtrlV()
 
 void CLNegNavegador::apagarCampo()
 {
-    m_motor.teclaSistema(Qt::Key_Control, Qt::ControlModifier, true, QString());
+    // The page's own commands: key presses made here do not reach the page's editing.
+    m_motor.selecionarTudoNoQuadro();
     m_motor.processarMensagens();
-    m_motor.teclaSistema(Qt::Key_A, Qt::ControlModifier, true, QString());
-    m_motor.teclaSistema(Qt::Key_A, Qt::ControlModifier, false, QString());
-    m_motor.teclaSistema(Qt::Key_Control, Qt::NoModifier, false, QString());
-    m_motor.teclaSistema(Qt::Key_Delete, Qt::NoModifier, true, QStringLiteral("\x7f"));
-    m_motor.teclaSistema(Qt::Key_Delete, Qt::NoModifier, false, QStringLiteral("\x7f"));
+    m_motor.recortarNoQuadro();
     m_motor.processarMensagens();
 }
 

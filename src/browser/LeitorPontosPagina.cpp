@@ -13,7 +13,8 @@ namespace LeitorPontosPagina {
 namespace {
 
 // For each [x, y]: the element hit, climbed to the nearest control (a clickable or editable
-// element, or one the page names); its tag, role, label, title, name, hint and a short text.
+// element, or one the page names); its tag, role, label, title, name, hint, a short text and,
+// for a field, what it holds.
 const char *const script = R"JS(
 (function (pontos) {
   var seletor = 'button,a[href],input,textarea,select,[contenteditable="true"],[contenteditable=""],[data-controle],[tabindex],'
@@ -29,6 +30,18 @@ const char *const script = R"JS(
     var el = document.elementFromPoint(p[0], p[1]);
     if (!el || el === document.body || el === document.documentElement) return { existe: false };
     var alvo = el.closest(seletor);
+    if (!alvo) {
+      // A hint or a help text drawn over a field hides it from the point: the visible field whose
+      // box holds the point is what the send run reads there too.
+      var campos = document.querySelectorAll('[contenteditable],textarea,input');
+      for (var i = 0; i < campos.length && !alvo; ++i) {
+        var r = campos[i].getBoundingClientRect();
+        var editavelAqui = campos[i].isContentEditable || campos[i].tagName === 'TEXTAREA'
+          || (campos[i].tagName === 'INPUT' && ['text', 'search', ''].indexOf((campos[i].getAttribute('type') || '').toLowerCase()) >= 0);
+        if (editavelAqui && r.width > 0 && r.height > 0 && p[0] >= r.left && p[0] < r.right && p[1] >= r.top && p[1] < r.bottom)
+          alvo = campos[i];
+      }
+    }
     var base = alvo || el;
     var tag = base.tagName.toLowerCase();
     var papel = base.getAttribute('role') || '';

@@ -54,6 +54,9 @@ public:
     virtual void teclaSistema(int tecla, int modificadores, bool pressionar, const QString &texto) = 0;
     virtual void moverMarcador(int x, int y) = 0;
     virtual void colarNoQuadro() = 0;
+    // The page's own "select all" and "cut" commands, in the focused field.
+    virtual void selecionarTudoNoQuadro() = 0;
+    virtual void recortarNoQuadro() = 0;
     virtual void voltarHistorico() = 0;
     // Lets pending events run (the engine's answers, repaints).
     virtual void processarMensagens() = 0;

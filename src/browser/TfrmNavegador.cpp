@@ -675,6 +675,18 @@ void TfrmNavegador::colarNoQuadro()
         m_pagina->triggerAction(QWebEnginePage::Paste);
 }
 
+void TfrmNavegador::selecionarTudoNoQuadro()
+{
+    if (m_pagina)
+        m_pagina->triggerAction(QWebEnginePage::SelectAll);
+}
+
+void TfrmNavegador::recortarNoQuadro()
+{
+    if (m_pagina)
+        m_pagina->triggerAction(QWebEnginePage::Cut);
+}
+
 void TfrmNavegador::voltarHistorico()
 {
     if (m_pagina)

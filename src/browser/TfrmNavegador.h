@@ -112,6 +112,8 @@ public:
     void teclaSistema(int tecla, int modificadores, bool pressionar, const QString &texto) override;
     void moverMarcador(int x, int y) override;
     void colarNoQuadro() override;
+    void selecionarTudoNoQuadro() override;
+    void recortarNoQuadro() override;
     void voltarHistorico() override;
     void processarMensagens() override;
 

@@ -235,11 +235,19 @@ QList<LinhaVerificacao> avaliar(const QHash<QString, QString> &valores, const QH
         const auto e = elementos.constFind(nome);
         acertos.insert(nome, e != elementos.constEnd() && acerta(x, *e));
     }
+    // A client may draw the message field's hint from the field's attributes only: the run
+    // recognises the conversation by them too.
+    const QString dicaDoCampo = elementos.value(QStringLiteral("campo de mensagem")).dica;
+    const auto presente = [&](const GrupoTextos &g, int i) {
+        const QString valor = valores.value(g.nomes.at(i));
+        return contem(textoPagina, valor, g.respeitarCase.at(i))
+            || (g.tela == Tela::Conversa && contem(dicaDoCampo, valor, g.respeitarCase.at(i)));
+    };
     QHash<Tela, bool> textoDaTela;
     for (const GrupoTextos &g : gruposObrigatorios()) {
         bool algum = false;
         for (int i = 0; i < g.nomes.size(); ++i)
-            algum = algum || contem(textoPagina, valores.value(g.nomes.at(i)), g.respeitarCase.at(i));
+            algum = algum || presente(g, i);
         textoDaTela.insert(g.tela, algum);
     }
     // A screen is shown when its wording is on the page or one of its points hits its control;
@@ -283,6 +291,12 @@ QList<LinhaVerificacao> avaliar(const QHash<QString, QString> &valores, const QH
         if (!mostrada.value(x.tela)) {
             l.veredito = Veredito::ForaDaTela;
             l.correcao = QStringLiteral("não verificável nesta tela: %1 e verifique de novo").arg(comoMostrar(x.tela));
+        } else if (acertos.value(l.nome) && x.tipo == Tipo::Campo && !e.conteudo.trimmed().isEmpty()) {
+            // The send run reads the field there: it must be empty before a paste.
+            l.veredito = Veredito::Errado;
+            l.correcao = QStringLiteral("o campo sob o ponto %1 tem um texto (%2); o envio lê o campo neste ponto e só cola "
+                                        "num campo vazio: apague o texto e verifique de novo")
+                             .arg(aspas(l.nome), aspas(e.conteudo.left(40)));
         } else if (acertos.value(l.nome)) {
             l.veredito = Veredito::Certo;
         } else {
@@ -290,6 +304,10 @@ QList<LinhaVerificacao> avaliar(const QHash<QString, QString> &valores, const QH
             const QString sobre = e.existe ? QStringLiteral("caiu sobre ") + e.descricao() + QStringLiteral(", não sobre ") + esperadoPonto(x)
                                            : QStringLiteral("caiu sobre nada");
             l.correcao = QStringLiteral("o ponto %1 %2; arraste o marcador para o controle e salve").arg(aspas(l.nome), sobre);
+            // Without the field there the run cannot see a paste or a send.
+            if (x.tipo == Tipo::Campo && x.tela != Tela::Principal)
+                l.correcao += QStringLiteral(" (o envio lê o campo neste ponto para confirmar a colagem e o envio; sem ele, "
+                                             "nada é colado)");
         }
         linhas << l;
     }
@@ -309,9 +327,9 @@ QList<LinhaVerificacao> avaliar(const QHash<QString, QString> &valores, const QH
                 continue;
             }
             l.valor = valores.value(l.nome);
-            const bool presente = contem(textoPagina, l.valor, g.respeitarCase.at(i));
-            l.naPagina = presente ? QStringLiteral("presente") : QStringLiteral("ausente");
-            if (presente || textoDaTela.value(g.tela)) {
+            const bool estaNaPagina = presente(g, i);
+            l.naPagina = estaNaPagina ? QStringLiteral("presente") : QStringLiteral("ausente");
+            if (estaNaPagina || textoDaTela.value(g.tela)) {
                 l.veredito = Veredito::Certo;
             } else if (telaSemTexto) {
                 l.veredito = Veredito::Errado;

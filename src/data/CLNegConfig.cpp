@@ -5,6 +5,7 @@
 #include "data/TdtmPrincipal.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -16,6 +17,23 @@ QString textoDoErro(const QSqlError &erro)
 {
     const QString banco = erro.databaseText();
     return banco.isEmpty() ? erro.text() : banco;
+}
+
+// Category and name as the lookup compares them: ASCII letters without regard to case.
+QString chaveDaBusca(const ArquivoConfig::LinhaConfig &linha)
+{
+    QString chave = linha.value(QStringLiteral("categoria")) + QChar(0x1f) + linha.value(QStringLiteral("nome"));
+    for (QChar &c : chave) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    }
+    return chave;
+}
+
+bool ehConfiguracao(const ArquivoConfig::LinhaConfig &linha)
+{
+    // A row without a category or a name is no setting anything asks for.
+    return !linha.value(QStringLiteral("categoria")).isEmpty() && !linha.value(QStringLiteral("nome")).isEmpty();
 }
 
 } // namespace
@@ -139,6 +157,118 @@ void CLNegConfig::reconstruir(bool force)
         db.rollback();
         throw;
     }
+}
+
+NovasConfiguracoes CLNegConfig::acrescentarNovas(const QString &caminhoPadrao)
+{
+    NovasConfiguracoes r;
+    if (caminhoPadrao.isEmpty() || !QFileInfo::exists(caminhoPadrao))
+        return r;
+    const QString naoAcrescentadas = QStringLiteral("As configurações novas desta versão não puderam ser acrescentadas: ");
+    QList<ArquivoConfig::LinhaConfig> padrao;
+    try {
+        padrao = ArquivoConfig::ler(caminhoPadrao);
+    } catch (const Falha &falha) {
+        r.falhas << naoAcrescentadas + falha.mensagem();
+        return r;
+    }
+    try {
+        r.acrescentadas = inserirFaltantes(padrao);
+    } catch (const Falha &falha) {
+        r.falhas << naoAcrescentadas + falha.mensagem();
+        return r;
+    }
+    if (r.acrescentadas.isEmpty())
+        return r;
+
+    // The start rebuilds the table from the user's snapshot: rows that are not in it are gone by
+    // the next start. The shipped snapshot itself (a portable copy) already holds them.
+    const QFileInfo snapshot(caminhoSnapshot());
+    if (snapshot.exists() && snapshot.canonicalFilePath() != QFileInfo(caminhoPadrao).canonicalFilePath()) {
+        try {
+            guardarNoSnapshot(r.acrescentadas);
+        } catch (const Falha &falha) {
+            r.guardadas = false;
+            r.falhas << QStringLiteral("As configurações novas valem só até o programa ser fechado e serão acrescentadas "
+                                       "de novo no próximo início: ")
+                            + falha.mensagem();
+        }
+    }
+    // The editor shows the new rows too.
+    if (m_aberto) {
+        try {
+            fecharDataset();
+            abrirDataset();
+        } catch (const Falha &) {
+            // The editor reads its rows again when it is opened.
+        }
+    }
+    return r;
+}
+
+QList<ArquivoConfig::LinhaConfig> CLNegConfig::inserirFaltantes(const QList<ArquivoConfig::LinhaConfig> &padrao)
+{
+    if (!m_dtm.bdAberto())
+        throw Falha(QStringLiteral("o banco de dados \"%1\" não está aberto").arg(TdtmPrincipal::nomeBanco));
+    QSqlDatabase db = m_dtm.fdConnection();
+    if (!db.transaction())
+        throw Falha(textoDoErro(db.lastError()));
+    QList<ArquivoConfig::LinhaConfig> novas;
+    try {
+        // The lookup's own comparison: a row getConfig would find is the user's, whatever its value.
+        QSqlQuery procura(db);
+        QSqlQuery insercao(db);
+        if (!procura.prepare(QStringLiteral("select 1 from tbconfig where categoria like :categoria and nome like :nome limit 1")))
+            throw Falha(textoDoErro(procura.lastError()));
+        if (!insercao.prepare(QStringLiteral("insert into tbconfig (categoria, nome, valor, tipo, descricao) "
+                                             "values (:categoria, :nome, :valor, :tipo, :descricao)")))
+            throw Falha(textoDoErro(insercao.lastError()));
+        for (const ArquivoConfig::LinhaConfig &linha : padrao) {
+            if (!ehConfiguracao(linha))
+                continue;
+            procura.bindValue(QStringLiteral(":categoria"), linha.value(QStringLiteral("categoria")));
+            procura.bindValue(QStringLiteral(":nome"), linha.value(QStringLiteral("nome")));
+            if (!procura.exec())
+                throw Falha(textoDoErro(procura.lastError()));
+            const bool existe = procura.next();
+            procura.finish();
+            if (existe)
+                continue;
+            for (const QString &campo : ArquivoConfig::campos()) {
+                const auto valor = linha.constFind(campo);
+                insercao.bindValue(QLatin1Char(':') + campo, valor == linha.cend() ? QVariant() : QVariant(*valor));
+            }
+            if (!insercao.exec())
+                throw Falha(textoDoErro(insercao.lastError()));
+            insercao.finish();
+            novas.append(linha);
+        }
+        if (!db.commit())
+            throw Falha(textoDoErro(db.lastError()));
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    return novas;
+}
+
+void CLNegConfig::guardarNoSnapshot(const QList<ArquivoConfig::LinhaConfig> &novas)
+{
+    const QString snapshot = caminhoSnapshot();
+    QList<ArquivoConfig::LinhaConfig> linhas = ArquivoConfig::ler(snapshot);
+    QSet<QString> presentes;
+    for (const ArquivoConfig::LinhaConfig &linha : linhas)
+        presentes.insert(chaveDaBusca(linha));
+    bool mudou = false;
+    for (const ArquivoConfig::LinhaConfig &linha : novas) {
+        if (presentes.contains(chaveDaBusca(linha)))
+            continue;
+        presentes.insert(chaveDaBusca(linha));
+        linhas.append(linha);
+        mudou = true;
+    }
+    if (mudou)
+        ArquivoConfig::gravar(snapshot, linhas, gAbrirDestino);
 }
 
 void CLNegConfig::saveConfig()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/ArquivoConfig.h"
+#include "data/NovasConfiguracoes.h"
 
 #include <QObject>
 #include <QString>
@@ -40,6 +41,15 @@ public:
     // dataset is closed or empty. Without a snapshot the table stays as it is. A snapshot that
     // cannot be read leaves the table as it was.
     void loadConfig(bool force);
+    // The settings a newer version ships that the user's registry lacks are added with their
+    // shipped values: a row of the shipped snapshot `caminhoPadrao` counts as lacking when the
+    // lookup (getConfig, by category and name) would not find it. The user's rows are never
+    // changed, not even when the shipped value differs. The rows go into the table and are
+    // appended to the user's snapshot (when that is another file), so that the next start,
+    // which rebuilds the table from it, finds them and adds nothing. Never fails: a shipped
+    // snapshot that cannot be read, a database or snapshot that cannot be written are in the
+    // result's falhas, and the program goes on.
+    NovasConfiguracoes acrescentarNovas(const QString &caminhoPadrao);
     // Posts a pending edit and writes every row (not only the filtered ones) to the snapshot.
     void saveConfig();
     // "todas as categorias" first, then each category of the table in order.
@@ -66,6 +76,10 @@ signals:
 
 private:
     void reconstruir(bool force);
+    // Adds to the table the shipped rows it lacks; the rows added. Fails (Falha) with the table as it was.
+    QList<ArquivoConfig::LinhaConfig> inserirFaltantes(const QList<ArquivoConfig::LinhaConfig> &padrao);
+    // Appends to the user's snapshot the rows it lacks. Fails (Falha) with the snapshot as it was.
+    void guardarNoSnapshot(const QList<ArquivoConfig::LinhaConfig> &novas);
     void buscarTudo();
 
     TdtmPrincipal &m_dtm;

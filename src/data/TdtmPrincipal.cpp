@@ -213,14 +213,6 @@ std::optional<QString> TdtmPrincipal::lerConfig(const QString &categoria, const 
     return valor;
 }
 
-std::optional<QString> TdtmPrincipal::configSeExistir(const QString &categoria, const QString &nome)
-{
-    if (!bdAberto())
-        return std::nullopt;
-    QString erro;
-    return lerConfig(categoria, nome, erro);
-}
-
 QString TdtmPrincipal::getConfig(const QString &categoria, const QString &nome)
 {
     if (!bdAberto())

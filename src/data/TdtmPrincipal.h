@@ -52,7 +52,6 @@ public:
 
     // The value of a setting; a missing one shows an error box and aborts silently.
     QString getConfig(const QString &categoria, const QString &nome) override;
-    std::optional<QString> configSeExistir(const QString &categoria, const QString &nome) override;
 
     // The update check and the minimum-build cut-off against the maker's server.
     void setAtualizacoes(CLAtualizacoes *atualizacoes) { m_atualizacoes = atualizacoes; }

@@ -216,15 +216,6 @@ CLNegGrid::ResultadoAbrir CLNegGrid::abrirCSV(TabelaContatos &gGrid, const QStri
     return importarLista(gGrid, *conteudo, delimitador);
 }
 
-CLNegGrid::ResultadoAbrir CLNegGrid::abrirSolto(TabelaContatos &gGrid, const QString &arquivo)
-{
-    const std::optional<ConteudoLista> conteudo = carregarLista(arquivo);
-    if (!conteudo)
-        return ResultadoAbrir::Falhou;
-    zerarGrid(gGrid);
-    return importarLista(gGrid, *conteudo, QString());
-}
-
 CLNegGrid::ResultadoAbrir CLNegGrid::abrirListas(TabelaContatos &gGrid, const QStringList &arquivos)
 {
     // Every file is read before the list on screen is touched: a file that cannot be opened

@@ -46,10 +46,8 @@ public:
     // The "Abrir" command after the files were chosen: every file is read first, and only when
     // all could be the table is reset, filled, tidied and the header question asked; Falhou (the
     // table untouched) when one could not be read, Cancelado when the user cancelled a file.
+    // A list dropped on the main window comes here too, as the one file chosen.
     ResultadoAbrir abrirListas(TabelaContatos &gGrid, const QStringList &arquivos);
-    // A dropped list file: read first, then the table is reset and filled, with no header
-    // question; Falhou (the table untouched) when the file cannot be read.
-    ResultadoAbrir abrirSolto(TabelaContatos &gGrid, const QString &arquivo);
 
     // Writes the table (blank rows left out) as UTF-8 with a byte-order mark, each non-empty cell
     // between quotes. The previous file stays whole on any failure. True when written.

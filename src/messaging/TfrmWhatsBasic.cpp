@@ -518,10 +518,11 @@ void TfrmWhatsBasic::lembrarArquivoAberto(CLNegGrid::ResultadoAbrir r, const QSt
 
 void TfrmWhatsBasic::abrirArquivoSolto(const QString &arquivo)
 {
+    // A dropped list is the one file "Abrir" would have been given: the same reading and tidying,
+    // and the same question whether its first line holds the column names.
     if (!listaLivreParaAlterar() || !salvarAlteracoesSeNecessario())
         return;
-    PaginaOcupada ocupada(tsLista);
-    lembrarArquivoAberto(gNegGrid.abrirSolto(*gridDados, arquivo), {arquivo});
+    abrirListas({arquivo});
 }
 
 void TfrmWhatsBasic::btnSalvarGridClick()

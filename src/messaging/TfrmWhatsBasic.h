@@ -55,10 +55,10 @@ public:
     void btnNovaListaClick();
     // "Abrir": choose list files and read them, asking whether the first line names the columns.
     void btnAbrirGridClick();
-    // A list file dropped on the main window while the list page is shown: read it, then reset
-    // the list and fill it, without the header question (the table's pop-up menu promotes the
-    // first row). Like "Abrir", it asks first when the list was edited, and a file that cannot
-    // be read leaves the list, its file name and its edits as they were.
+    // A list file dropped on the main window while the list page is shown: opened as "Abrir"
+    // opens the one file chosen (it asks first when the list was edited, tidies the rows and asks
+    // whether the first line names the columns); a file that cannot be read leaves the list, its
+    // file name and its edits as they were.
     void abrirArquivoSolto(const QString &arquivo);
     // "Salvar": the list back into the file it came from (";" between cells); a list without a
     // text file of its own is saved as with "Salvar como".

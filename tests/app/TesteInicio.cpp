@@ -13,6 +13,7 @@
 #include "messaging/PaginaOcupada.h"
 #include "messaging/TfrmWhatsBasic.h"
 #include "data/TfrmConfig.h"
+#include "data/ArquivoConfig.h"
 #include "data/CLNegConfig.h"
 #include "browser/MarcadorPonto.h"
 #include <QLineEdit>
@@ -396,7 +397,10 @@ TEST(ProgramaReal, segundaCopiaAvisaEntregaOArquivoESai)
     EXPECT_TRUE(segunda.saida().contains(
         QStringLiteral("O Pombalestro já está aberto. A lista \"clientes.csv\" vai ser aberta na janela dele.")))
         << segunda.saida().toStdString();
-    EXPECT_TRUE(primeira.esperarSaida(QStringLiteral("Lista aberta: ") + lista)) << primeira.saida().toStdString();
+    // It opens it as a drop on its list page does: with the question whether the first line
+    // names the columns, which nobody answers here.
+    EXPECT_TRUE(primeira.esperarSaida(QStringLiteral("O Pombalestro foi aberto de novo com: ") + lista))
+        << primeira.saida().toStdString();
     EXPECT_EQ(QFileInfo(marcaRuntime).lastModified(), escritaAntes) << "the later start wrote the program's files";
     ASSERT_EQ(primeira.processo().state(), QProcess::Running);
     primeira.encerrar();
@@ -436,6 +440,51 @@ TEST(ProgramaReal, umaCopiaMortaNaoImpedeAProximaPartida)
     EXPECT_FALSE(proxima.saida().contains(QStringLiteral("já está aberto"))) << proxima.saida().toStdString();
     ASSERT_EQ(proxima.processo().state(), QProcess::Running) << proxima.saida().toStdString();
     proxima.encerrar();
+}
+
+// The package upgraded over the previous one: the user's data folder holds the settings of that
+// version (without a page text added since, with a click point of the user's own); the first
+// start of the new program gives the user the new setting and keeps the user's point.
+TEST(ProgramaReal, instaladoSobreOAnteriorGanhaAsConfiguracoesNovas)
+{
+    QTemporaryDir raiz;
+    const QString bin = raiz.filePath(QStringLiteral("usr/bin"));
+    const QString casa = raiz.filePath(QStringLiteral("casa"));
+    QDir().mkpath(bin);
+    QDir().mkpath(casa);
+    const QString executavel = QDir(bin).filePath(QStringLiteral("pombalestro"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(POMBALESTRO_EXECUTAVEL), executavel));
+    QDir().mkpath(Disposicao::pastaInstalados(bin));
+    instalarConfiguracao(Disposicao::pastaInstalados(bin), {});
+    const Pastas esperadas{QDir(casa).filePath(QStringLiteral(".local/share/Pombalestro")),
+                           QDir(casa).filePath(QStringLiteral("Documents/Pombalestro"))};
+    QList<ArquivoConfig::LinhaConfig> antigas;
+    for (ArquivoConfig::LinhaConfig linha : ArquivoConfig::ler(QDir(Disposicao::pastaInstalados(bin)).filePath(QStringLiteral("config.db")))) {
+        const QString nome = linha.value(QStringLiteral("nome"));
+        if (nome == QLatin1String("texto legenda imagem"))
+            continue;
+        if (nome == QLatin1String("campo de pesquisa"))
+            linha.insert(QStringLiteral("valor"), QStringLiteral("151,96"));
+        antigas.append(linha);
+    }
+    QDir().mkpath(esperadas.executavel);
+    ArquivoConfig::gravar(esperadas.snapshotConfig(), antigas);
+
+    ProgramaIniciado programa(executavel, casa, esperadas, casa);
+    ASSERT_TRUE(programa.pronto()) << programa.saida().toStdString();
+    auto valorNoSnapshot = [&esperadas](const QString &nome) {
+        for (const ArquivoConfig::LinhaConfig &l : ArquivoConfig::ler(esperadas.snapshotConfig())) {
+            if (l.value(QStringLiteral("nome")) == nome)
+                return l.value(QStringLiteral("valor"));
+        }
+        return QString();
+    };
+    for (int i = 0; i < 200 && valorNoSnapshot(QStringLiteral("texto legenda imagem")).isEmpty(); ++i)
+        QTest::qWait(50);
+    EXPECT_EQ(valorNoSnapshot(QStringLiteral("texto legenda imagem")), QStringLiteral("Adicione uma legenda"));
+    EXPECT_EQ(valorNoSnapshot(QStringLiteral("campo de pesquisa")), QStringLiteral("151,96"));
+    EXPECT_EQ(modoDe(esperadas.snapshotConfig()), 0600u);
+    programa.encerrar();
 }
 
 namespace {
@@ -615,7 +664,8 @@ TEST_F(JanelaPrincipalTeste, centenasDeArquivosSoltosLeemSoOUltimo)
     EXPECT_EQ(importados, QStringList{soltos.first()});
 }
 
-// A real drop with the program's own import: the drop is answered first, the list then loads.
+// A real drop with the program's own import: the drop is answered first, the list then loads
+// with the question of "Abrir".
 TEST(JanelaPrincipal, listaSoltaCarregaDepoisDeResponderAoSoltar)
 {
     PastasTemporarias p;
@@ -633,6 +683,7 @@ TEST(JanelaPrincipal, listaSoltaCarregaDepoisDeResponderAoSoltar)
 
     const QString lista = p.noAtual(QStringLiteral("clientes.csv"));
     escreverArquivo(lista, "nome;whatsapp\nAna;5511987654321\n");
+    mensagens.caixas.clear();
     QMimeData dados;
     dados.setUrls({QUrl::fromLocalFile(lista)});
     QDropEvent soltar(QPointF(20, 20), Qt::CopyAction, &dados, Qt::LeftButton, Qt::NoModifier);
@@ -644,8 +695,12 @@ TEST(JanelaPrincipal, listaSoltaCarregaDepoisDeResponderAoSoltar)
     EXPECT_TRUE(soltar.isAccepted());
     EXPECT_FALSE(f.frmWhatsBasic()->tabela().coluna(1).contains(QStringLiteral("5511987654321")));
 
+    // Then it is opened as "Abrir" opens a list: the first line may name the columns.
+    mensagens.respostas.enqueue(ResultadoModal::Sim);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(f.frmWhatsBasic()->tabela().coluna(1).contains(QStringLiteral("5511987654321")));
+    EXPECT_EQ(mensagens.textos(), QStringList{QStringLiteral("A primeira linha tem o nome das colunas?")});
+    EXPECT_EQ(f.frmWhatsBasic()->tabela().linha(0), (QStringList{"nome", "whatsapp"}));
+    EXPECT_EQ(f.frmWhatsBasic()->tabela().linha(1), (QStringList{"Ana", "5511987654321"}));
     EXPECT_TRUE(f.frmWhatsBasic()->listaLivre());
     f.close();
 }

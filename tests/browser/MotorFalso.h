@@ -51,6 +51,8 @@ public:
     QList<QPoint> marcador;
     QList<int> alturas; // 0 means "fills its panel again"
     int colagens = 0;
+    int selecoes = 0;
+    int recortes = 0;
     int voltas = 0;
     int pumps = 0;
     int descobertasFeitas = 0;
@@ -93,6 +95,8 @@ public:
     }
     void moverMarcador(int x, int y) override { marcador << QPoint(x, y); }
     void colarNoQuadro() override { ++colagens; }
+    void selecionarTudoNoQuadro() override { ++selecoes; }
+    void recortarNoQuadro() override { ++recortes; }
     void voltarHistorico() override { ++voltas; }
     void processarMensagens() override
     {

@@ -314,6 +314,25 @@ TEST_F(NavegadorReal, verificarConfiguracaoNoClienteDeTreino)
     }
     js(QStringLiteral("fecharPrevia();"));
 
+    // The client draws the field's hint from its attributes: the conversation is still recognised,
+    // and the field is read where its point falls. The field moved: its point is ✗, with the fix.
+    // The field holds a draft: ✗, since the run pastes only into an empty field.
+    js(QStringLiteral("sessionStorage.setItem('treino.config', JSON.stringify({campo: 'atributo'}));"));
+    ASSERT_NO_FATAL_FAILURE(abrirConversa(conversaMaria + QStringLiteral("&atributo=1")));
+    const QHash<QString, LinhaVerificacao> atributo = verificar();
+    for (const LinhaVerificacao &l : atributo)
+        EXPECT_NE(l.veredito, Veredito::Errado) << "attribute: " << l.nome.toStdString() << " — " << l.correcao.toStdString();
+    EXPECT_EQ(atributo.value(QStringLiteral("campo de mensagem")).veredito, Veredito::Certo);
+    EXPECT_EQ(atributo.value(QStringLiteral("texto campo mensagem")).veredito, Veredito::Certo);
+    js(QStringLiteral("document.getElementById('campo-mensagem').textContent = 'Rascunho de ontem';"));
+    EXPECT_EQ(verificar().value(QStringLiteral("campo de mensagem")).veredito, Veredito::Errado);
+    js(QStringLiteral("sessionStorage.setItem('treino.config', JSON.stringify({estilos: {'campo-mensagem': 'top: -200px'}}));"));
+    ASSERT_NO_FATAL_FAILURE(abrirConversa(conversaMaria + QStringLiteral("&campo=1")));
+    const LinhaVerificacao campoMovido = verificar().value(QStringLiteral("campo de mensagem"));
+    js(QStringLiteral("sessionStorage.removeItem('treino.config');"));
+    EXPECT_EQ(campoMovido.veredito, Veredito::Errado);
+    EXPECT_TRUE(campoMovido.correcao.contains(QStringLiteral("o envio lê o campo neste ponto"))) << campoMovido.correcao.toStdString();
+
     // The client moved its send button: that point is ✗, the rest of the conversation ✓.
     js(QStringLiteral("sessionStorage.setItem('treino.config', JSON.stringify({estilos: {enviar: 'left: 500px'}}));"));
     ASSERT_NO_FATAL_FAILURE(abrirConversa(conversaMaria + QStringLiteral("&movido=1")));

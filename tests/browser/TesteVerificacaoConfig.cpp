@@ -156,6 +156,13 @@ TEST(VerificacaoConfig, vereditosPorCaso)
         {"message field wording changed", [](Pagina &p) {
              p.texto.replace(QStringLiteral("Digite uma mensagem"), QStringLiteral("Escreva aqui sua mensagem")); },
          {{"texto campo mensagem", V::Errado}, {"texto campo mensagem 2", V::Errado}, {"campo de mensagem", V::Certo}}},
+        {"hint only in the message field's attributes", [](Pagina &p) {
+             p.texto.replace(QStringLiteral("Digite uma mensagem"), QString());
+             p.elementos[QStringLiteral("campo de mensagem")].dica = QStringLiteral("Digite uma mensagem"); },
+         {{"texto campo mensagem", V::Certo}, {"campo de mensagem", V::Certo}}},
+        {"message field holding a draft", [](Pagina &p) {
+             p.elementos[QStringLiteral("campo de mensagem")].conteudo = QStringLiteral("Rascunho de ontem"); },
+         {{"campo de mensagem", V::Errado}}},
         {"start screen, no conversation", [](Pagina &p) {
              p.texto.replace(QStringLiteral("Digite uma mensagem"), QStringLiteral("Cliente de treino"));
              for (const char *n : {"campo de mensagem", "botão enviar mensagem", "botão anexar"})

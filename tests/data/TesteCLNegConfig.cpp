@@ -77,18 +77,6 @@ TEST_F(CLNegConfigTeste, cadaInicioReconstroiATabelaDoSnapshot)
     EXPECT_EQ(dtm->getConfig("whatsapp", "campo de pesquisa"), QStringLiteral("150,95"));
 }
 
-// A setting added by a later version, asked of a database kept from an earlier one: no value and
-// no box; a setting that is there answers as getConfig does.
-TEST_F(CLNegConfigTeste, configuracaoQueSoUmaVersaoNovaTemPodeFaltarSemCaixa)
-{
-    gravarSnapshot(snapshotBase);
-    neg->loadConfig(false);
-    const qsizetype caixasAntes = m.textos().size();
-    EXPECT_EQ(dtm->configSeExistir("whatsapp", "campo de pesquisa"), std::optional<QString>(QStringLiteral("150,95")));
-    EXPECT_EQ(dtm->configSeExistir("whatsapp", "texto legenda imagem"), std::nullopt);
-    EXPECT_EQ(m.textos().size(), caixasAntes);
-}
-
 TEST_F(CLNegConfigTeste, semSnapshotATabelaFicaComoEsta)
 {
     inserirLinha(*dtm, "whatsapp", "campo de pesquisa", "1,1");

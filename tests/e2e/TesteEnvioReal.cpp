@@ -533,6 +533,85 @@ TEST(EnvioReal, imagemSemPreviaOuComPreviaQueFicaNaoFicaProcessada)
     m.janela.reset();
 }
 
+// The ways web clients draw the message field, played by the practice client: a hint that leaves
+// when text enters, a help text that stays, a hint only in the field's attributes, fields that strip
+// line breaks, a send that leaves the text in the field. On each, with the shipped settings, a
+// campaign of a two-line text, a captioned picture, a document and a video reaches the contact
+// exactly once, every paste lands on an empty field and nothing is left behind as a draft; a file
+// that opens no preview fails its contact before its send is clicked.
+TEST(EnvioReal, cadaBlocoConfirmadoEmCadaJeitoDeDesenharOCampo)
+{
+    MotorDeTreino m;
+    QTemporaryDir arquivos;
+    const QString foto = arquivos.filePath(QStringLiteral("foto.png"));
+    QImage imagem(24, 16, QImage::Format_RGB32);
+    imagem.fill(Qt::darkGreen);
+    ASSERT_TRUE(imagem.save(foto));
+    const QString tabela = arquivos.filePath(QStringLiteral("tabela.pdf"));
+    const QString clipe = arquivos.filePath(QStringLiteral("clipe.mp4"));
+    for (const QString &caminho : {tabela, clipe}) {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("conteúdo de teste");
+    }
+    const QString documento = QStringLiteral("#mensagem\nOlá {nome}!\nTemos novidades para você.\n\n#imagem/mensagem\n%1\n"
+                                             "Foto para {nome}\n\n#arquivo\n%2\n\n#vídeo\n%3")
+                                  .arg(foto, tabela, clipe);
+    const struct
+    {
+        const char *configuracao;
+        bool semQuebras;
+    } casos[] = {
+        {"{}", false},
+        {"{campo: 'ajuda'}", false},
+        {"{campo: 'atributo'}", false},
+        {"{semQuebras: true}", true},
+        {"{envioMantemTexto: true}", false},
+        {"{campo: 'atributo', semQuebras: true, envioMantemTexto: true}", true},
+    };
+    const QString recebidos = QStringLiteral("treino.registro.filter(e => ['texto', 'imagem', 'arquivo', 'video'].includes(e.tipo))"
+                                             ".map(e => e.para + ':' + e.tipo + ':' + (e.tipo === 'texto' ? e.texto : e.tipo === "
+                                             "'imagem' ? e.legenda : e.nome)).join('|')");
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.configuracao);
+        ASSERT_NO_FATAL_FAILURE(abrirTreinoCom(*m.janela, QString::fromUtf8(c.configuracao)));
+        EnvioPorNumero e(m, {{QStringLiteral("whatsapp"), QStringLiteral("nome")}, {QStringLiteral("5511911111111"), QStringLiteral("Ana")}},
+                         documento);
+        esperarTarefa(e.envio->iniciarEnvioMensagens(), 120000);
+        const std::string historico = e.historico();
+        EXPECT_EQ(e.status(1), QStringLiteral("Processado")) << historico;
+        const QString texto = c.semQuebras ? QStringLiteral("Olá Ana!Temos novidades para você.")
+                                           : QStringLiteral("Olá Ana!\r\nTemos novidades para você."); // the message's own CR LF
+        EXPECT_EQ(js(*m.janela, recebidos).toString(),
+                  QStringLiteral("5511911111111:texto:") + texto
+                      + QStringLiteral("|5511911111111:imagem:Foto para Ana|5511911111111:arquivo:tabela.pdf|5511911111111:video:clipe.mp4"))
+            << historico;
+        // One paste of the text and one of the caption, each into an empty field.
+        EXPECT_EQ(js(*m.janela, QStringLiteral("treino.registro.filter(e => e.tipo === 'colagem' && e.conteudo === 'text/plain')"
+                                               ".map(e => e.campo).join('|')"))
+                      .toString(),
+                  QStringLiteral("mensagem|legenda"))
+            << historico;
+        // Leaving the conversation leaves nothing behind in its field.
+        ASSERT_NO_FATAL_FAILURE(abrirPagina(*m.janela, ClienteTreino::endereco + QStringLiteral("/?depois=1")));
+        EXPECT_EQ(js(*m.janela, QStringLiteral("treino.registro.filter(e => e.tipo === 'rascunho').length")).toInt(), 0) << historico;
+    }
+
+    ASSERT_NO_FATAL_FAILURE(abrirTreinoCom(*m.janela, QStringLiteral("{ignorarArquivo: ['5511922222222']}")));
+    EnvioPorNumero e(m, {{QStringLiteral("whatsapp"), QStringLiteral("nome")}, {QStringLiteral("5511922222222"), QStringLiteral("Bia")}},
+                     documento);
+    esperarTarefa(e.envio->iniciarEnvioMensagens(), 120000);
+    EXPECT_EQ(e.status(1), QStringLiteral("Falha - o arquivo não entrou na conversa")) << e.historico();
+    EXPECT_EQ(js(*m.janela, recebidos).toString(),
+              QStringLiteral("5511922222222:texto:Olá Bia!\r\nTemos novidades para você.|5511922222222:imagem:Foto para Bia"));
+    EXPECT_EQ(js(*m.janela, QStringLiteral("treino.registro.filter(e => e.tipo === 'clique' && e.controle === 'botão enviar imagem' "
+                                           "&& e.conversa === '5511922222222').length"))
+                  .toInt(),
+              1)
+        << "only the picture's send: the document's was never clicked";
+    m.janela.reset();
+}
+
 namespace {
 // The list and the run of the crash test, in the process that runs it (the one killed, and the one
 // that comes after it).

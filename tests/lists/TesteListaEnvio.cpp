@@ -165,7 +165,7 @@ TEST_F(ListaEnvio, botaoDeExcluirMostraADicaEApaga)
     EXPECT_TRUE(janela.tabela().editado());
 }
 
-TEST_F(ListaEnvio, variosArquivosEsquecemOArquivoDaListaESoltarNaoPergunta)
+TEST_F(ListaEnvio, variosArquivosEsquecemOArquivoDaListaESoltarPerguntaComoAbrir)
 {
     janela.gGridFile = QStringLiteral("/antiga.txt");
     const QString a = pastas.noAtual(QStringLiteral("a.txt"));
@@ -179,11 +179,67 @@ TEST_F(ListaEnvio, variosArquivosEsquecemOArquivoDaListaESoltarNaoPergunta)
     EXPECT_EQ(janela.tabela().coluna(0), (QStringList{"whatsapp", "5511", "5521", ""}));
 
     mensagens.caixas.clear();
+    mensagens.respostas.enqueue(ResultadoModal::Nao);
     janela.abrirArquivoSolto(b);
-    EXPECT_TRUE(mensagens.caixas.isEmpty());
+    ASSERT_EQ(mensagens.caixas.size(), 1);
+    EXPECT_EQ(mensagens.ultimo(), QStringLiteral("A primeira linha tem o nome das colunas?"));
     EXPECT_EQ(janela.tabela().coluna(0), (QStringList{"whatsapp", "5521", ""}));
     EXPECT_EQ(janela.gGridFile, b);
     EXPECT_TRUE(janela.tsLista->isEnabled());
+}
+
+namespace {
+QList<QStringList> todasAsLinhas(const TabelaContatos &t)
+{
+    QList<QStringList> linhas;
+    for (int r = 0; r < t.RowCount(); ++r)
+        linhas << t.linha(r);
+    return linhas;
+}
+} // namespace
+
+// A dropped list is opened as "Abrir" opens the one file chosen: the same table for the same
+// answer to the same question, whatever the file (a header or none, one column or several, any
+// separator).
+TEST_F(ListaEnvio, listaSoltaFicaComoAMesmaListaAberta)
+{
+    const struct
+    {
+        const char *nome;
+        QByteArray conteudo;
+        int resposta;
+        QList<QStringList> esperadas;
+    } casos[] = {
+        {"cabecalho", "nome;whatsapp\nAna;5511987654321\n", ResultadoModal::Sim,
+         {{"nome", "whatsapp"}, {"Ana", "5511987654321"}}},
+        {"semCabecalho", "Ana;5511987654321\nBia;5521987654321\n", ResultadoModal::Nao,
+         {{"whatsapp", "Coluna 2"}, {"Ana", "5511987654321"}, {"Bia", "5521987654321"}}},
+        {"umaColunaComCabecalho", "telefone\n5511987654321\n", ResultadoModal::Sim,
+         {{"telefone"}, {"5511987654321"}}},
+        {"tabulacao", "nome\twhatsapp\tcidade\r\nAna\t5511987654321\tSantos\r\n", ResultadoModal::Sim,
+         {{"nome", "whatsapp", "cidade"}, {"Ana", "5511987654321", "Santos"}}},
+    };
+    for (const auto &c : casos) {
+        const QString arquivo = pastas.noAtual(QStringLiteral("dados/listas/%1.csv").arg(QString::fromLatin1(c.nome)));
+        escreverArquivo(arquivo, c.conteudo);
+
+        mensagens.caixas.clear();
+        mensagens.respostas.enqueue(c.resposta);
+        janela.abrirArquivoSolto(arquivo);
+        EXPECT_EQ(mensagens.textos(), QStringList{QStringLiteral("A primeira linha tem o nome das colunas?")}) << c.nome;
+        QList<QStringList> solta;
+        for (qsizetype r = 0; r < c.esperadas.size(); ++r)
+            solta << janela.tabela().linha(static_cast<int>(r));
+        EXPECT_EQ(solta, c.esperadas) << c.nome;
+        const QList<QStringList> linhasSolta = todasAsLinhas(janela.tabela());
+        EXPECT_EQ(janela.gGridFile, arquivo) << c.nome;
+        EXPECT_FALSE(janela.tabela().editado()) << c.nome;
+
+        seletores.arquivosEscolhidos.enqueue(arquivo);
+        mensagens.respostas.enqueue(c.resposta);
+        janela.btnAbrirGridClick();
+        EXPECT_EQ(todasAsLinhas(janela.tabela()), linhasSolta) << c.nome;
+    }
 }
 
 // A drop on an edited list asks as "Abrir" does; a dropped file that cannot be read changes nothing.

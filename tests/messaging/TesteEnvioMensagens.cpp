@@ -1809,3 +1809,33 @@ TEST_F(EnvioTeste, arquivoSemPreviaOuComPreviaQueFicaNuncaFicaProcessado)
     nav.arquivoIgnorado.clear();
     envio.diario = nullptr;
 }
+
+// A send left unconfirmed with its text still in the field (it could not be emptied): the next
+// opening meets the page's before-unload prompt, and the notice says which conversation was left
+// with what and what to check, instead of advice about the pause settings; the draft is left
+// behind at once and the next contact is served.
+TEST_F(EnvioTeste, depoisDeUmEnvioNaoConfirmadoOAvisoDizOQueConferir)
+{
+    documento = QStringLiteral("#mensagem\nOi {nome}");
+    lista({{QStringLiteral("whatsapp"), QStringLiteral("nome")},
+           {QStringLiteral("5511911111111"), QStringLiteral("Ana")},
+           {QStringLiteral("5511922222222"), QStringLiteral("Bia")}});
+    nav.envioIgnorado = {QStringLiteral("5511911111111")};
+    nav.campoNaoApaga = true;
+    rodar();
+    nav.campoNaoApaga = false;
+    nav.envioIgnorado.clear();
+    EXPECT_EQ(status(1), QStringLiteral("Verificar - a mensagem pode não ter saído"));
+    EXPECT_EQ(status(2), QStringLiteral("Processado"));
+    EXPECT_EQ(nav.recebidos.value(QStringLiteral("5511922222222")), QStringList{QStringLiteral("texto:Oi Bia")});
+    EXPECT_EQ(nav.contar(QStringLiteral("alerta")), 1);
+    const QStringList textos = mensagens.textos();
+    EXPECT_TRUE(textos.contains(QStringLiteral("A conversa de 5511911111111 (status \"Verificar - a mensagem pode não ter saído\") "
+                                               "ficou com um texto ou anexo cujo envio não foi confirmado. Ele foi descartado para "
+                                               "abrir o próximo contato; confira essa conversa no celular antes de limpar o status.")))
+        << textos.join(QLatin1Char('\n')).toStdString();
+    for (const QString &t : textos) {
+        EXPECT_FALSE(t.startsWith(QStringLiteral("Não foi possível concluir o envio da mensagem anterior.")));
+        EXPECT_FALSE(t.startsWith(QStringLiteral("Aguardando o processamento do contato anterior")));
+    }
+}

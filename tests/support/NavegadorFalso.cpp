@@ -2,7 +2,7 @@
 
 #include "browser/PontoClique.h"
 #include "core/AreaTransferencia.h"
-#include "core/Registro.h"
+#include "support/RegistroFalso.h"
 #include "core/Relogio.h"
 #include "core/Texto.h"
 
@@ -19,7 +19,7 @@ const QStringList nomesPontos{
 };
 } // namespace
 
-NavegadorFalso::NavegadorFalso(Relogio &relogio, Registro &registro, AreaTransferencia &areaTransferencia)
+NavegadorFalso::NavegadorFalso(Relogio &relogio, RegistroFalso &registro, AreaTransferencia &areaTransferencia)
     : m_relogio(relogio), m_registro(registro), m_area(areaTransferencia)
 {
 }
@@ -33,7 +33,7 @@ NavegadorFalso::~NavegadorFalso()
 QString NavegadorFalso::cfg(const QString &nome) const
 {
     // A wording the configuration lacks is shown nowhere on the page.
-    return m_registro.configSeExistir(QStringLiteral("whatsapp"), nome).value_or(QString());
+    return m_registro.valores.value(QStringLiteral("whatsapp/") + nome);
 }
 
 QString NavegadorFalso::dicaMensagem() const

@@ -9,7 +9,7 @@
 #include <QStringList>
 
 class AreaTransferencia;
-class Registro;
+class RegistroFalso;
 class Relogio;
 
 // A web client without a browser: it shows the states the send run recognises, in the wordings
@@ -29,7 +29,7 @@ public:
         Nada,       // the list stays, nothing the run knows appears
     };
 
-    NavegadorFalso(Relogio &relogio, Registro &registro, AreaTransferencia &areaTransferencia);
+    NavegadorFalso(Relogio &relogio, RegistroFalso &registro, AreaTransferencia &areaTransferencia);
     ~NavegadorFalso() override;
 
     // Numbers not listed are valid.
@@ -138,7 +138,7 @@ private:
     void anotar(const QString &tipo, const QString &valor);
 
     Relogio &m_relogio;
-    Registro &m_registro;
+    RegistroFalso &m_registro;
     AreaTransferencia &m_area;
     QObject m_render;
     QObject *m_handle = nullptr;

@@ -18,12 +18,6 @@ public:
             abortarSilenciosamente();
         return *it;
     }
-    std::optional<QString> configSeExistir(const QString &categoria, const QString &nome) override
-    {
-        pedidos << categoria + QLatin1Char('/') + nome;
-        const auto it = valores.constFind(categoria + QLatin1Char('/') + nome);
-        return it == valores.constEnd() ? std::nullopt : std::optional<QString>(*it);
-    }
     void definir(const QString &categoria, const QString &nome, const QString &valor)
     {
         valores.insert(categoria + QLatin1Char('/') + nome, valor);
