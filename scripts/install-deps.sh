@@ -16,6 +16,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # reads back the exported workbooks in the tests
   python3-openpyxl
+  # the Brazilian locale our users run, under which the tests write files too
+  locales
   # a display for the windows under test and fonts to draw them
   xvfb xauth fonts-dejavu-core
   # the packaging check (menu entry, software-centre description) and the .deb (scripts/pacote.sh)
@@ -34,4 +36,15 @@ if [ "${#missing[@]}" -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   "${sudo_cmd[@]}" apt-get update
   "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# pt_BR.UTF-8 generated once: the C library writes "0,7" under it, and the tests prove that no file
+# the program writes depends on that.
+if ! locale -a 2>/dev/null | grep -qix 'pt_BR\.utf-\?8'; then
+  if grep -qE '^# *pt_BR\.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+    "${sudo_cmd[@]}" sed -i -E 's/^# *(pt_BR\.UTF-8 UTF-8)/\1/' /etc/locale.gen
+  elif ! grep -qE '^pt_BR\.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+    echo 'pt_BR.UTF-8 UTF-8' | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
+  fi
+  "${sudo_cmd[@]}" locale-gen
 fi

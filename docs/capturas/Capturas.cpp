@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLoggingCategory>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -156,6 +157,9 @@ QCoro::Task<> roteiro(Aplicativo &app, Fotografo &foto, QString lista)
     envio->btnEnviar->click();
     co_await esperar(800);
     foto.capturar(QStringLiteral("05-configuracoes-envio.png"), app.frmConfigEnvio);
+    // A rehearsal on the practice client needs no account-safety pauses: the run ends in a minute.
+    app.frmConfigEnvio->edtPausa->setText(QStringLiteral("1"));
+    app.frmConfigEnvio->edtPausaAte->setText(QStringLiteral("2"));
     app.frmConfigEnvio->img2->click();
 
     // Half-way through, and at the end with its message box.

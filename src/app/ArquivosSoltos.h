@@ -17,8 +17,8 @@ struct PlanoSoltura
 namespace ArquivosSoltos {
 
 inline const QString mensagemPlanilha = QStringLiteral(
-    "Opa, opa opa... Por favor primeiro abra a planilha do Excel e copie os dados. Depois basta você colar aqui usando "
-    "CTRL + V ou então pelo menu \"Editar /  Colar\"");
+    "Opa, opa opa... Por favor primeiro abra a planilha no seu programa de planilhas (o LibreOffice Calc, por exemplo) "
+    "e copie os dados. Depois basta você colar aqui usando CTRL + V ou então pelo menu \"Editar /  Colar\"");
 
 // True for a regular file (or a link to one). A folder, a pipe, a socket or a device is no list:
 // reading a pipe would wait for a writer that never comes.

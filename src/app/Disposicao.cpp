@@ -52,12 +52,11 @@ Escolha escolher(const Ambiente &ambiente)
                               .filePath(QStringLiteral("Pombalestro"));
     QString atual = ambiente.atual;
     const QString atualCanonica = canonica(atual);
+    const QString documentos = ambiente.documentos.isEmpty() ? ambiente.pessoal : ambiente.documentos;
     if (atualCanonica == canonica(ambiente.pessoal) || atualCanonica == QLatin1String("/")
-        || !QFileInfo(atual).isWritable()) {
-        const QString documentos = ambiente.documentos.isEmpty() ? ambiente.pessoal : ambiente.documentos;
+        || !QFileInfo(atual).isWritable())
         atual = QDir(documentos).filePath(QStringLiteral("Pombalestro"));
-    }
-    return {Tipo::Instalada, Pastas{dados, atual}, temInstalados ? instalados : ambiente.executavel};
+    return {Tipo::Instalada, Pastas{dados, atual, documentos}, temInstalados ? instalados : ambiente.executavel};
 }
 
 void preparar(const Escolha &escolha)
@@ -77,7 +76,7 @@ void preparar(const Escolha &escolha)
         if (!QFileInfo::exists(p.atual))
             ArquivosPrivados::criarPasta(p.atual);
     }
-    for (const QString &caminho : {p.banco(), p.snapshotConfig(), p.arquivoDicas(), p.perfilNavegador(), p.exclusoes(),
+    for (const QString &caminho : {p.banco(), p.snapshotConfig(), p.arquivoDicas(), p.preferencias(), p.perfilNavegador(), p.exclusoes(),
                                    p.exportacoes(), p.noAtual(QStringLiteral("dados"))})
         ArquivosPrivados::tornarPrivado(caminho);
 }

@@ -334,4 +334,14 @@ bool gravarUtf8ComBom(const QString &caminho, const QString &texto)
     return gravarBytes(caminho, QByteArray("\xEF\xBB\xBF") + texto.toUtf8());
 }
 
+bool gravarUtf8ComBom(const QString &caminho, const QString &texto, const std::function<void()> &pulso)
+{
+    // Encoded and written off this thread, which calls `pulso` meanwhile (a big export).
+    if (texto.size() < textoGrande)
+        return gravarUtf8ComBom(caminho, texto);
+    bool gravou = false;
+    Paralelo::paraCada(1, [&](qsizetype, qsizetype) { gravou = gravarUtf8ComBom(caminho, texto); }, pulso, 1);
+    return gravou;
+}
+
 } // namespace ArquivoTexto

@@ -54,6 +54,8 @@ bool gravarAnsi(const QString &caminho, const QString &texto);
 bool gravarAnsi(const QString &caminho, const QString &texto, const std::function<void()> &pulso);
 // UTF-8 with a byte-order mark, atomically.
 bool gravarUtf8ComBom(const QString &caminho, const QString &texto);
+// The same, a big text encoded and written off this thread while `pulso` is called.
+bool gravarUtf8ComBom(const QString &caminho, const QString &texto, const std::function<void()> &pulso);
 bool gravarBytes(const QString &caminho, const QByteArray &bytes);
 
 } // namespace ArquivoTexto

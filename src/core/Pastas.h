@@ -12,6 +12,7 @@
 //   "korutils.bd"            banco()             the local database
 //   "config.db"              snapshotConfig()    the configuration snapshot
 //   "tipfile.txt"            arquivoDicas()      the tips the user asked not to see again
+//   "preferencias.txt"       preferencias()      small choices remembered (data/Preferencias)
 //   "97.txt", "emb.zip"      (ArquivosRuntime)   the runtime marker and package
 //   "cache"                  perfilNavegador()   the browser's profile (keeps the web login)
 //   "pombalestro-setup.exe"  instalador()        the downloaded installer
@@ -28,11 +29,15 @@
 //   "dados/envios-por-dia.txt" (ContagemDiaria)  messages sent per day, for the daily limit
 //   "fconfigenvio.txt"       (TfrmConfigEnvio)   the send settings
 //
+// `documentos`: the user's documents folder in the installed layout, where exports are first
+// proposed (inicioExportacoes); empty in the portable layout, which proposes "dados/arquivos".
+//
 // Every file or folder made in either place is the user's alone (core/ArquivosPrivados).
 struct Pastas
 {
     QString executavel;
     QString atual;
+    QString documentos = QString();
 
     QString noExecutavel(const QString &nome) const { return QDir(executavel).filePath(nome); }
     QString noAtual(const QString &nome) const { return QDir(atual).filePath(nome); }
@@ -44,6 +49,9 @@ struct Pastas
     QString instalador() const { return noExecutavel(QStringLiteral("pombalestro-setup.exe")); }
     QString exportacoes() const { return noExecutavel(QStringLiteral("dados/arquivos")); }
     QString exclusoes() const { return noExecutavel(QStringLiteral("dados")); }
+    QString preferencias() const { return noExecutavel(QStringLiteral("preferencias.txt")); }
+    // Where the save window of an export starts before the user has chosen a folder.
+    QString inicioExportacoes() const { return documentos.isEmpty() ? exportacoes() : documentos; }
 
     QString listas() const { return noAtual(QStringLiteral("dados/listas")); }
     QString mensagens() const { return noAtual(QStringLiteral("dados/mensagens")); }

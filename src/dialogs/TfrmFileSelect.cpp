@@ -55,7 +55,7 @@ TfrmFileSelect::TfrmFileSelect(Relogio &relogio, Mensagens &mensagens, QWidget *
     cmbPadrao->addItems(ListagemPasta::padroes());
     btnAbrirPasta = new QToolButton(this);
     btnAbrirPasta->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-    btnAbrirPasta->setToolTip(QStringLiteral("Abrir o local dessa pasta selecionada no Gerenciador do Windows"));
+    btnAbrirPasta->setToolTip(QStringLiteral("Abrir o local dessa pasta selecionada no gerenciador de arquivos"));
     auto *caminho = new QHBoxLayout;
     caminho->addWidget(btnSubir);
     caminho->addWidget(btnOutroLocal);

@@ -45,9 +45,18 @@ TfrmSalvarFile::TfrmSalvarFile(QWidget *parent)
     tudo->addLayout(botoes);
 
     escolherOutroLocal = [](TfrmSalvarFile &janela) {
-        QFileDialog dialogo(&janela, QStringLiteral("Salvar..."), janela.lbPasta->text(), QStringLiteral("*.txt (*.txt)"));
+        // The kind of file asked for, else the one the proposed name has (an export's ".xlsx").
+        QString sufixo = janela.gExtensao.startsWith(QLatin1Char('.')) ? janela.gExtensao.mid(1) : janela.gExtensao;
+        if (sufixo.isEmpty())
+            sufixo = QFileInfo(janela.edtNome->text()).suffix();
+        if (sufixo.isEmpty())
+            sufixo = QStringLiteral("txt");
+        const QString filtro = QStringLiteral("*.%1 (*.%1)").arg(sufixo);
+        QFileDialog dialogo(&janela, QStringLiteral("Salvar..."), janela.lbPasta->text(), filtro);
         dialogo.setAcceptMode(QFileDialog::AcceptSave);
-        dialogo.setDefaultSuffix(QStringLiteral("txt"));
+        dialogo.setDefaultSuffix(sufixo);
+        if (!janela.edtNome->text().isEmpty())
+            dialogo.selectFile(janela.edtNome->text());
         if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
             return QString();
         return dialogo.selectedFiles().constFirst();

@@ -6,6 +6,7 @@
 #include "core/Progresso.h"
 #include "core/Texto.h"
 #include "lists/CLEdicaoMassa.h"
+#include "lists/DestinoExportacao.h"
 #include "lists/EscritaCSV.h"
 #include "lists/OperacaoNaTabela.h"
 #include "lists/OrdenacaoTabela.h"
@@ -38,9 +39,7 @@ CLExportacao::CLExportacao(Mensagens &mensagens, Progresso &progresso, Pastas pa
 
 QString CLExportacao::pastaArquivos() const
 {
-    const QString pasta = m_pastas.exportacoes();
-    QDir().mkpath(pasta);
-    return pasta;
+    return DestinoExportacao::pastaInicial(m_pastas);
 }
 
 void CLExportacao::carregarGrid(TabelaContatos &gridDados, const TabelaContatos &aGrid, bool selecionados)
@@ -364,12 +363,24 @@ std::optional<QString> CLExportacao::getGridText(TabelaContatos &gridDados)
     return juntar(*linhas, u"\n", false);
 }
 
-bool CLExportacao::gravar(const QString &caminho, const QString &texto, bool dado, bool silent)
+QString CLExportacao::escolherArquivo(const std::function<QString(const QString &, const QString &)> &pedir,
+                                      const QStringList &extensoes, bool silent)
 {
-    if (QFileInfo::exists(caminho) && !dado && !silent
-        && !m_mensagens.confirmar(QStringLiteral("O arquivo já existe. Deseja sobrepor?")))
-        return false;
-    if (!ArquivoTexto::gravarAnsi(caminho, texto, []() { QCoreApplication::processEvents(); })) {
+    const QString pasta = pastaArquivos();
+    QString caminho = pedir ? pedir(pasta, DestinoExportacao::propostaEm(pasta, extensoes.first())) : QString();
+    if (caminho.isEmpty())
+        return QString();
+    caminho = DestinoExportacao::comExtensao(caminho, extensoes);
+    if (QFileInfo::exists(caminho) && !silent && !m_mensagens.confirmar(QStringLiteral("O arquivo já existe. Deseja sobrepor?")))
+        return QString();
+    return caminho;
+}
+
+bool CLExportacao::gravar(const QString &caminho, const QString &texto, bool utf8)
+{
+    const auto pulso = []() { QCoreApplication::processEvents(); };
+    const bool gravou = utf8 ? ArquivoTexto::gravarUtf8ComBom(caminho, texto, pulso) : ArquivoTexto::gravarAnsi(caminho, texto, pulso);
+    if (!gravou) {
         m_mensagens.mostrarErro(QStringLiteral("Não foi possível gravar o arquivo ") + caminho
                                 + QStringLiteral(". Verifique se a pasta existe e se você pode gravar nela."));
         return false;
@@ -381,22 +392,31 @@ bool CLExportacao::saveToText(TabelaContatos &gridDados, const QString &arquivoD
 {
     // A copy: the caller may pass gArquivo itself, which this call changes.
     const QString arquivo = arquivoDado;
-    const QString pasta = pastaArquivos();
-    const OperacaoNaTabela operacao(gridDados);
-    const std::optional<QStringList> linhas = montarLinhas(gridDados, [&gridDados](int r) { return linhaTexto(gridDados, r); }, 1);
-    if (!linhas)
-        return false;
+    // The file is asked for before the work, so the table stays on screen while the save window is
+    // open and a cancel there costs nothing.
     QString caminho = arquivo;
     if (caminho.isEmpty()) {
-        caminho = pedirArquivoTexto ? pedirArquivoTexto(pasta) : QString();
+        caminho = escolherArquivo(pedirArquivoTexto, {QStringLiteral(".txt"), QStringLiteral(".csv")}, silent);
         if (caminho.isEmpty())
             return false;
     }
-    if (!gravar(caminho, juntar(*linhas, u"\r\n", true), !arquivo.isEmpty(), silent))
+    std::optional<QStringList> linhas;
+    {
+        const OperacaoNaTabela operacao(gridDados);
+        linhas = montarLinhas(gridDados, [&gridDados](int r) { return linhaTexto(gridDados, r); }, 1);
+    }
+    if (!linhas)
+        return false;
+    // UTF-8 with a mark, always: every character of a contact's name survives, the file reads the
+    // same in every program of this desktop and in the spreadsheet programs of other systems, and
+    // its encoding never changes with what the list holds.
+    if (!gravar(caminho, juntar(*linhas, u"\r\n", true), true))
         return false;
     gArquivo = caminho;
-    if (arquivo.isEmpty() && abrirNoSistema)
-        abrirNoSistema(pasta);
+    if (arquivo.isEmpty())
+        DestinoExportacao::lembrarPasta(m_pastas, caminho);
+    if (!silent)
+        DestinoExportacao::concluir(m_mensagens, abrirNoSistema, QStringLiteral("Arquivo gravado em"), caminho);
     return true;
 }
 
@@ -404,22 +424,27 @@ bool CLExportacao::saveToHtml(TabelaContatos &gridDados, const QString &arquivoD
 {
     // A copy: the caller may pass gArquivo itself, which this call changes.
     const QString arquivo = arquivoDado;
-    const QString pasta = pastaArquivos();
-    const OperacaoNaTabela operacao(gridDados);
-    std::optional<QStringList> linhas = montarLinhas(gridDados, [&gridDados](int r) { return linhaHtml(gridDados, r); }, 1);
+    QString caminho = arquivo;
+    if (caminho.isEmpty()) {
+        caminho = escolherArquivo(saveHtml, {QStringLiteral(".html"), QStringLiteral(".htm")}, silent);
+        if (caminho.isEmpty())
+            return false;
+    }
+    std::optional<QStringList> linhas;
+    {
+        const OperacaoNaTabela operacao(gridDados);
+        linhas = montarLinhas(gridDados, [&gridDados](int r) { return linhaHtml(gridDados, r); }, 1);
+    }
     if (!linhas)
         return false;
     linhas->prepend(QStringLiteral("<html><head></head><body><table border=\"1\" cellspacing=\"2\" cellpadding=\"5\">"));
     linhas->append(QStringLiteral("</table></body></html>"));
-    QString caminho = arquivo;
-    if (caminho.isEmpty()) {
-        caminho = saveHtml ? saveHtml(pasta) : QString();
-        if (caminho.isEmpty())
-            return false;
-    }
-    if (!gravar(caminho, juntar(*linhas, u"\r\n", true), !arquivo.isEmpty(), silent))
+    if (!gravar(caminho, juntar(*linhas, u"\r\n", true), false))
         return false;
-    if (arquivo.isEmpty() && abrirNoSistema)
-        abrirNoSistema(caminho);
+    if (arquivo.isEmpty()) {
+        DestinoExportacao::lembrarPasta(m_pastas, caminho);
+        if (abrirNoSistema)
+            abrirNoSistema(caminho);
+    }
     return true;
 }

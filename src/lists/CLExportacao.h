@@ -23,9 +23,10 @@ public:
     // From this many rows on, an export makes its lines on every core.
     static constexpr int linhasEmParalelo = 65536;
 
-    // The save dialogs, started in the given folder: the chosen path, or empty when cancelled.
-    std::function<QString(const QString &pasta)> pedirArquivoTexto;
-    std::function<QString(const QString &pasta)> saveHtml;
+    // The save windows, started in `pasta` with the path `proposto` (its folder and a new name):
+    // the chosen path, or empty when cancelled.
+    std::function<QString(const QString &pasta, const QString &proposto)> pedirArquivoTexto;
+    std::function<QString(const QString &pasta, const QString &proposto)> saveHtml;
     // Shows a folder or a file with the desktop's program.
     std::function<void(const QString &caminho)> abrirNoSistema;
 
@@ -35,7 +36,8 @@ public:
     // The sort direction, one for the whole window; the first sort is descending.
     bool gOrdem = false;
 
-    // "dados/arquivos" beside the executable, created when missing.
+    // Where the save windows and "Abrir texto..." start: the folder of the last export, else the
+    // user's documents folder (installed) or "dados/arquivos" (portable), created when missing.
     QString pastaArquivos() const;
 
     static void carregarGrid(TabelaContatos &gridDados, const TabelaContatos &aGrid, bool selecionados);
@@ -65,7 +67,8 @@ public:
 
     // "Exibir como texto": the rows joined by tabs, one per line; no value after a cancel.
     std::optional<QString> getGridText(TabelaContatos &gridDados);
-    // True when a file was written.
+    // True when a file was written. The text file is UTF-8 with a byte-order mark, whatever its
+    // characters; a save that is not silent ends by naming the file and offering its folder.
     bool saveToText(TabelaContatos &gridDados, const QString &arquivo, bool silent);
     bool saveToHtml(TabelaContatos &gridDados, const QString &arquivo, bool silent);
 
@@ -78,7 +81,11 @@ private:
     // The lines joined by `quebra` (and one after the last when `quebraNoFim`).
     static QString juntar(const QStringList &linhas, QStringView quebra, bool quebraNoFim);
 
-    bool gravar(const QString &caminho, const QString &texto, bool dado, bool silent);
+    // The path chosen in a save window (with its extension), or empty when the user cancelled or
+    // would not write over an existing file.
+    QString escolherArquivo(const std::function<QString(const QString &, const QString &)> &pedir, const QStringList &extensoes,
+                            bool silent);
+    bool gravar(const QString &caminho, const QString &texto, bool utf8);
 
     Mensagens &m_mensagens;
     Progresso &m_progresso;

@@ -1,13 +1,14 @@
 #include "lists/CLNegOffice.h"
 
 #include "core/ArquivoTexto.h"
+#include "core/LocaleNumericoC.h"
 #include "core/Mensagens.h"
 #include "core/Progresso.h"
 #include "core/RestosTemporarios.h"
 #include "core/Texto.h"
+#include "lists/DestinoExportacao.h"
 #include "lists/TabelaContatos.h"
 
-#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <QSaveFile>
 #include <QStorageInfo>
 #include <QUrl>
+#include <optional>
 #include <vector>
 #include <xlsxwriter.h>
 
@@ -24,16 +26,6 @@ namespace {
 QString naoGravou(const QString &pasta, const QString &motivo)
 {
     return QStringLiteral("Não foi possível gravar a planilha em %1: %2").arg(QDir::toNativeSeparators(pasta), motivo);
-}
-
-// A new name for every export, so no earlier workbook is ever replaced.
-QString novoArquivo(const QString &pasta)
-{
-    const QString base = QStringLiteral("exportacao-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString caminho = QDir(pasta).filePath(base + QStringLiteral(".xlsx"));
-    for (int n = 2; QFileInfo::exists(caminho); ++n)
-        caminho = QDir(pasta).filePath(base + QStringLiteral("-%1.xlsx").arg(n));
-    return caminho;
 }
 
 struct FecharProgresso
@@ -45,16 +37,31 @@ struct FecharProgresso
 
 CLNegOffice::CLNegOffice(Mensagens &mensagens, Progresso &progresso, Pastas pastas)
     : abrir([](const QString &arquivo) { return QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo)); }),
-      m_mensagens(mensagens), m_progresso(progresso), m_pastas(std::move(pastas))
+      abrirPasta([](const QString &pasta) { QDesktopServices::openUrl(QUrl::fromLocalFile(pasta)); }), m_mensagens(mensagens),
+      m_progresso(progresso), m_pastas(std::move(pastas))
 {
 }
 
 QString CLNegOffice::exportGridToExcel(TabelaContatos &grid)
 {
+    // The name and the folder first, before any work: nothing is lost by a cancel there.
+    const QString inicio = DestinoExportacao::pastaInicial(m_pastas);
+    const QString proposto = DestinoExportacao::propostaEm(inicio, QStringLiteral(".xlsx"));
+    QString arquivo = proposto;
+    if (pedirArquivo) {
+        arquivo = pedirArquivo(inicio, proposto);
+        if (arquivo.isEmpty())
+            return QString();
+        arquivo = DestinoExportacao::comExtensao(arquivo, {QStringLiteral(".xlsx")});
+        if (QFileInfo::exists(arquivo) && !m_mensagens.confirmar(QStringLiteral("O arquivo já existe. Deseja sobrepor?")))
+            return QString();
+    }
+    const QString destino = QFileInfo(arquivo).absolutePath();
+    // The workbook is assembled in a private folder of the program's own and then written in one
+    // step, so a full disk never leaves half a workbook under the user's name, and a crash leaves
+    // nothing in the user's folders (what it leaves here is cleared at the next start).
     const QString pasta = m_pastas.exportacoes();
     QDir().mkpath(pasta);
-    // The workbook is assembled in a private folder and then written in one step, so a full
-    // disk never leaves half a workbook under the user's name.
     QTemporaryDir temporaria(RestosTemporarios::modelo(pasta, RestosTemporarios::prefixoExportacao));
     if (!temporaria.isValid()) {
         m_mensagens.mostrarErro(naoGravou(pasta, temporaria.errorString()));
@@ -62,14 +69,19 @@ QString CLNegOffice::exportGridToExcel(TabelaContatos &grid)
     }
     const QByteArray montagem = QFile::encodeName(temporaria.filePath(QStringLiteral("planilha.xlsx")));
     const QByteArray pastaTemp = QFile::encodeName(temporaria.path());
+    // The writer formats margins and widths with the C library: in the C way, whatever the
+    // user's locale ("0.7", never "0,7", which no spreadsheet program reads).
+    std::optional<LocaleNumericoC> numerosEmC;
+    numerosEmC.emplace();
     lxw_workbook_options opcoes{};
     opcoes.constant_memory = LXW_TRUE; // rows go to disk as they are written
     opcoes.tmpdir = const_cast<char *>(pastaTemp.constData());
     lxw_workbook *livro = workbook_new_opt(montagem.constData(), &opcoes);
-    lxw_worksheet *planilha = livro ? workbook_add_worksheet(livro, nullptr) : nullptr;
+    lxw_worksheet *planilha = livro ? workbook_add_worksheet(livro, nomePlanilha) : nullptr;
     if (!planilha) {
         if (livro)
             workbook_close(livro);
+        numerosEmC.reset();
         m_mensagens.mostrarErro(naoGravou(pasta, QStringLiteral("a planilha não pôde ser montada")));
         return QString();
     }
@@ -130,6 +142,7 @@ QString CLNegOffice::exportGridToExcel(TabelaContatos &grid)
         }
     }
     const lxw_error erro = workbook_close(livro);
+    numerosEmC.reset();
     if (erro != LXW_NO_ERROR) {
         m_mensagens.mostrarErro(naoGravou(pasta, QString::fromUtf8(lxw_strerror(erro))));
         return QString();
@@ -140,23 +153,19 @@ QString CLNegOffice::exportGridToExcel(TabelaContatos &grid)
         return QString();
     }
     const QByteArray bytes = montado.readAll();
-    const QString arquivo = novoArquivo(pasta);
     QSaveFile saida(arquivo);
     // Unbuffered, so that a full disk fails the write itself and never a commit that reports success.
     const bool gravou = saida.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && saida.write(bytes) == bytes.size();
     if (!gravou || !saida.commit()) {
-        const QString motivo = QStorageInfo(pasta).bytesAvailable() < bytes.size() ? QStringLiteral("o disco está cheio")
-                                                                                   : saida.errorString();
+        const QString motivo = QStorageInfo(destino).bytesAvailable() < bytes.size() ? QStringLiteral("o disco está cheio")
+                                                                                     : saida.errorString();
         saida.cancelWriting();
-        m_mensagens.mostrarErro(naoGravou(pasta, motivo));
+        m_mensagens.mostrarErro(naoGravou(destino, motivo));
         return QString();
     }
-    const QString gravada = QStringLiteral("Planilha gravada em ") + QDir::toNativeSeparators(arquivo);
-    if (!abrir || !abrir(arquivo))
-        m_mensagens.mostrarAviso(gravada + QStringLiteral(". Nenhum programa de planilhas deste computador abriu o arquivo: "
-                                                          "instale um ou abra-o por outro computador."));
-    else
-        m_mensagens.mostrarInformacao(gravada, 5);
+    if (pedirArquivo)
+        DestinoExportacao::lembrarPasta(m_pastas, arquivo);
+    const bool aberta = abrir && abrir(arquivo);
     if (cortadas > 0)
         m_mensagens.mostrarAviso(QStringLiteral("%1 célula(s) tinham mais de 32.767 caracteres, o máximo que o Excel guarda em uma "
                                                 "célula, e foram cortadas nesse limite.")
@@ -165,5 +174,10 @@ QString CLNegOffice::exportGridToExcel(TabelaContatos &grid)
         m_mensagens.mostrarAviso(QStringLiteral("A planilha guarda no máximo 1.048.576 linhas; as linhas seguintes não foram exportadas."));
     if (cancelado)
         m_mensagens.mostrarErro(QStringLiteral("O processamento foi interrompido"));
+    // The last word names the file and offers its folder.
+    DestinoExportacao::concluir(m_mensagens, abrirPasta, QStringLiteral("Planilha gravada em"), arquivo,
+                                aberta ? QString()
+                                       : QStringLiteral("Nenhum programa de planilhas deste computador abriu o arquivo: instale um "
+                                                        "ou abra-o por outro computador."));
     return arquivo;
 }

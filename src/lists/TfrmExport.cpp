@@ -2,6 +2,7 @@
 
 #include "core/AreaTransferencia.h"
 #include "core/Mensagens.h"
+#include "core/Seletores.h"
 #include "core/Texto.h"
 #include "dialogs/TfrmInput.h"
 #include "lists/CLNegOffice.h"
@@ -9,8 +10,10 @@
 #include "lists/TabelaContatosView.h"
 
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -23,22 +26,10 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
-QString pedirArquivo(QWidget *pai, const QString &pasta, const QString &filtro, const QString &sufixo)
-{
-    QFileDialog dialogo(pai, QString(), pasta, filtro);
-    dialogo.setAcceptMode(QFileDialog::AcceptSave);
-    dialogo.setDefaultSuffix(sufixo);
-    // The program asks its own overwrite question.
-    dialogo.setOption(QFileDialog::DontConfirmOverwrite);
-    dialogo.setOption(QFileDialog::DontUseNativeDialog);
-    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
-        return QString();
-    return dialogo.selectedFiles().constFirst();
-}
-
 // The window takes no clicks while one of its commands runs.
 struct Ocupada
 {
@@ -48,9 +39,11 @@ struct Ocupada
 };
 } // namespace
 
-TfrmExport::TfrmExport(Mensagens &mensagens, Progresso &progresso, AreaTransferencia &areaTransferencia, Pastas pastas,
-                       TfrmInput *frmInput, QWidget *parent)
-    : QWidget(parent, Qt::Window), gExportacao(mensagens, progresso, pastas), m_mensagens(mensagens), m_progresso(progresso),
+TfrmExport::TfrmExport(Mensagens &mensagens, Seletores &seletores, Progresso &progresso, AreaTransferencia &areaTransferencia,
+                       Pastas pastas, TfrmInput *frmInput, QWidget *parent)
+    : QWidget(parent, Qt::Window),
+      abrirNoDesktop([](const QString &caminho) { return QDesktopServices::openUrl(QUrl::fromLocalFile(caminho)); }),
+      gExportacao(mensagens, progresso, pastas), m_mensagens(mensagens), m_seletores(seletores), m_progresso(progresso),
       m_areaTransferencia(areaTransferencia), m_pastas(std::move(pastas)), m_frmInput(frmInput)
 {
     setObjectName(QStringLiteral("TfrmExport"));
@@ -60,11 +53,16 @@ TfrmExport::TfrmExport(Mensagens &mensagens, Progresso &progresso, AreaTransfere
     if (!m_frmInput)
         m_frmInput = m_frmInputProprio = new TfrmInput(this);
 
-    gExportacao.pedirArquivoTexto = [this](const QString &pasta) {
-        return pedirArquivo(this, pasta, QStringLiteral("Texto ou CSV (*.txt *.csv);;*.csv (*.csv);;*.txt (*.txt)"), QStringLiteral("txt"));
+    // The program's save window, proposing a new name in the folder; the export adds the extension
+    // a typed name lacks (so "lista.csv" stays a .csv).
+    const auto pedir = [this](const QString &pasta, const QString &proposto) {
+        return m_seletores.getFileSave(pasta, proposto, QString());
     };
-    gExportacao.saveHtml = [this](const QString &pasta) {
-        return pedirArquivo(this, pasta, QStringLiteral("HTML (*.html)"), QStringLiteral("html"));
+    gExportacao.pedirArquivoTexto = pedir;
+    gExportacao.saveHtml = pedir;
+    gExportacao.abrirNoSistema = [this](const QString &caminho) {
+        if (abrirNoDesktop)
+            abrirNoDesktop(caminho);
     };
 
     gridDados = new TabelaContatos(this);
@@ -117,6 +115,11 @@ void TfrmExport::criarPaginaDados()
 
     dbgDados = new TabelaContatosView(tsDados);
     dbgDados->setTabela(gridDados);
+    // While a command works on the table the view is hidden; its place stays, so the buttons beside
+    // it keep their sizes.
+    QSizePolicy lugar = dbgDados->sizePolicy();
+    lugar.setRetainSizeWhenHidden(true);
+    dbgDados->setSizePolicy(lugar);
     QHeaderView *cabecalho = dbgDados->horizontalHeader();
     // The header sorts and opens the column menu; moving columns by dragging is not offered here.
     cabecalho->setSectionsMovable(false);
@@ -315,11 +318,20 @@ void TfrmExport::saveToHtml(const QString &arquivo, bool silent)
 void TfrmExport::btnExcelClick()
 {
     m_mensagens.mostrarDica(QStringLiteral("19111121"),
-                            QStringLiteral("Se você minimizar a janela do Excel durante a exportação, os dados serão processados muito "
-                                           "mais rapidamente"),
+                            QStringLiteral("A planilha é gravada no arquivo e na pasta que você escolher, no formato .xlsx (que o "
+                                           "LibreOffice Calc e o Excel abrem), e aberta em seguida no programa de planilhas deste "
+                                           "computador."),
                             0);
     Ocupada ocupada(this);
     CLNegOffice office(m_mensagens, m_progresso, m_pastas);
+    office.pedirArquivo = [this](const QString &pasta, const QString &proposto) {
+        return m_seletores.getFileSave(pasta, proposto, QString());
+    };
+    office.abrir = [this](const QString &arquivo) { return abrirNoDesktop && abrirNoDesktop(arquivo); };
+    office.abrirPasta = [this](const QString &pasta) {
+        if (abrirNoDesktop)
+            abrirNoDesktop(pasta);
+    };
     office.exportGridToExcel(*gridDados);
 }
 

@@ -4,6 +4,7 @@
 #include "lists/CLExportacao.h"
 
 #include <QWidget>
+#include <functional>
 
 class AreaTransferencia;
 class Mensagens;
@@ -20,6 +21,7 @@ class QMenu;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
+class Seletores;
 
 // "Exportação": a copy of some data in a table of its own, trimmed and written out as text,
 // a ";" file, an HTML table or a workbook. Top-level, destroyed when closed.
@@ -29,8 +31,8 @@ class TfrmExport : public QWidget
 
 public:
     // `frmInput` is the program's text viewer; without one the window makes its own.
-    TfrmExport(Mensagens &mensagens, Progresso &progresso, AreaTransferencia &areaTransferencia, Pastas pastas,
-               TfrmInput *frmInput = nullptr, QWidget *parent = nullptr);
+    TfrmExport(Mensagens &mensagens, Seletores &seletores, Progresso &progresso, AreaTransferencia &areaTransferencia,
+               Pastas pastas, TfrmInput *frmInput = nullptr, QWidget *parent = nullptr);
     ~TfrmExport() override;
 
     void carregarGrid(const TabelaContatos &aGrid, bool selecionados);
@@ -48,6 +50,10 @@ public:
     void btnExcluirColunasClick();
     void copiarColuna(int coluna);
     void atualizarStatus();
+
+    // The desktop's door for the written files and their folders (a test records what it is given):
+    // true when a program opened the address.
+    std::function<bool(const QString &caminho)> abrirNoDesktop;
 
     TabelaContatos *gridDados = nullptr;
     TabelaContatosView *dbgDados = nullptr;
@@ -89,6 +95,7 @@ private:
     void utilidade(CLExportacao::Utilidade qual);
 
     Mensagens &m_mensagens;
+    Seletores &m_seletores;
     Progresso &m_progresso;
     AreaTransferencia &m_areaTransferencia;
     Pastas m_pastas;

@@ -202,33 +202,29 @@ QCoro::Task<bool> CLEnvioMensagens::wIrContatoNumero(QString numero)
     // What the previous contact left unconfirmed is what the page asks about before leaving: it is
     // left behind at once, and the notice says where to look.
     const QString pendencia = std::exchange(m_pendenciaAnterior, QString());
-    if (m_navegador.temJavascriptAlert() && !pendencia.isEmpty()) {
-        log(QStringLiteral("A conversa de ") + pendencia
-                + QStringLiteral(" ficou com texto ou anexo não confirmado; ele foi descartado para abrir o próximo contato"),
-            CorLog::Progresso);
-        co_await m_mensagens.mostrarAvisoAssinc(
-            QStringLiteral("A conversa de ") + pendencia
-                + QStringLiteral(" ficou com um texto ou anexo cujo envio não foi confirmado. Ele foi descartado para abrir o "
-                                 "próximo contato; confira essa conversa no celular antes de limpar o status."),
-            10);
-        continuar(vivo, execucao);
-        m_navegador.setForcarSaidaJavaScript(true);
-        m_navegador.setTemJavascriptAlert(false);
-        co_await m_navegador.navegar(endereco, true);
-        continuar(vivo, execucao);
-    }
     for (int repeticoes = 0; m_navegador.temJavascriptAlert(); ++repeticoes) {
-        if (repeticoes == 0) {
+        if (repeticoes == 0 && pendencia.isEmpty()) {
             co_await m_mensagens.mostrarAvisoAssinc(
                 QStringLiteral("Aguardando o processamento do contato anterior ser concluído... "), 3);
             continuar(vivo, execucao);
         }
-        if (repeticoes == 4) {
-            co_await m_mensagens.mostrarAvisoAssinc(
-                QStringLiteral("Não foi possível concluir o envio da mensagem anterior. O processamento continuará, mas "
-                               "se essa mensagem persistir, você deve cancelar o envio e rever as configurações dos "
-                               "tempos de pausa entre envios e pausa de processamento"),
-                10);
+        if (repeticoes == 4 || !pendencia.isEmpty()) {
+            if (pendencia.isEmpty()) {
+                co_await m_mensagens.mostrarAvisoAssinc(
+                    QStringLiteral("Não foi possível concluir o envio da mensagem anterior. O processamento continuará, mas "
+                                   "se essa mensagem persistir, você deve cancelar o envio e rever as configurações dos "
+                                   "tempos de pausa entre envios e pausa de processamento"),
+                    10);
+            } else {
+                log(QStringLiteral("A conversa de ") + pendencia
+                        + QStringLiteral(" ficou com texto ou anexo não confirmado; ele foi descartado para abrir o próximo contato"),
+                    CorLog::Progresso);
+                co_await m_mensagens.mostrarAvisoAssinc(
+                    QStringLiteral("A conversa de ") + pendencia
+                        + QStringLiteral(" ficou com um texto ou anexo cujo envio não foi confirmado. Ele foi descartado para "
+                                         "abrir o próximo contato; confira essa conversa no celular antes de limpar o status."),
+                    10);
+            }
             continuar(vivo, execucao);
             m_navegador.setForcarSaidaJavaScript(true);
             m_navegador.setTemJavascriptAlert(false);

@@ -15,7 +15,7 @@ QString textoSemTag()
     return QStringLiteral(
         "É necessário usar pelo menos uma tag para indicar os blocos de mensagem que você vai querer enviar "
         "(ex: #mensagem). Veja um modelo a seguir:\\n\\n#mensagem\\nOlá {nome}, como vai você.\\nJá conhece o "
-        "Pombalestro?\\n\\n#imagem\\nc:\\imagens\\anuncio.jpg");
+        "Pombalestro?\\n\\n#imagem\\n/home/maria/Imagens/anuncio.jpg");
 }
 
 bool temTag(const QString &documento)

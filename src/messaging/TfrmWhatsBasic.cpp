@@ -436,7 +436,7 @@ void TfrmWhatsBasic::btnEditarClick()
 
 void TfrmWhatsBasic::btnExportarClick()
 {
-    auto *exportacao = new TfrmExport(m_mensagens, m_progresso, m_areaTransferencia, m_pastas, frmInput);
+    auto *exportacao = new TfrmExport(m_mensagens, m_seletores, m_progresso, m_areaTransferencia, m_pastas, frmInput);
     exportacao->carregarGrid(*gridDados, !gridDados->selecao().umaCelula());
     // A top-level window of its own, with its own taskbar button; it does not outlive the list's window.
     connect(this, &QObject::destroyed, exportacao, &QWidget::close);
@@ -781,7 +781,7 @@ void TfrmWhatsBasic::btnPrevisualizarClick()
     connect(janela, &TfrmPrevisaoEnvio::exportarPedido, this, [this, modelo]() {
         TabelaContatos tabela;
         modelo->paraTabela(tabela);
-        auto *exportacao = new TfrmExport(m_mensagens, m_progresso, m_areaTransferencia, m_pastas, frmInput);
+        auto *exportacao = new TfrmExport(m_mensagens, m_seletores, m_progresso, m_areaTransferencia, m_pastas, frmInput);
         exportacao->carregarGrid(tabela, false);
         connect(this, &QObject::destroyed, exportacao, &QWidget::close);
         exportacao->show();

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileDevice>
 #include <QStandardItemModel>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -19,8 +20,9 @@ protected:
     Exportacao()
     {
         exp.abrirNoSistema = [this](const QString &c) { abertos.append(c); };
-        exp.pedirArquivoTexto = [this](const QString &pasta) {
+        exp.pedirArquivoTexto = [this](const QString &pasta, const QString &proposto) {
             pastaPedida = pasta;
+            propostoPedido = proposto;
             return escolhas.isEmpty() ? QString() : escolhas.takeFirst();
         };
         exp.saveHtml = exp.pedirArquivoTexto;
@@ -32,8 +34,14 @@ protected:
     CLExportacao exp{mensagens, progresso, pastas.pastas()};
     TabelaContatos t;
     QStringList abertos, escolhas;
-    QString pastaPedida;
+    QString pastaPedida, propostoPedido;
 };
+
+// The last word of a save that asked nothing else: the file, and the offer of its folder.
+QString gravadoEm(const QString &arquivo)
+{
+    return QStringLiteral("Arquivo gravado em ") + arquivo + QStringLiteral(".\\n\\nDeseja abrir a pasta do arquivo?");
+}
 } // namespace
 
 TEST_F(Exportacao, carregaASelecaoOuTudo)
@@ -79,16 +87,87 @@ TEST_F(Exportacao, salvarEmTextoComCabecalhoEQuebrasEntreAspas)
     t.substituirTudo(2, {{"nome", "whatsapp"}, {"Ana\r\nMaria", "1"}, {"", ""}, {"Zé", "2"}});
     const QString arquivo = pastas.noAtual(QStringLiteral("lista.txt"));
     escolhas << arquivo;
+    mensagens.respostas.enqueue(ResultadoModal::Sim);
     ASSERT_TRUE(exp.saveToText(t, exp.gArquivo, false));
-    EXPECT_EQ(lerArquivo(arquivo), QByteArray("nome;whatsapp\r\n\"Ana\r\nMaria\";1\r\n;\r\nZ\xE9;2\r\n"));
+    EXPECT_EQ(lerArquivo(arquivo), QByteArray("\xEF\xBB\xBFnome;whatsapp\r\n\"Ana\r\nMaria\";1\r\n;\r\nZ\xC3\xA9;2\r\n"));
     EXPECT_EQ(exp.gArquivo, arquivo);
     EXPECT_EQ(pastaPedida, pastas.noExecutavel(QStringLiteral("dados/arquivos")));
-    EXPECT_EQ(abertos, QStringList{pastaPedida});
-    // The second save writes to the same file without asking.
+    EXPECT_EQ(mensagens.textos(), QStringList{gravadoEm(arquivo)});
+    // "Sim" opens the file's folder.
+    EXPECT_EQ(abertos, QStringList{pastas.atual.path()});
+    // The second save writes to the same file without asking, and says where it went.
     t.setCelula(0, 1, QStringLiteral("Ana"));
     ASSERT_TRUE(exp.saveToText(t, exp.gArquivo, false));
-    EXPECT_TRUE(lerArquivo(arquivo).startsWith("nome;whatsapp\r\nAna;1\r\n"));
+    EXPECT_TRUE(lerArquivo(arquivo).startsWith("\xEF\xBB\xBFnome;whatsapp\r\nAna;1\r\n"));
+    EXPECT_EQ(mensagens.ultimo(), gravadoEm(arquivo));
     EXPECT_EQ(abertos.size(), 1);
+}
+
+// Contact names carry characters of every script and emoji: the text file holds them all, in
+// UTF-8 with a byte-order mark whatever they are (so its encoding never changes with the list).
+TEST_F(Exportacao, textoEmUtf8ComMarcaGuardaTodoCaractere)
+{
+    for (const QString &nome : {QStringLiteral("Ana"), QStringLiteral("Zé Conceição"), QStringLiteral("Müller €"),
+                                QStringLiteral("Łukasz Żółć"), QStringLiteral("Ana \U0001F600\u2764\uFE0F"), QStringLiteral("李小龙")}) {
+        t.substituirTudo(2, {{"nome", "whatsapp"}, {nome, "5511"}});
+        const QString arquivo = pastas.noAtual(QStringLiteral("nomes.txt"));
+        ASSERT_TRUE(exp.saveToText(t, arquivo, true));
+        const QByteArray bytes = lerArquivo(arquivo);
+        EXPECT_EQ(bytes, QByteArray("\xEF\xBB\xBFnome;whatsapp\r\n") + nome.toUtf8() + QByteArray(";5511\r\n")) << nome.toStdString();
+        EXPECT_EQ(ArquivoTexto::decodificar(bytes), QStringLiteral("nome;whatsapp\r\n") + nome + QStringLiteral(";5511\r\n"));
+    }
+}
+
+// The save window starts where the last export went (a setting kept across windows and starts),
+// proposes a new name there, and a typed name gets the extension it lacks.
+TEST_F(Exportacao, janelaDeSalvarComecaNaUltimaPastaEAcrescentaExtensao)
+{
+    t.substituirTudo(1, {{"nome"}, {"Ana"}});
+    const QString outra = pastas.noAtual(QStringLiteral("minhas exportações"));
+    QDir().mkpath(outra);
+    const struct
+    {
+        QString digitado, gravado;
+    } casos[] = {
+        {QStringLiteral("lista"), QStringLiteral("lista.txt")},
+        {QStringLiteral("lista.csv"), QStringLiteral("lista.csv")},
+        {QStringLiteral("LISTA.TXT"), QStringLiteral("LISTA.TXT")},
+        {QStringLiteral("clientes.xlsx"), QStringLiteral("clientes.xlsx.txt")},
+    };
+    QString esperada = pastas.noExecutavel(QStringLiteral("dados/arquivos"));
+    for (const auto &c : casos) {
+        CLExportacao nova(mensagens, progresso, pastas.pastas());
+        nova.pedirArquivoTexto = exp.pedirArquivoTexto;
+        escolhas << outra + QLatin1Char('/') + c.digitado;
+        ASSERT_TRUE(nova.saveToText(t, QString(), false)) << c.digitado.toStdString();
+        EXPECT_EQ(pastaPedida, esperada);
+        EXPECT_TRUE(propostoPedido.startsWith(esperada + QStringLiteral("/exportacao-"))) << propostoPedido.toStdString();
+        EXPECT_TRUE(propostoPedido.endsWith(QStringLiteral(".txt")));
+        EXPECT_TRUE(QFile::exists(outra + QLatin1Char('/') + c.gravado)) << c.gravado.toStdString();
+        EXPECT_EQ(mensagens.ultimo(), gravadoEm(outra + QLatin1Char('/') + c.gravado));
+        esperada = outra;
+    }
+    // A remembered folder that is gone: back to the first one.
+    QDir(outra).removeRecursively();
+    escolhas << pastas.noAtual(QStringLiteral("x.txt"));
+    ASSERT_TRUE(exp.saveToText(t, QString(), false));
+    EXPECT_EQ(pastaPedida, pastas.noExecutavel(QStringLiteral("dados/arquivos")));
+}
+
+// Installed, the first export is proposed in the user's documents folder, not in the program's
+// hidden data folder.
+TEST_F(Exportacao, instaladaComecaNosDocumentos)
+{
+    QTemporaryDir documentos;
+    Pastas instalada = pastas.pastas();
+    instalada.documentos = documentos.path();
+    CLExportacao nova(mensagens, progresso, instalada);
+    nova.pedirArquivoTexto = exp.pedirArquivoTexto;
+    t.substituirTudo(1, {{"nome"}, {"Ana"}});
+    EXPECT_FALSE(nova.saveToText(t, QString(), false));
+    EXPECT_EQ(pastaPedida, documentos.path());
+    EXPECT_EQ(QFileInfo(propostoPedido).absolutePath(), documentos.path());
+    EXPECT_TRUE(mensagens.caixas.isEmpty());
 }
 
 TEST_F(Exportacao, htmlComEntidadesENaoViraOArquivoDeTexto)
@@ -233,8 +312,8 @@ TEST_F(Exportacao, visaoDoBancoViraTabelaPelosTitulos)
 }
 
 // A big list's lines are made on every core and written off the window's thread: the file is
-// the one two small exports of its halves make, in Windows-1252 or, with a character that does
-// not fit, in UTF-8; the window steps once per line and a cancel writes nothing.
+// the one two small exports of its halves make (UTF-8 with its mark, whatever the characters);
+// the window steps once per line and a cancel writes nothing.
 TEST_F(Exportacao, listaGrandeDaOMesmoArquivoQueListasPequenas)
 {
     const int linhas = CLExportacao::linhasEmParalelo + 4000;
@@ -257,7 +336,8 @@ TEST_F(Exportacao, listaGrandeDaOMesmoArquivoQueListasPequenas)
         QByteArray segunda = exportar(metade, linhas, QStringLiteral("b.txt"));
         segunda.remove(0, segunda.indexOf("\r\n") + 2); // its header, and its mark if any
         EXPECT_TRUE(inteiro == primeira + segunda) << estranho.toStdString();
-        EXPECT_EQ(inteiro.startsWith("\xEF\xBB\xBF"), estranho.size() == 2);
+        EXPECT_TRUE(inteiro.startsWith("\xEF\xBB\xBFnome;whatsapp;obs\r\n")) << estranho.toStdString();
+        EXPECT_TRUE(inteiro.contains(estranho.toUtf8()));
     }
     TabelaContatos grande;
     grande.substituirTudo(1, QList<QStringList>(linhas, QStringList{"5511"}));

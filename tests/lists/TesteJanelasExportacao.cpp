@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -29,6 +30,8 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -95,7 +98,7 @@ TEST_F(JanelasLista, exportarLevaTudoComUmaCelulaESoASelecaoComDuas)
 TEST_F(JanelasLista, cabecalhoOrdenaDescendenteEDepoisAlternaEStatusMostraPosicao)
 {
     lista(99);
-    TfrmExport e(mensagens, progresso, area, pastas.pastas());
+    TfrmExport e(mensagens, seletores, progresso, area, pastas.pastas());
     e.carregarGrid(janela.tabela(), false);
     Q_EMIT e.dbgDados->horizontalHeader()->sectionClicked(1);
     EXPECT_EQ(e.gridDados->celula(1, 1), QStringLiteral("5599"));
@@ -111,7 +114,7 @@ TEST_F(JanelasLista, exibirComoTextoCopiaEMostraNoVisualizador)
 {
     lista(2);
     TfrmInput visualizador;
-    TfrmExport e(mensagens, progresso, area, pastas.pastas(), &visualizador);
+    TfrmExport e(mensagens, seletores, progresso, area, pastas.pastas(), &visualizador);
     e.carregarGrid(janela.tabela(), false);
     bool duplaAoMostrar = false;
     QTimer::singleShot(0, &visualizador, [&]() {
@@ -127,6 +130,75 @@ TEST_F(JanelasLista, exibirComoTextoCopiaEMostraNoVisualizador)
     // Closing puts the scroll bars back to vertical only.
     EXPECT_FALSE(visualizador.rolagemDupla());
     EXPECT_EQ(visualizador.gResult, 1);
+}
+
+// What the export window looks like while its save window is open: the table stays and the
+// buttons keep their sizes. Both exports ask for a name and a folder there, and end by naming the
+// file and offering its folder (opened through the desktop's door).
+TEST_F(JanelasLista, exportacoesPedemNomeComATabelaNaTelaENomeiamOArquivo)
+{
+    struct SeletoresQueOlham : SeletoresFalsos
+    {
+        std::function<void()> aoPerguntar;
+        QString getFileSave(const QString &aPastaPadrao, const QString &aFilePath, const QString &aExtension) override
+        {
+            if (aoPerguntar)
+                aoPerguntar();
+            return SeletoresFalsos::getFileSave(aPastaPadrao, aFilePath, aExtension);
+        }
+    } olhos;
+    lista(3);
+    TfrmExport e(mensagens, olhos, progresso, area, pastas.pastas());
+    QStringList abertos;
+    e.abrirNoDesktop = [&](const QString &caminho) {
+        abertos.append(caminho);
+        return true;
+    };
+    e.carregarGrid(janela.tabela(), false);
+    e.resize(900, 600);
+    e.show();
+    QCoreApplication::processEvents();
+    const QRect tabela = e.dbgDados->geometry();
+    const QRect botao = e.btnSalvarTexto->geometry();
+    ASSERT_TRUE(e.dbgDados->isVisible());
+    int perguntas = 0;
+    olhos.aoPerguntar = [&]() {
+        ++perguntas;
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(e.dbgDados->isVisible());
+        EXPECT_EQ(e.dbgDados->geometry(), tabela);
+        EXPECT_EQ(e.btnSalvarTexto->geometry(), botao);
+        EXPECT_EQ(e.btnExcel->geometry().size(), botao.size());
+    };
+
+    const QString texto = pastas.noAtual(QStringLiteral("clientes.csv"));
+    olhos.nomesSalvar.enqueue(texto);
+    mensagens.respostas.enqueue(ResultadoModal::Sim);
+    e.btnSalvarTexto->click();
+    EXPECT_EQ(olhos.ultimaPastaSalvar, pastas.noExecutavel(QStringLiteral("dados/arquivos")));
+    EXPECT_TRUE(lerArquivo(texto).startsWith("\xEF\xBB\xBFnome;whatsapp\r\nn1;5501\r\n"));
+    EXPECT_EQ(mensagens.ultimo(), QStringLiteral("Arquivo gravado em ") + texto + QStringLiteral(".\\n\\nDeseja abrir a pasta do arquivo?"));
+    EXPECT_EQ(abertos, QStringList{pastas.atual.path()});
+
+    const QString planilha = pastas.noAtual(QStringLiteral("clientes.xlsx"));
+    olhos.nomesSalvar.enqueue(pastas.noAtual(QStringLiteral("clientes")));
+    e.btnExcel->click();
+    EXPECT_EQ(perguntas, 2);
+    // The second export starts where the first one went.
+    EXPECT_EQ(olhos.ultimaPastaSalvar, pastas.atual.path());
+    EXPECT_TRUE(olhos.ultimoArquivoProposto.endsWith(QStringLiteral(".xlsx")));
+    EXPECT_TRUE(QFile::exists(planilha));
+    // The tip before it speaks of this desktop: no Excel window to minimise here.
+    ASSERT_EQ(mensagens.dicas.last(), QStringLiteral("19111121"));
+    const auto dica = std::find_if(mensagens.caixas.cbegin(), mensagens.caixas.cend(),
+                                   [](const MensagensFalsas::Caixa &c) { return c.tipo == TipoMensagem::Dica; });
+    ASSERT_NE(dica, mensagens.caixas.cend());
+    EXPECT_FALSE(dica->texto.contains(QStringLiteral("janela do Excel")));
+    EXPECT_TRUE(dica->texto.contains(QStringLiteral(".xlsx")));
+    EXPECT_EQ(abertos.last(), planilha);
+    EXPECT_TRUE(mensagens.ultimo().startsWith(QStringLiteral("Planilha gravada em ") + planilha + QLatin1Char('.')));
+    EXPECT_TRUE(e.dbgDados->isVisible());
+    EXPECT_TRUE(e.isEnabled());
 }
 
 TEST_F(JanelasLista, edicaoEmMassaEFusaoTrabalhamNaTabelaDaJanela)

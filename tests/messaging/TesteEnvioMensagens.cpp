@@ -1,6 +1,9 @@
 #include "core/AbortoSilencioso.h"
 #include "core/AreaTransferencia.h"
 #include "core/RelogioVirtual.h"
+#include "data/ArquivoConfig.h"
+#include "data/CLNegConfig.h"
+#include "data/TdtmPrincipal.h"
 #include "lists/CLNegGrid.h"
 #include "lists/TabelaContatos.h"
 #include "messaging/CLAjusteNumeros.h"
@@ -1838,4 +1841,71 @@ TEST_F(EnvioTeste, depoisDeUmEnvioNaoConfirmadoOAvisoDizOQueConferir)
         EXPECT_FALSE(t.startsWith(QStringLiteral("Não foi possível concluir o envio da mensagem anterior.")));
         EXPECT_FALSE(t.startsWith(QStringLiteral("Aguardando o processamento do contato anterior")));
     }
+}
+
+// An installation upgraded from a version before the page signs of the confirmation: its saved
+// configuration lacks them, the start adds them, and a whole campaign (a text, a captioned
+// picture, a document, a video) is confirmed block by block with no setting edited and no box.
+TEST(EnvioAtualizado, campanhaConfirmadaNumaInstalacaoDeAntesDosSinais)
+{
+    PastasTemporarias p;
+    QTemporaryDir instalados;
+    const QString padrao = QDir(instalados.path()).filePath(QStringLiteral("config.db"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(POMBALESTRO_CONFIG_PADRAO), padrao));
+    QList<ArquivoConfig::LinhaConfig> antigas;
+    for (const ArquivoConfig::LinhaConfig &l : ArquivoConfig::ler(padrao)) {
+        const QString nome = l.value(QStringLiteral("nome"));
+        if (nome != QStringLiteral("texto legenda imagem") && nome != QStringLiteral("texto prévia arquivo"))
+            antigas.append(l);
+    }
+    ArquivoConfig::gravar(p.pastas().snapshotConfig(), antigas);
+    MensagensFalsas mensagens;
+    TdtmPrincipal dtm(p.pastas(), mensagens);
+    dtm.DataModuleCreate();
+    CLNegConfig neg(dtm);
+    neg.loadConfig(false);
+    const NovasConfiguracoes novas = neg.acrescentarNovas(padrao);
+    EXPECT_EQ(novas.acrescentadas.size(), 2);
+
+    QTemporaryDir pasta;
+    const QString foto = pasta.filePath(QStringLiteral("foto.png"));
+    QImage imagem(6, 4, QImage::Format_RGB32);
+    imagem.fill(Qt::blue);
+    ASSERT_TRUE(imagem.save(foto));
+    const QString pdf = pasta.filePath(QStringLiteral("tabela.pdf"));
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4");
+    }
+    RelogioVirtual relogio{QDateTime(QDate(2026, 1, 5), QTime(9, 0))};
+    RegistroFalso paginas; // the fake web client's own wordings: the shipped ones
+    preencherConfigPadrao(paginas);
+    SeletoresFalsos seletores;
+    CLNegGrid negGrid{mensagens, seletores};
+    TabelaContatos grid;
+    grid.substituirTudo(2, {{QStringLiteral("whatsapp"), QStringLiteral("nome")}, {QStringLiteral("5511911111111"), QStringLiteral("Ana")}});
+    LogGeral log{relogio};
+    AreaTransferenciaMemoria area;
+    ConfigEnvio config;
+    config.pausa = QStringLiteral("0");
+    config.pausaSistema = QStringLiteral("0");
+    config.usarCodPais = false;
+    NavegadorFalso nav{relogio, paginas, area};
+    nav.dicaFica = true; // a client whose hint stays: only the field's content tells
+    CLEnvioMensagens envio{nav, relogio, dtm, mensagens, area, config, negGrid, grid, log};
+    envio.documento = [&]() {
+        return QStringLiteral("#mensagem\nOi {nome}\n\n#imagem/mensagem\n%1\nFoto para {nome}\n\n#arquivo\n%2\n\n#vídeo\n%1").arg(foto, pdf);
+    };
+    QString erro;
+    QCoro::Task<> t = capturar(envio.iniciarEnvioMensagens(), &erro);
+    relogio.avancarAteOcioso();
+    ASSERT_TRUE(t.isReady());
+    EXPECT_EQ(erro, QString());
+    EXPECT_EQ(negGrid.colunaByNameGetValue(grid, QStringLiteral("status"), 1), QStringLiteral("Processado"));
+    EXPECT_EQ(nav.recebidos.value(QStringLiteral("5511911111111")),
+              (QStringList{QStringLiteral("texto:Oi Ana"), QStringLiteral("imagem:6x4:Foto para Ana"), QStringLiteral("arquivo:") + pdf,
+                           QStringLiteral("video:") + foto}));
+    for (const MensagensFalsas::Caixa &c : mensagens.caixas)
+        EXPECT_FALSE(c.texto.contains(QStringLiteral("não foi encontrada"))) << c.texto.toStdString();
 }
