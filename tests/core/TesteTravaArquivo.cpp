@@ -88,8 +88,8 @@ TEST(Processos, oInicioDistingueUmProcessoDeOutroComOMesmoNumero)
     const qint64 id = filho.processId();
     const QString dele = Processos::inicio(id);
     EXPECT_FALSE(dele.isEmpty());
-    // Same boot, a later start (this test program ran well before it, at 100 ticks a second).
-    EXPECT_NE(dele, meu);
+    // Same boot, a start no earlier than this program's (the same tick is possible: another
+    // process with this one's id is told apart by the rule, see MarcadorEnvio).
     EXPECT_EQ(dele.section(QLatin1Char(' '), 0, 0), meu.section(QLatin1Char(' '), 0, 0));
     EXPECT_GE(dele.section(QLatin1Char(' '), 1).toLongLong(), meu.section(QLatin1Char(' '), 1).toLongLong());
     filho.kill();
