@@ -2,6 +2,7 @@
 
 #include "core/AbortoSilencioso.h"
 #include "core/ArquivosPrivados.h"
+#include "core/Processos.h"
 #include "core/Mensagens.h"
 #include "core/Seletores.h"
 #include "lists/AlteracaoNaTabela.h"
@@ -17,6 +18,7 @@
 #include "messaging/CLEnvioMensagens.h"
 #include "messaging/ConfigEnvio.h"
 #include "messaging/ListaNaoContatar.h"
+#include "messaging/MarcadorEnvio.h"
 #include "messaging/VariacoesMensagem.h"
 #include "messaging/DicaRodape.h"
 #include "messaging/GrupoAjusteNumeros.h"
@@ -201,7 +203,7 @@ QString TfrmWhatsBasic::caminhoDiario() const
 
 QString TfrmWhatsBasic::marcadorEnvioEmCurso() const
 {
-    return QDir(m_pastas.envios()).filePath(QStringLiteral("envio-em-andamento.txt"));
+    return QDir(m_pastas.envios()).filePath(MarcadorEnvio::nomeArquivo);
 }
 
 QString TfrmWhatsBasic::textoDiarioIlegivel(const QString &caminho, const QString &falha) const
@@ -326,9 +328,16 @@ void TfrmWhatsBasic::verificarEnvioInterrompido()
     QFile marcador(marcadorEnvioEmCurso());
     if (!marcador.open(QIODevice::ReadOnly))
         return;
-    const QString lista = QString::fromUtf8(marcador.readAll()).trimmed();
+    const MarcadorEnvio::Conteudo conteudo = MarcadorEnvio::ler(marcador.read(1 << 20));
     marcador.close();
+    // A copy of the program that is still sending keeps its marker: its run is no crash.
+    if (!MarcadorEnvio::interrompido(conteudo, Processos::inicio)) {
+        setLogGeral(QStringLiteral("Outra cópia do Pombalestro está enviando a lista %1").arg(conteudo.lista),
+                    CorLog::Desconectado);
+        return;
+    }
     QFile::remove(marcadorEnvioEmCurso());
+    const QString lista = conteudo.lista;
     if (lista.isEmpty() || !QFileInfo(lista).isFile())
         return;
     if (!m_mensagens.confirmar(QStringLiteral("O último envio não terminou normalmente (lista %1). Abrir essa lista para "
@@ -985,7 +994,7 @@ QCoro::Task<> TfrmWhatsBasic::executar(bool validacao)
     if (!origem.isEmpty() && ArquivosPrivados::criarPasta(m_pastas.envios())) {
         QSaveFile f(marcador);
         if (f.open(QIODevice::WriteOnly)) {
-            f.write(QFileInfo(origem).absoluteFilePath().toUtf8());
+            f.write(MarcadorEnvio::emBytes(MarcadorEnvio::desteProcesso(QFileInfo(origem).absoluteFilePath())));
             f.commit();
         }
     }
