@@ -13,6 +13,7 @@
 #include "core/Relogio.h"
 #include "data/TdtmPrincipal.h"
 #include "extraction/TdtmExtrator.h"
+#include "lists/TabelaContatos.h"
 #include "data/TfrmConfig.h"
 #include "messaging/TfrmConfigEnvio.h"
 #include "updates/TfrmNotasOnline.h"
@@ -23,6 +24,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDebug>
 #include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -37,6 +39,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -325,6 +329,48 @@ void TForm1::Drag_Drop_File(const QStringList &caminhos)
         m_app.mensagens->mostrarErro(ArquivosSoltos::mensagemPlanilha);
 }
 
+void TForm1::abrirArquivosDados(const QStringList &caminhos)
+{
+    if (caminhos.isEmpty())
+        return;
+    if (!m_iniciado) {
+        m_arquivosAguardando << caminhos;
+        return;
+    }
+    // The user asked for the file itself, not for a page: the list page takes it, as a drop there.
+    if (m_frmWhatsBasic && m_frmWhatsBasic->listaLivre() && !m_frmWhatsBasic->mostraListaDeEnvio()) {
+        m_frmWhatsBasic->pgPrincipal->setCurrentWidget(m_frmWhatsBasic->tsEnvio);
+        m_frmWhatsBasic->pgEnvio->setCurrentWidget(m_frmWhatsBasic->tsLista);
+    }
+    Drag_Drop_File(caminhos);
+    const QString final = ArquivosSoltos::planejar(caminhos, ArquivosSoltos::ehArquivoComum).arquivoFinal();
+    if (m_frmWhatsBasic && !final.isEmpty() && m_frmWhatsBasic->arquivoDaLista() == final)
+        qInfo().noquote() << QStringLiteral("Lista aberta: %1").arg(final);
+}
+
+void TForm1::atenderOutraCopia(const QStringList &caminhos)
+{
+    qInfo().noquote() << (caminhos.isEmpty() ? QStringLiteral("O Pombalestro foi aberto de novo: esta janela vem para a frente")
+                                             : QStringLiteral("O Pombalestro foi aberto de novo com: %1").arg(caminhos.join(QStringLiteral(", "))));
+    trazerParaFrente();
+    abrirArquivosDados(caminhos);
+}
+
+void TForm1::trazerParaFrente()
+{
+    // A box or dialog that holds the program (the display-scale dialog hides this window) is
+    // what the user must see.
+    QWidget *alvo = QApplication::activeModalWidget();
+    if (!alvo)
+        alvo = this;
+    if (!alvo->isVisible())
+        return;
+    if (alvo->isMinimized())
+        alvo->setWindowState((alvo->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    alvo->raise();
+    alvo->activateWindow();
+}
+
 void TForm1::mostrarAvisoAtualizacao()
 {
     lbAtualizacao->setCursor(Qt::PointingHandCursor);
@@ -414,6 +460,8 @@ QCoro::Task<> TForm1::operacoesIniciais()
     // A run the last session did not finish (a crash, a kill): its list's outcomes can come back.
     if (m_frmWhatsBasic)
         m_frmWhatsBasic->verificarEnvioInterrompido();
+    m_iniciado = true;
+    abrirArquivosDados(std::exchange(m_arquivosAguardando, {}));
 }
 
 void TForm1::registrarConfiguracoesNovas()
@@ -462,7 +510,9 @@ QCoro::Task<> TForm1::btnPombalestroClick()
                 if (principal && principal->travarJanelaWhatsapp)
                     principal->travarJanelaWhatsapp();
             };
-            m_app.frmNavegador->travarGeometriaDoEnvio = ligacao.travarJanelaWhatsapp;
+            m_app.frmNavegador->travarGeometriaDoEnvio = [principal]() {
+                return principal ? principal->travarJanelaNavegadorComVolta() : std::function<void()>();
+            };
             ligacao.abrirWhatsappWeb = [principal]() {
                 if (principal)
                     Falhas::iniciarDesacoplado(principal->abrirWhatsappWeb());
@@ -699,6 +749,28 @@ void TForm1::travarJanelaNavegador()
             QCoreApplication::processEvents();
         }
     }
+}
+
+std::function<void()> TForm1::travarJanelaNavegadorComVolta()
+{
+    QPointer<QMdiSubWindow> sub = m_subNavegador;
+    if (!sub)
+        return {};
+    const Qt::WindowFlags bordas = sub->windowFlags();
+    const QRect lugar = sub->geometry();
+    const Qt::WindowStates estado = sub->windowState();
+    travarJanelaNavegador();
+    return [sub, bordas, lugar, estado]() {
+        if (!sub)
+            return;
+        if (sub->windowFlags() != bordas) {
+            sub->setWindowFlags(bordas);
+            sub->show();
+        }
+        sub->setWindowState(Qt::WindowNoState);
+        sub->setGeometry(lugar);
+        sub->setWindowState(estado);
+    };
 }
 
 QCoro::Task<> TForm1::abrirWhatsappWeb()

@@ -46,6 +46,12 @@ public:
     void showPopMenu(QWidget *botao, QMenu *menu);
     // Files dropped on the window, in the drop's order.
     void Drag_Drop_File(const QStringList &caminhos);
+    // Files the program was given to open (its arguments, or a later start's): opened as a drop
+    // on the list page, once the initial operations are done.
+    void abrirArquivosDados(const QStringList &caminhos);
+    // A later start on the same folders: this window comes to the front and opens its files.
+    void atenderOutraCopia(const QStringList &caminhos);
+    void trazerParaFrente();
     // Shows the notice of a newer build (hand pointer on the notice only).
     void mostrarAvisoAtualizacao();
     bool menuLateralAberto() const { return m_menuAlvo > 0; }
@@ -99,6 +105,9 @@ public:
     std::function<void()> travarJanelaWhatsapp;
     // The browser window at 910 pixels wide with a page area exactly 514 high, top right.
     void travarJanelaNavegador();
+    // The same for a check of the configuration: what it returns gives the browser back its own
+    // place, size and borders.
+    std::function<void()> travarJanelaNavegadorComVolta();
     // Shows the browser and loads the web client.
     QCoro::Task<> abrirWhatsappWeb();
     // "Validar números": a validation run of the sender window's list.
@@ -134,6 +143,8 @@ private:
     QPointer<QMdiSubWindow> m_subNavegador;
     bool m_navegadorFechado = false;
     bool m_encerrandoPorSinal = false;
+    bool m_iniciado = false;
+    QStringList m_arquivosAguardando;
     bool m_configNovasNoLog = false;
     QPointer<QWidget> m_notas;
     QObject *m_bloqueioNavegador = nullptr;

@@ -1,22 +1,25 @@
 #include "app/AplicacaoPombalestro.h"
 #include "app/Aplicativo.h"
 #include "app/ArgumentosMotor.h"
+#include "app/ArgumentosPrograma.h"
 #include "app/ArquivosRuntime.h"
+#include "app/CopiaUnica.h"
 #include "app/Disposicao.h"
 #include "app/EncerramentoPorSinal.h"
+#include "app/SegundaCopia.h"
 #include "app/Estilos.h"
+#include "app/TraducoesQt.h"
 #include "app/TForm1.h"
 #include "core/Alocador.h"
 #include "core/ArquivosPrivados.h"
 #include "core/Falhas.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QLibraryInfo>
 #include <QLoggingCategory>
 #include <QScreen>
-#include <QTranslator>
 #include <unistd.h>
 #include <vector>
 
@@ -35,14 +38,20 @@ int main(int argc, char **argv)
     Alocador::devolverBlocosGrandes();
     // Before any file is made: what the program writes is the user's alone.
     ArquivosPrivados::usarMascaraPrivada();
+    // Files named on the command line are relative to where the start was made.
+    const QString pastaInicial = QDir::currentPath();
     const Disposicao::Escolha disposicao = Disposicao::escolher(Disposicao::ambienteDoSistema(pastaDoExecutavel(argv[0])));
-    Disposicao::preparar(disposicao);
     const Pastas &pastas = disposicao.pastas;
-    // Anything that names a file relative to the current folder lands in the working folder.
-    QDir::setCurrent(pastas.atual);
-
-    // Runtime files first: nothing of the browser may start before they are in place.
-    ArquivosRuntime::prepararRuntime(pastas);
+    // One copy per folder, decided before anything of the program is read or written there.
+    CopiaUnica copiaUnica(pastas);
+    const bool primeiraCopia = copiaUnica.tomar() == CopiaUnica::Inicio::Primeira;
+    if (primeiraCopia) {
+        Disposicao::preparar(disposicao);
+        // Anything that names a file relative to the current folder lands in the working folder.
+        QDir::setCurrent(pastas.atual);
+        // Runtime files first: nothing of the browser may start before they are in place.
+        ArquivosRuntime::prepararRuntime(pastas);
+    }
 
     // The engine's switches go after the program's own arguments; argv must outlive the app.
     QStringList argumentos;
@@ -68,26 +77,36 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     AplicacaoPombalestro aplicacao(argcMotor, argvMotor.data());
     // Qt's own dialogs and buttons ("Cancel", "Save As", "Look in") in Portuguese.
-    QTranslator traducaoQt;
-    if (traducaoQt.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        aplicacao.installTranslator(&traducaoQt);
-    else
+    if (!TraducoesQt::instalar(aplicacao))
         qWarning("As traduções do Qt para português (qtbase_pt_BR) não foram encontradas");
     if (!Estilos::aplicar(aplicacao, QStringLiteral("Windows10")))
         qWarning("O estilo visual \"Windows10\" não pôde ser aplicado");
+    // Read once Qt has taken its own options away.
+    const QStringList arquivos = ArgumentosPrograma::arquivos(QCoreApplication::arguments(), pastaInicial);
+    if (!primeiraCopia)
+        return SegundaCopia::executar(copiaUnica.servidorDaCopiaAberta(), arquivos);
 
     Aplicativo programa(pastas);
     programa.configPadrao = QDir(disposicao.instalados).filePath(QStringLiteral("config.db"));
     programa.criarJanelas();
+    programa.form1->abrirArquivosDados(arquivos);
 
     EncerramentoPorSinal sinais;
     QObject::connect(&sinais, &EncerramentoPorSinal::encerrar, programa.form1, &TForm1::encerrarPorSinal);
+    // Later starts are answered once there is a window to bring forward.
+    QObject::connect(&copiaUnica, &CopiaUnica::pedido, programa.form1, &TForm1::atenderOutraCopia);
+    copiaUnica.escutar();
+    for (const QString &aviso : copiaUnica.avisos())
+        qWarning().noquote() << aviso;
 
     // Without a window manager (a bare X server) "maximised" means nothing: take the screen.
     if (QScreen *tela = QGuiApplication::primaryScreen())
         programa.form1->setGeometry(tela->availableGeometry());
     programa.form1->showMaximized();
     Falhas::iniciarDesacoplado(programa.form1->operacoesIniciais());
+    // A signal that came while the initial operations let events through closed the window
+    // before the event loop ran, when asking it to end did nothing yet.
+    if (programa.form1->navegadorFechado())
+        return 0;
     return aplicacao.exec();
 }

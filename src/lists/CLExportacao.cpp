@@ -22,6 +22,9 @@
 #include <atomic>
 
 namespace {
+// Memory a text opened in the export window takes for each of its bytes: the bytes, its UTF-16
+// text, its lines and the cells split from them.
+constexpr int fatorMemoriaTexto = 6;
 QString escaparHtml(QString texto)
 {
     texto.replace(QLatin1Char('&'), QLatin1String("&amp;"));
@@ -116,6 +119,14 @@ void CLExportacao::loadDados(TabelaContatos &gridDados, const QStringList &dados
 
 bool CLExportacao::abrirTexto(TabelaContatos &gridDados, const QString &arquivo)
 {
+    // The bytes, the text, its lines and their cells are held at once; the list on screen stays
+    // when they would not fit.
+    const QString semMemoria
+        = MemoriaDisponivel::recusa(QFileInfo(arquivo).fileName(), QFileInfo(arquivo).size(), fatorMemoriaTexto, m_memoriaDisponivel);
+    if (!semMemoria.isEmpty()) {
+        m_mensagens.mostrarErro(semMemoria);
+        return false;
+    }
     const std::optional<QByteArray> bytes = ArquivoTexto::lerBytes(arquivo);
     if (!bytes) {
         m_mensagens.mostrarErro(QStringLiteral("Não foi possível ler o arquivo ") + QFileInfo(arquivo).fileName());

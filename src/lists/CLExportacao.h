@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MemoriaDisponivel.h"
 #include "core/Pastas.h"
 
 #include <QString>
@@ -19,6 +20,8 @@ class CLExportacao
 {
 public:
     CLExportacao(Mensagens &mensagens, Progresso &progresso, Pastas pastas);
+    // Where the machine's free memory is read before a text is opened whole (the system's by default).
+    void setMemoriaDisponivel(MemoriaDisponivel::Fonte fonte) { m_memoriaDisponivel = std::move(fonte); }
 
     // From this many rows on, an export makes its lines on every core.
     static constexpr int linhasEmParalelo = 65536;
@@ -90,4 +93,5 @@ private:
     Mensagens &m_mensagens;
     Progresso &m_progresso;
     Pastas m_pastas;
+    MemoriaDisponivel::Fonte m_memoriaDisponivel = MemoriaDisponivel::doSistema;
 };

@@ -1,6 +1,7 @@
 #include "lists/CLListaExclusao.h"
 
 #include "core/ArquivoTexto.h"
+#include "core/MemoriaDisponivel.h"
 #include "core/Mensagens.h"
 #include "core/Paralelo.h"
 #include "core/Progresso.h"
@@ -22,6 +23,9 @@
 #include <optional>
 
 namespace {
+// Memory an exclusion file takes for each of its bytes: the bytes, its UTF-16 text, its lines
+// and their sort keys.
+constexpr int fatorMemoriaExclusao = 6;
 // Files of at least this many characters are prepared off the window's thread, and so is a
 // search for at least this many keys.
 constexpr qsizetype arquivoGrande = 1 << 20;
@@ -162,6 +166,13 @@ bool CLListaExclusao::excluirComArquivo(TabelaContatos &gGrid, int coluna, const
         m_progresso.ocultar();
         m_mensagens.mostrarErro(QStringLiteral("Não foi possível ler o arquivo de exclusão ") + nome
                                 + QStringLiteral(". Ele foi ignorado e a lista não foi alterada por ele."));
+        return true;
+    }
+    // Its text, its lines and their keys are held at once; a file they would not fit in is not read.
+    const QString semMemoria = MemoriaDisponivel::recusa(nome, f.size(), fatorMemoriaExclusao, m_negGrid.memoriaDisponivel());
+    if (!semMemoria.isEmpty()) {
+        m_progresso.ocultar();
+        m_mensagens.mostrarErro(QStringLiteral("Arquivo de exclusão ignorado. ") + semMemoria);
         return true;
     }
     QByteArray bytes = f.readAll();

@@ -3,6 +3,7 @@
 #include "core/AreaTransferencia.h"
 #include "core/ArquivoTexto.h"
 #include "core/Mensagens.h"
+#include "core/MemoriaDisponivel.h"
 #include "core/Paralelo.h"
 #include "core/Progresso.h"
 #include "core/Seletores.h"
@@ -97,6 +98,12 @@ std::optional<CLNegGrid::ConteudoLista> CLNegGrid::carregarLista(const QString &
         m_mensagens.mostrarErro(naoAbriu);
         return std::nullopt;
     }
+    // Nothing is read (and the list on screen is not touched) when the rows would not fit.
+    const QString semMemoria = MemoriaDisponivel::recusa(filename, arquivo.size(), fatorMemoriaLista, m_memoriaDisponivel);
+    if (!semMemoria.isEmpty()) {
+        m_mensagens.mostrarErro(semMemoria);
+        return std::nullopt;
+    }
     QByteArray bytes = arquivo.readAll();
     if (arquivo.error() != QFileDevice::NoError) {
         m_mensagens.mostrarErro(naoAbriu);
@@ -104,8 +111,40 @@ std::optional<CLNegGrid::ConteudoLista> CLNegGrid::carregarLista(const QString &
     }
     arquivo.close();
 
-    if (LeitorPlanilha::formatoDe(bytes) != LeitorPlanilha::Formato::Nenhum) {
-        LeitorPlanilha::Leitura leitura = LeitorPlanilha::ler(bytes);
+    const bool planilha = LeitorPlanilha::formatoDe(bytes) != LeitorPlanilha::Formato::Nenhum;
+    if (!planilha) {
+        // The first line is decoded apart (separator, column count): one long line, a text
+        // without line breaks, takes its UTF-16 copy more.
+        const qsizetype quebra = bytes.indexOf('\n');
+        const qint64 primeira = quebra < 0 ? bytes.size() : quebra;
+        const QString semMemoriaParaLinha
+            = MemoriaDisponivel::recusa(filename, bytes.size(), fatorMemoriaLista, m_memoriaDisponivel, 2 * primeira);
+        if (!semMemoriaParaLinha.isEmpty()) {
+            m_mensagens.mostrarErro(semMemoriaParaLinha);
+            return std::nullopt;
+        }
+        // The columns come from the first line: one of more columns than a sheet holds would make
+        // a table of millions of columns out of a few megabytes, and is no list.
+        QByteArrayView linha = QByteArrayView(bytes).first(primeira);
+        if (linha.endsWith('\r'))
+            linha.chop(1);
+        const char separador = linha.contains('\t') ? '\t' : linha.contains(';') ? ';' : ',';
+        const qint64 colunas = std::count(linha.begin(), linha.end(), separador) + (linha.endsWith(separador) ? 0 : 1);
+        if (colunas > LeitorPlanilha::colunasDaFolha) {
+            m_mensagens.mostrarErro(QStringLiteral("O arquivo %1 tem %2 colunas na primeira linha, mais do que uma lista pode ter (%3). "
+                                                   "A lista atual não foi alterada.")
+                                        .arg(filename, Texto::formatarContador(colunas), Texto::formatarContador(LeitorPlanilha::colunasDaFolha)));
+            return std::nullopt;
+        }
+    }
+    if (planilha) {
+        // The workbook's bytes stay in memory while its parts are read.
+        LeitorPlanilha::Limites limites;
+        if (m_memoriaDisponivel) {
+            if (const std::optional<qint64> livre = m_memoriaDisponivel())
+                limites.memoriaLivre = std::max<qint64>(0, *livre - bytes.size());
+        }
+        LeitorPlanilha::Leitura leitura = LeitorPlanilha::ler(bytes, limites);
         if (!leitura.linhas) {
             m_mensagens.mostrarErro(QStringLiteral("Não foi possível abrir a planilha %1: %2").arg(filename, leitura.erro));
             return std::nullopt;
@@ -803,6 +842,16 @@ void CLNegGrid::AutoSizeGrid(TabelaContatos &aGrid)
             largura = 100;
         aGrid.setLarguraColuna(c, largura);
     }
+}
+
+void CLNegGrid::alargarColunaAoTexto(TabelaContatos &aGrid, const QString &nome) const
+{
+    const int c = colunabyNameGetIndice(aGrid, nome);
+    if (c < 0)
+        return;
+    const int largura = std::min(aGrid.maiorLarguraTexto(c, 400), 400) + 10;
+    if (largura > aGrid.larguraColuna(c))
+        aGrid.setLarguraColuna(c, largura);
 }
 
 int CLNegGrid::valorLocalizar(const TabelaContatos &aGrid, const QString &valor, const QString &coluna) const

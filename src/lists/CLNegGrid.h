@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MemoriaDisponivel.h"
 #include "core/Pastas.h"
 #include "lists/TextoDaLista.h"
 
@@ -40,6 +41,15 @@ public:
     // "Desfazer": the list as it was before the last command that changed it (refused, like any
     // edit, while the list is not free). False when nothing was taken back.
     bool desfazer(TabelaContatos &aGrid);
+
+    // Memory a list file takes for each of its bytes while it is read whole: the bytes, their
+    // UTF-16 text (whole, or piece by piece on every core), the rows made from it and the
+    // first line, decoded apart for the separator and the column count.
+    static constexpr int fatorMemoriaLista = 5;
+    // Where the machine's free memory is read before a list is read whole (the system's by
+    // default; tests give a figure of their own).
+    void setMemoriaDisponivel(MemoriaDisponivel::Fonte fonte) { m_memoriaDisponivel = std::move(fonte); }
+    const MemoriaDisponivel::Fonte &memoriaDisponivel() const { return m_memoriaDisponivel; }
 
     enum class ResultadoAbrir { Lido, Falhou, Cancelado };
     // Reads a list file (delimited text, or the first sheet of an .xlsx or .ods workbook) after
@@ -107,6 +117,8 @@ public:
     void eliminarColunasEmBranco(TabelaContatos &aGrid);
     void selecionarTudo(TabelaContatos &aGrid);
     void AutoSizeGrid(TabelaContatos &aGrid);
+    // Widens the named column to its widest text (header included, up to 400 pixels); never narrows it.
+    void alargarColunaAoTexto(TabelaContatos &aGrid, const QString &nome) const;
 
     // With a column: the first cell (header included) equal to valor, case-insensitive.
     // Without one: the first data row whose row text contains valor. -1 when nothing matches.
@@ -135,6 +147,7 @@ private:
     Progresso *m_progresso = nullptr;
     AreaTransferencia *m_areaTransferencia = nullptr;
     Pastas m_pastas;
+    MemoriaDisponivel::Fonte m_memoriaDisponivel = MemoriaDisponivel::doSistema;
     QString m_falhaGravacao;
     int m_celulasComNul = 0;
     // The last text read began with cells between quotes, blank or not (no blank line).

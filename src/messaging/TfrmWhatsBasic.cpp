@@ -2,12 +2,14 @@
 
 #include "core/AbortoSilencioso.h"
 #include "core/ArquivosPrivados.h"
+#include "core/Processos.h"
 #include "core/Mensagens.h"
 #include "core/Seletores.h"
 #include "lists/AlteracaoNaTabela.h"
 #include "lists/GestosTabelaContatos.h"
 #include "lists/TabelaContatos.h"
 #include "lists/TabelaContatosView.h"
+#include "dialogs/LayoutFluxo.h"
 #include "lists/TfrmEdicaoMassa.h"
 #include "lists/TfrmExport.h"
 #include "lists/TfrmFundirColunas.h"
@@ -16,6 +18,7 @@
 #include "messaging/CLEnvioMensagens.h"
 #include "messaging/ConfigEnvio.h"
 #include "messaging/ListaNaoContatar.h"
+#include "messaging/MarcadorEnvio.h"
 #include "messaging/VariacoesMensagem.h"
 #include "messaging/DicaRodape.h"
 #include "messaging/GrupoAjusteNumeros.h"
@@ -200,7 +203,7 @@ QString TfrmWhatsBasic::caminhoDiario() const
 
 QString TfrmWhatsBasic::marcadorEnvioEmCurso() const
 {
-    return QDir(m_pastas.envios()).filePath(QStringLiteral("envio-em-andamento.txt"));
+    return QDir(m_pastas.envios()).filePath(MarcadorEnvio::nomeArquivo);
 }
 
 QString TfrmWhatsBasic::textoDiarioIlegivel(const QString &caminho, const QString &falha) const
@@ -325,9 +328,16 @@ void TfrmWhatsBasic::verificarEnvioInterrompido()
     QFile marcador(marcadorEnvioEmCurso());
     if (!marcador.open(QIODevice::ReadOnly))
         return;
-    const QString lista = QString::fromUtf8(marcador.readAll()).trimmed();
+    const MarcadorEnvio::Conteudo conteudo = MarcadorEnvio::ler(marcador.read(1 << 20));
     marcador.close();
+    // A copy of the program that is still sending keeps its marker: its run is no crash.
+    if (!MarcadorEnvio::interrompido(conteudo, Processos::inicio)) {
+        setLogGeral(QStringLiteral("Outra cópia do Pombalestro está enviando a lista %1").arg(conteudo.lista),
+                    CorLog::Desconectado);
+        return;
+    }
     QFile::remove(marcadorEnvioEmCurso());
+    const QString lista = conteudo.lista;
     if (lista.isEmpty() || !QFileInfo(lista).isFile())
         return;
     if (!m_mensagens.confirmar(QStringLiteral("O último envio não terminou normalmente (lista %1). Abrir essa lista para "
@@ -394,10 +404,10 @@ void TfrmWhatsBasic::criarPaginaLista()
     connect(btnExcluir, &QToolButton::clicked, this, &TfrmWhatsBasic::btnExcluirClick);
     btnExportar = botaoBarra(QStringLiteral("Exportar"), QStringLiteral("Exportar a lista ou as células selecionadas"));
     connect(btnExportar, &QToolButton::clicked, this, &TfrmWhatsBasic::btnExportarClick);
-    auto *barraLista = new QHBoxLayout;
+    // In a window too narrow for one row the commands go on in a second one, each caption whole.
+    auto *barraLista = new LayoutFluxo;
     for (QToolButton *b : {btnEditar, btnNovaLista, btnAbrirGrid, btnSalvarGrid, btnCopiar, btnColar, btnExcluir, btnExportar})
         barraLista->addWidget(b);
-    barraLista->addStretch(1);
 
     dbgDados = new TabelaContatosView(tsLista);
     dbgDados->setTabela(gridDados);
@@ -468,6 +478,7 @@ void TfrmWhatsBasic::criarPaginaLista()
     pnEdicao->setWidget(painel);
     pnEdicao->setWidgetResizable(true);
     pnEdicao->setFixedWidth(230);
+    pnEdicao->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     pnEdicao->hide();
     // The panel takes the focus when the mouse enters it, and its wheel moves a tenth of the
     // wheel's distance per notch.
@@ -531,6 +542,10 @@ void TfrmWhatsBasic::criarPaginaLista()
 
 void TfrmWhatsBasic::btnEditarClick()
 {
+    // As wide as its widest command (in the style in use) and its scroll bar: nothing hides sideways.
+    if (QWidget *painel = pnEdicao->widget(); painel && !pnEdicao->isVisible())
+        pnEdicao->setFixedWidth(std::max(230, painel->minimumSizeHint().width() + pnEdicao->verticalScrollBar()->sizeHint().width()
+                                                  + 2 * pnEdicao->frameWidth()));
     pnEdicao->setVisible(!pnEdicao->isVisible());
     btnEditar->setChecked(pnEdicao->isVisible());
 }
@@ -734,13 +749,18 @@ void TfrmWhatsBasic::criarFaixaEnvio()
     gauge = new QProgressBar(pnProgresso);
     gauge->setTextVisible(true);
     lbVerConfiguracoes = new QLabel(QStringLiteral("<a href=\"#\">Ver configurações</a>"), pnProgresso);
+    // A run's caption has a line of its own under the buttons; the gauge takes what it leaves.
+    gauge->setMinimumWidth(100);
     auto *progresso = new QHBoxLayout(pnProgresso);
     progresso->setContentsMargins(0, 0, 0, 0);
     progresso->addWidget(lbProgresso);
     progresso->addWidget(gauge, 1);
     progresso->addWidget(lbVerConfiguracoes);
     pnProgresso->hide();
-    auto *faixa = new QHBoxLayout(pnEnvio);
+    auto *linhas = new QVBoxLayout(pnEnvio);
+    auto *faixa = new QHBoxLayout;
+    linhas->addLayout(faixa);
+    linhas->addWidget(pnProgresso);
     faixa->addWidget(btnEnviar);
     btnPrevisualizar = new QPushButton(QStringLiteral("Pré-visualizar envio"), pnEnvio);
     btnPrevisualizar->setObjectName(QStringLiteral("btnPrevisualizar"));
@@ -748,8 +768,7 @@ void TfrmWhatsBasic::criarFaixaEnvio()
     faixa->addWidget(btnPrevisualizar);
     connect(btnPrevisualizar, &QPushButton::clicked, this, &TfrmWhatsBasic::btnPrevisualizarClick);
     faixa->addWidget(btnCancelarEnvio);
-    faixa->addWidget(pnProgresso, 1);
-    faixa->addStretch(0);
+    faixa->addStretch(1);
     connect(btnEnviar, &QPushButton::clicked, this, &TfrmWhatsBasic::btnEnviarClick);
     connect(btnCancelarEnvio, &QPushButton::clicked, this, &TfrmWhatsBasic::btnCancelarEnvioClick);
 
@@ -760,7 +779,7 @@ void TfrmWhatsBasic::criarFaixaEnvio()
     m_comandosQueAlteram.append(btnResetar);
     // It goes right after the delete button of the list's toolbar.
     if (auto *pagina = qobject_cast<QBoxLayout *>(tsLista->layout())) {
-        if (auto *barraLista = qobject_cast<QBoxLayout *>(pagina->itemAt(0)->layout()))
+        if (auto *barraLista = dynamic_cast<LayoutFluxo *>(pagina->itemAt(0)->layout()))
             barraLista->insertWidget(barraLista->indexOf(btnExcluir) + 1, btnResetar);
     }
 }
@@ -975,7 +994,7 @@ QCoro::Task<> TfrmWhatsBasic::executar(bool validacao)
     if (!origem.isEmpty() && ArquivosPrivados::criarPasta(m_pastas.envios())) {
         QSaveFile f(marcador);
         if (f.open(QIODevice::WriteOnly)) {
-            f.write(QFileInfo(origem).absoluteFilePath().toUtf8());
+            f.write(MarcadorEnvio::emBytes(MarcadorEnvio::desteProcesso(QFileInfo(origem).absoluteFilePath())));
             f.commit();
         }
     }
@@ -994,6 +1013,9 @@ QCoro::Task<> TfrmWhatsBasic::executar(bool validacao)
         if (m_configEnvio)
             m_configEnvio->setEnvioEmCurso(false);
         mostrarFaixaExecucao(false, QString());
+        // The outcomes and their dates show whole.
+        gNegGrid.alargarColunaAoTexto(*gridDados, QStringLiteral("status"));
+        gNegGrid.alargarColunaAoTexto(*gridDados, QStringLiteral("envio"));
         pnCancelando->hide();
         if (validacao)
             pnCondicao->hide();

@@ -91,6 +91,8 @@ public:
     void atualizarStatusLista();
 
     TabelaContatos &tabela() { return *gridDados; }
+    // The file the list on screen was read from (any format); empty for a list of no one file.
+    const QString &arquivoDaLista() const { return m_arquivoOrigem; }
     // Appends one line to the run log ("Log" page) in colour `cor` (CorLog).
     void setLogGeral(const QString &mensagem, int cor);
     // The message document's check before the send settings open (silent abort when it fails).

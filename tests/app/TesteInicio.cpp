@@ -1,4 +1,5 @@
 #include "app/Aplicativo.h"
+#include "app/CopiaUnica.h"
 #include "app/Disposicao.h"
 #include "app/TForm1.h"
 #include "app/TfrmEscala.h"
@@ -29,6 +30,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QLabel>
+#include <QLocalSocket>
 #include <QMenu>
 #include <QMimeData>
 #include <QDropEvent>
@@ -232,7 +234,8 @@ namespace {
 class ProgramaIniciado
 {
 public:
-    ProgramaIniciado(const QString &executavel, const QString &atual, const Pastas &esperadas, const QString &casa = {})
+    ProgramaIniciado(const QString &executavel, const QString &atual, const Pastas &esperadas, const QString &casa = {},
+                     const QStringList &argumentos = {})
         : m_pastas(esperadas)
     {
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
@@ -249,7 +252,7 @@ public:
         m_programa.setProcessChannelMode(QProcess::MergedChannels);
         // Whatever the umask of whoever starts it, the program's files are private.
         const mode_t antes = ::umask(022);
-        m_programa.start(executavel, {});
+        m_programa.start(executavel, argumentos);
         m_iniciou = m_programa.waitForStarted(10000);
         ::umask(antes);
     }
@@ -290,7 +293,18 @@ public:
             }
         }
     }
-    QString saida() { return QString::fromLocal8Bit(m_programa.readAll()); }
+    // Everything the program said so far.
+    QString saida()
+    {
+        m_saida += QString::fromLocal8Bit(m_programa.readAll());
+        return m_saida;
+    }
+    bool esperarSaida(const QString &texto, int limiteMs = 30000)
+    {
+        for (int feito = 0; feito < limiteMs && !saida().contains(texto); feito += 100)
+            m_programa.waitForReadyRead(100);
+        return saida().contains(texto);
+    }
     QProcess &processo() { return m_programa; }
     void encerrar()
     {
@@ -303,6 +317,7 @@ public:
 private:
     Pastas m_pastas;
     QProcess m_programa;
+    QString m_saida;
     bool m_iniciou = false;
 };
 } // namespace
@@ -356,6 +371,75 @@ TEST(ProgramaReal, instaladoIniciadoPeloMenu)
     EXPECT_FALSE(QFileInfo::exists(QDir(casa).filePath(QStringLiteral("dados"))));
     programa.verificarModos();
     programa.encerrar();
+}
+
+// Started again on the same folders (a launcher clicked twice, a list opened from the file
+// manager): the later start says so, hands its file to the copy that is open and exits without
+// touching the program's files; the open copy opens the list.
+TEST(ProgramaReal, segundaCopiaAvisaEntregaOArquivoESai)
+{
+    PastasTemporarias p;
+    const QString executavel = p.noExecutavel(QStringLiteral("pombalestro"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(POMBALESTRO_EXECUTAVEL), executavel));
+    instalarConfiguracao(p.executavel.path(), {{QStringLiteral("servidor atualização"), enderecoSemServidor}});
+    ProgramaIniciado primeira(executavel, p.atual.path(), p.pastas());
+    ASSERT_TRUE(primeira.pronto()) << primeira.saida().toStdString();
+    const QString lista = p.noAtual(QStringLiteral("clientes.csv"));
+    escreverArquivo(lista, "whatsapp;nome\r\n5511911111111;Ana\r\n");
+    const QString marcaRuntime = p.noExecutavel(QStringLiteral("97.txt"));
+    const QDateTime escritaAntes = QFileInfo(marcaRuntime).lastModified();
+
+    // Named as a user types it: relative to where the start is made.
+    ProgramaIniciado segunda(executavel, p.atual.path(), p.pastas(), {}, {QStringLiteral("clientes.csv")});
+    ASSERT_TRUE(segunda.processo().waitForFinished(60000)) << segunda.saida().toStdString();
+    EXPECT_EQ(segunda.processo().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(segunda.processo().exitCode(), 0) << segunda.saida().toStdString();
+    EXPECT_TRUE(segunda.saida().contains(
+        QStringLiteral("O Pombalestro já está aberto. A lista \"clientes.csv\" vai ser aberta na janela dele.")))
+        << segunda.saida().toStdString();
+    // It opens it as a drop on its list page does: with the question whether the first line
+    // names the columns, which nobody answers here.
+    EXPECT_TRUE(primeira.esperarSaida(QStringLiteral("O Pombalestro foi aberto de novo com: ") + lista))
+        << primeira.saida().toStdString();
+    EXPECT_EQ(QFileInfo(marcaRuntime).lastModified(), escritaAntes) << "the later start wrote the program's files";
+    ASSERT_EQ(primeira.processo().state(), QProcess::Running);
+    primeira.encerrar();
+}
+
+// A copy killed outright (kill -9, a power cut of the session) leaves its lock file, never its
+// lock: the next start is the program again, not a later copy.
+TEST(ProgramaReal, umaCopiaMortaNaoImpedeAProximaPartida)
+{
+    PastasTemporarias p;
+    const QString executavel = p.noExecutavel(QStringLiteral("pombalestro"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(POMBALESTRO_EXECUTAVEL), executavel));
+    instalarConfiguracao(p.executavel.path(), {{QStringLiteral("servidor atualização"), enderecoSemServidor}});
+    {
+        ProgramaIniciado morta(executavel, p.atual.path(), p.pastas());
+        ASSERT_TRUE(morta.pronto()) << morta.saida().toStdString();
+        morta.processo().kill();
+        ASSERT_TRUE(morta.processo().waitForFinished(10000));
+        EXPECT_EQ(morta.processo().exitStatus(), QProcess::CrashExit);
+    }
+    EXPECT_TRUE(QFileInfo::exists(p.noExecutavel(CopiaUnica::nomeTrava())));
+    // Only the program itself writes the runtime marker, a later copy never does.
+    ASSERT_TRUE(QFile::remove(p.noExecutavel(QStringLiteral("97.txt"))));
+    ProgramaIniciado proxima(executavel, p.atual.path(), p.pastas());
+    ASSERT_TRUE(proxima.pronto()) << proxima.saida().toStdString();
+    // It answers later starts (over the socket the killed copy left behind).
+    const QString servidor = CopiaUnica::servidorDosDados(p.executavel.path());
+    const auto responde = [&servidor]() {
+        QLocalSocket socket;
+        socket.connectToServer(servidor);
+        return socket.waitForConnected(100);
+    };
+    bool respondeu = false;
+    for (int i = 0; i < 300 && !(respondeu = responde()); ++i)
+        QTest::qWait(100);
+    EXPECT_TRUE(respondeu);
+    EXPECT_FALSE(proxima.saida().contains(QStringLiteral("já está aberto"))) << proxima.saida().toStdString();
+    ASSERT_EQ(proxima.processo().state(), QProcess::Running) << proxima.saida().toStdString();
+    proxima.encerrar();
 }
 
 // The package upgraded over the previous one: the user's data folder holds the settings of that
@@ -747,4 +831,28 @@ TEST_F(JanelaPrincipalTeste, navegadorIndependenteNaoDeixaMolduraVazia)
     app.form1->btnOrganizarClick();
     EXPECT_EQ(app.form1->janelaEnvio()->geometry().left(), 0);
     EXPECT_EQ(app.form1->janelaEnvio()->width(), app.form1->mdiArea()->viewport()->width());
+}
+
+// "Verificar configuração" reads the page at the geometry a run uses, then gives the browser
+// back its own place, size and borders: a browser the user keeps maximised among the windows
+// stays so, now and at the next start.
+TEST_F(JanelaPrincipalTeste, verificarConfiguracaoDevolveONavegadorAoSeuLugar)
+{
+    app.form1->mostrarNavegador();
+    QMdiSubWindow *sub = app.form1->janelaNavegador();
+    ASSERT_TRUE(sub);
+    ASSERT_TRUE(app.frmNavegador->travarGeometriaDoEnvio);
+    sub->showMaximized();
+    QCoreApplication::processEvents();
+    const QRect antes = sub->geometry();
+    const Qt::WindowFlags bordas = sub->windowFlags();
+    const std::function<void()> voltar = app.frmNavegador->travarGeometriaDoEnvio();
+    EXPECT_FALSE(sub->isMaximized());
+    EXPECT_EQ(sub->width(), 910);
+    ASSERT_TRUE(voltar);
+    voltar();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(sub->isMaximized());
+    EXPECT_EQ(sub->geometry(), antes);
+    EXPECT_EQ(sub->windowFlags(), bordas);
 }

@@ -244,6 +244,20 @@ TEST_F(Exportacao, abrirTextoEscolheOSeparadorPelaSegundaLinha)
     EXPECT_EQ(t.linha(0), (QStringList{"nome", "whatsapp"}));
 }
 
+// A text bigger than the free memory allows is not opened and the list stays as it was.
+TEST_F(Exportacao, abrirTextoMaiorQueAMemoriaLivreNaoMexeNaLista)
+{
+    t.substituirTudo(2, {{"nome", "whatsapp"}, {"Ana", "1"}});
+    exp.setMemoriaDisponivel([]() { return std::optional<qint64>(500 * 1024); });
+    const QString grande = pastas.noAtual(QStringLiteral("grande.txt"));
+    escreverArquivo(grande, "nome;whatsapp\n" + QByteArray(100 * 1024, 'a'));
+    EXPECT_FALSE(exp.abrirTexto(t, grande));
+    EXPECT_TRUE(mensagens.ultimo().contains(QStringLiteral("grande.txt tem 100,0 kB"))) << mensagens.ultimo().toStdString();
+    EXPECT_EQ(t.linha(1), (QStringList{"Ana", "1"}));
+    exp.setMemoriaDisponivel([]() { return std::optional<qint64>(700 * 1024); });
+    EXPECT_TRUE(exp.abrirTexto(t, grande));
+}
+
 TEST_F(Exportacao, colunasPorNome)
 {
     t.substituirTudo(1, {{""}, {"x"}});

@@ -7,6 +7,7 @@
 #include "support/PastasTemporarias.h"
 #include "support/ProgressoFalso.h"
 #include "support/SeletoresFalsos.h"
+#include "support/ZipNaMemoria.h"
 
 #include <QAction>
 #include <QDir>
@@ -264,6 +265,18 @@ TEST_F(ListaEnvio, soltarArquivoRuimDeixaAListaComoEstava)
     mensagens.respostas.enqueue(ResultadoModal::Nao);
     janela.abrirArquivoSolto(foto);
     EXPECT_TRUE(mensagens.ultimo().contains(QStringLiteral("não é uma lista de texto")));
+    EXPECT_EQ((QList<QStringList>{janela.tabela().linha(0), janela.tabela().linha(1)}), antes);
+    EXPECT_EQ(janela.gGridFile, lista);
+    EXPECT_TRUE(janela.tabela().editado());
+
+    // A workbook made to break the reader (rows repeated two billion times) is refused alike.
+    const QString hostil = pastas.noAtual(QStringLiteral("hostil.ods"));
+    const QByteArray linha = "<table:table-row table:number-rows-repeated=\"2000000000\"><table:table-cell office:value-type=\"string\">"
+                             "<text:p>5511</text:p></table:table-cell></table:table-row>";
+    escreverArquivo(hostil, ZipNaMemoria::ods(linha + linha));
+    mensagens.respostas.enqueue(ResultadoModal::Nao);
+    janela.abrirArquivoSolto(hostil);
+    EXPECT_TRUE(mensagens.ultimo().contains(QStringLiteral("além da última linha"))) << mensagens.ultimo().toStdString();
     EXPECT_EQ((QList<QStringList>{janela.tabela().linha(0), janela.tabela().linha(1)}), antes);
     EXPECT_EQ(janela.gGridFile, lista);
     EXPECT_TRUE(janela.tabela().editado());

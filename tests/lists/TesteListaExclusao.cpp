@@ -128,6 +128,21 @@ TEST_F(Exclusao, arquivoRuimNaoMudaALista)
     EXPECT_FALSE(t.editado());
 }
 
+// An exclusion file bigger than the free memory allows is not read: the list stays, the other
+// files still count.
+TEST_F(Exclusao, arquivoMaiorQueAMemoriaLivreEIgnorado)
+{
+    carregar({{"nome", "whatsapp"}, {"Ana", "1"}, {"Bia", "2"}});
+    neg.setMemoriaDisponivel([]() { return std::optional<qint64>(550 * 1024); });
+    escolher({arquivo(QStringLiteral("grande.txt"), "1\n" + QByteArray(100 * 1024, '9') + "\n"), arquivo(QStringLiteral("b.txt"), "2\n")});
+    exclusao.exclusaoAvancada(t, 1);
+    EXPECT_EQ(chaves(), (QStringList{"1"}));
+    const QString tudo = mensagens.textos().join(QLatin1Char('|'));
+    EXPECT_TRUE(tudo.contains(QStringLiteral("grande.txt tem 100,0 kB"))) << tudo.toStdString();
+    EXPECT_TRUE(tudo.contains(QStringLiteral("550,0 kB livres"))) << tudo.toStdString();
+    EXPECT_EQ(mensagens.ultimo(), resultado(2, 1));
+}
+
 TEST_F(Exclusao, utf16ComMarcaELido)
 {
     carregar({{"nome", "whatsapp"}, {"Ana", "joão@x"}, {"Bia", "2"}});

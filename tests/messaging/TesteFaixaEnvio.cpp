@@ -1,4 +1,5 @@
 #include "core/AreaTransferencia.h"
+#include "core/Processos.h"
 #include "core/RelogioVirtual.h"
 #include "lists/CLNegGrid.h"
 #include "lists/TabelaContatos.h"
@@ -6,6 +7,7 @@
 #include "lists/TabelaContatosView.h"
 #include "lists/OperacaoNaTabela.h"
 #include "messaging/CLEnvioMensagens.h"
+#include "messaging/MarcadorEnvio.h"
 #include "messaging/DiarioEnvio.h"
 #include "messaging/LogGeral.h"
 #include "messaging/PaginaMensagem.h"
@@ -32,6 +34,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -331,10 +334,26 @@ TEST_F(FaixaEnvioTeste, umaListaReabertaRecebeDeVoltaOsResultadosQueNaoForamSalv
     QCoro::Task<> corrida = janela.iniciarEnvioMensagens();
     relogio.avancar(2000);
     EXPECT_TRUE(QFileInfo::exists(marcador)) << "a run in progress is known at the next start";
+    // It names the list and the process that sends it.
+    const MarcadorEnvio::Conteudo emCurso = MarcadorEnvio::ler(lerArquivo(marcador));
+    EXPECT_EQ(emCurso.lista, arquivo);
+    EXPECT_EQ(emCurso.processo, Processos::atual());
+    EXPECT_EQ(emCurso.inicio, Processos::inicio(Processos::atual()));
     relogio.avancarAteOcioso();
     ASSERT_TRUE(corrida.isReady());
     EXPECT_FALSE(QFileInfo::exists(marcador));
     EXPECT_EQ(status(2), QStringLiteral("Processado"));
+    // The outcomes and their dates show whole, after the run as after a restore.
+    auto colunasInteiras = [](TfrmWhatsBasic &w) {
+        for (const char *nome : {"status", "envio"}) {
+            const int c = w.gNegGrid.colunabyNameGetIndice(w.tabela(), QString::fromLatin1(nome));
+            ASSERT_GE(c, 0) << nome;
+            EXPECT_FALSE(w.tabela().celula(c, 1).isEmpty()) << nome;
+            for (int linha = 0; linha < w.tabela().RowCount(); ++linha)
+                EXPECT_GE(w.tabela().larguraColuna(c), w.tabela().larguraTexto(w.tabela().celula(c, linha))) << nome;
+        }
+    };
+    colunasInteiras(janela);
 
     // The list was never saved: another window opens the same file and gets its outcomes back.
     TfrmWhatsBasic outra{mensagens, seletores, progresso, area, relogio, pastas.pastas()};
@@ -345,6 +364,7 @@ TEST_F(FaixaEnvioTeste, umaListaReabertaRecebeDeVoltaOsResultadosQueNaoForamSalv
     EXPECT_EQ(outra.gNegGrid.colunaByNameGetValue(outra.tabela(), QStringLiteral("status"), 1), QStringLiteral("Processado"));
     EXPECT_EQ(outra.gNegGrid.colunaByNameGetValue(outra.tabela(), QStringLiteral("status"), 2), QStringLiteral("Processado"));
     EXPECT_TRUE(outra.tabela().editado());
+    colunasInteiras(outra);
 
     // "Resetar envio" is on purpose: what came before it is not offered again.
     outra.ligarEnvio({&nav, &registro, &configEnvio, {}, {}, {}});
@@ -365,6 +385,36 @@ TEST_F(FaixaEnvioTeste, umaListaReabertaRecebeDeVoltaOsResultadosQueNaoForamSalv
     depoisDaQueda.verificarEnvioInterrompido();
     EXPECT_TRUE(mensagens.textos().first().startsWith(QStringLiteral("O último envio não terminou normalmente")));
     EXPECT_EQ(depoisDaQueda.gGridFile, arquivo);
+    EXPECT_FALSE(QFileInfo::exists(marcador));
+}
+
+// Another copy of the program that is sending has a marker too: only once its process is gone
+// is its run a crash to recover from.
+TEST_F(FaixaEnvioTeste, oMarcadorDeUmaCopiaQueAindaEnviaNaoEhQueda)
+{
+    const QString arquivo = pastas.noAtual(QStringLiteral("dados/listas/clientes.csv"));
+    escreverArquivo(arquivo, "whatsapp;nome\r\n5511911111111;Ana\r\n");
+    const QString marcador = QDir(pastas.pastas().envios()).filePath(QStringLiteral("envio-em-andamento.txt"));
+    QProcess outraCopia;
+    outraCopia.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(outraCopia.waitForStarted());
+    const qint64 id = outraCopia.processId();
+    const QByteArray dela = MarcadorEnvio::emBytes({arquivo, id, Processos::inicio(id)});
+    escreverArquivo(marcador, dela);
+
+    mensagens.respostaPadrao = ResultadoModal::Sim;
+    janela.verificarEnvioInterrompido();
+    EXPECT_TRUE(mensagens.caixas.isEmpty()) << mensagens.ultimo().toStdString();
+    EXPECT_EQ(lerArquivo(marcador), dela);
+    EXPECT_TRUE(janela.gGridFile.isEmpty());
+
+    outraCopia.kill();
+    ASSERT_TRUE(outraCopia.waitForFinished());
+    janela.verificarEnvioInterrompido();
+    ASSERT_FALSE(mensagens.caixas.isEmpty());
+    EXPECT_TRUE(mensagens.caixas.first().texto.startsWith(
+        QStringLiteral("O último envio não terminou normalmente (lista %1)").arg(arquivo)));
+    EXPECT_EQ(janela.gGridFile, arquivo);
     EXPECT_FALSE(QFileInfo::exists(marcador));
 }
 
