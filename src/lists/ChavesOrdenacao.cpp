@@ -5,14 +5,53 @@
 #include <QLocale>
 #include <QMutex>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <numeric>
 #include <utility>
 #include <unicode/ucol.h>
+#include <unicode/uset.h>
 
 namespace {
+// The characters after which a text cannot be cut without changing the key of what comes
+// before: the later parts of contractions, combining marks that reorder, and the like. Read only
+// once built, so every thread shares it.
+class Inseguros
+{
+public:
+    explicit Inseguros(const UCollator *colacao)
+    {
+        UErrorCode erro = U_ZERO_ERROR;
+        m_conjunto = uset_openEmpty();
+        if (colacao)
+            ucol_getUnsafeSet(colacao, m_conjunto, &erro);
+        m_valido = colacao && U_SUCCESS(erro);
+        uset_freeze(m_conjunto);
+        for (int c = 0; c < 256; ++c)
+            m_latin1[size_t(c)] = !m_valido || uset_contains(m_conjunto, c);
+    }
+    ~Inseguros() { uset_close(m_conjunto); }
+    Inseguros(const Inseguros &) = delete;
+    Inseguros &operator=(const Inseguros &) = delete;
+
+    bool valido() const { return m_valido; }
+    // Whether a cut just before this character could change the key of what comes before it
+    // (the low half of a surrogate pair always could).
+    bool inseguro(char16_t c) const
+    {
+        if (c < 256)
+            return m_latin1[c];
+        return (c >= 0xDC00 && c <= 0xDFFF) || uset_contains(m_conjunto, c);
+    }
+
+private:
+    USet *m_conjunto = nullptr;
+    bool m_valido = false;
+    std::array<bool, 256> m_latin1{};
+};
+
 // The same comparison as collator() below, built straight on the collation library so that a
 // key is written into a buffer of ours instead of a new object per text: Portuguese (Brazil),
 // canonical equivalence on, case ignored (secondary strength), digits compared as characters,
@@ -48,22 +87,59 @@ public:
     Colacao(const Colacao &) = delete;
     Colacao &operator=(const Colacao &) = delete;
 
-    // The whole key of `texto` (its closing zero byte included) into `chave`; its length. A text
-    // the library cannot key (or no collator at all) has the empty key, as a QCollator gives it.
-    qsizetype chave(const QString &texto, std::vector<std::uint8_t> &chave) const
+    // The cuts the whole program's collator allows, worked out once.
+    static const Inseguros &inseguros()
+    {
+        static const Colacao modelo;
+        static const Inseguros conjunto(modelo.m_colacao);
+        return conjunto;
+    }
+
+    // The whole key of the first `tamanho` characters of `u` (its closing zero byte included) into
+    // `chave`; its length. A text the library cannot key (or no collator at all) has the empty
+    // key, as a QCollator gives it.
+    qsizetype chave(const char16_t *u, qsizetype tamanho, std::vector<std::uint8_t> &chave) const
     {
         if (!m_colacao)
             return 0;
         if (chave.size() < 256)
             chave.resize(256);
-        const auto *u = reinterpret_cast<const UChar *>(texto.utf16());
-        const auto tamanho = int32_t(texto.size());
-        int32_t n = ucol_getSortKey(m_colacao, u, tamanho, chave.data(), int32_t(chave.size()));
+        const auto *texto = reinterpret_cast<const UChar *>(u);
+        int32_t n = ucol_getSortKey(m_colacao, texto, int32_t(tamanho), chave.data(), int32_t(chave.size()));
         if (n > int32_t(chave.size())) {
             chave.resize(size_t(n));
-            n = ucol_getSortKey(m_colacao, u, tamanho, chave.data(), int32_t(chave.size()));
+            n = ucol_getSortKey(m_colacao, texto, int32_t(tamanho), chave.data(), int32_t(chave.size()));
         }
         return std::max<int32_t>(n, 0);
+    }
+
+    // Bytes [0, precisos) of the key of `texto` into `chave`, from its beginning alone where
+    // that is enough: the first level of a key (every byte before the first 01) grows character
+    // by character, so the first level of a beginning cut where the next character cannot
+    // change it is the start of the whole text's first level. Returns the length of the whole
+    // key when it was computed, or -1 when only the beginning was (the whole key is longer than
+    // `precisos`: its other levels follow).
+    qsizetype comeco(const QString &texto, qsizetype precisos, std::vector<std::uint8_t> &chave) const
+    {
+        const auto *u = reinterpret_cast<const char16_t *>(texto.utf16());
+        const qsizetype total = texto.size();
+        const Inseguros &inseguros = Colacao::inseguros();
+        // A character gives at least one byte of the first level or none (marks, controls); a
+        // margin, so that a few of the latter do not force the whole text.
+        qsizetype corte = precisos + 16;
+        if (inseguros.valido() && corte < total) {
+            while (corte > 0 && inseguros.inseguro(u[corte]))
+                --corte;
+            if (corte > 0) {
+                const qsizetype n = this->chave(u, corte, chave);
+                const auto *fim = static_cast<const std::uint8_t *>(std::memchr(chave.data(), 1, size_t(n)));
+                // The last byte before the 01 is left out too, though the library writes no
+                // compression terminator there: nothing is lost when it is exact.
+                if (fim && fim - chave.data() - 1 >= precisos)
+                    return -1;
+            }
+        }
+        return this->chave(u, total, chave);
     }
 
 private:
@@ -85,8 +161,9 @@ QCollator ChavesOrdenacao::collator()
 }
 
 ChavesOrdenacao::ChavesOrdenacao(qsizetype n, Texto texto, std::function<void()> pulso,
-                                 const std::function<void(qsizetype)> &aoFimDoLote, qsizetype orcamentoBytes)
-    : m_n(std::max<qsizetype>(n, 0)), m_texto(std::move(texto)), m_pulso(std::move(pulso)), m_orcamento(orcamentoBytes)
+                                 const std::function<void(qsizetype)> &aoFimDoLote, qsizetype bytesPorItem)
+    : m_n(std::max<qsizetype>(n, 0)), m_texto(std::move(texto)), m_pulso(std::move(pulso)),
+      m_orcamento(std::max<qsizetype>(bytesPorItem, 0) * std::max<qsizetype>(n, 1))
 {
     m_ordem.resize(size_t(m_n));
     std::iota(m_ordem.begin(), m_ordem.end(), 0);
@@ -136,8 +213,12 @@ void ChavesOrdenacao::calcularJanelas(const std::vector<Grupo> &grupos, qsizetyp
                     const int item = m_ordem[size_t(grupos[g].inicio + (s - bases[g]))];
                     texto.resize(0);
                     m_texto(item, texto);
-                    const qsizetype tamanho = colacao.chave(texto, chave);
+                    const qsizetype tamanho = colacao.comeco(texto, profundidade + largura, chave);
                     std::uint8_t *janela = m_janelas.get() + size_t(s * largura);
+                    if (tamanho < 0) {
+                        std::memcpy(janela, chave.data() + profundidade, size_t(largura));
+                        continue;
+                    }
                     const qsizetype copiados = std::clamp<qsizetype>(tamanho - profundidade, 0, largura);
                     if (copiados > 0)
                         std::memcpy(janela, chave.data() + profundidade, size_t(copiados));
