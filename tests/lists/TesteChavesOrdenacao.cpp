@@ -35,6 +35,8 @@ QStringList textosDificeis()
         QStringLiteral("ωmega"), QStringLiteral("Кирилл"), QStringLiteral("кирилл"), QStringLiteral("ﾃｽﾄ"), QStringLiteral("テスト"),
         longo, longo.toUpper(), longo + QStringLiteral("s"), longo.left(301) + QStringLiteral("aria"),
         QString(700, QLatin1Char('z')), QString(700, QLatin1Char('z')) + QStringLiteral("\u0301"),
+        QStringLiteral("col·lega"), QStringLiteral("COL·LEGA"), QStringLiteral("coll"), QStringLiteral("col.lega"), QStringLiteral("l·"),
+        longo + QStringLiteral("l·l"), longo + QStringLiteral("ll"), longo + QStringLiteral("\u00A0a"), longo + QStringLiteral(" a"),
     };
     t << QString(QChar(0)) << QStringLiteral("a") + QChar(0) + QStringLiteral("b") << QStringLiteral("ab") + QChar(0)
       << QString(QChar(1)) << QString(QChar(0xD800)) << QStringLiteral("a") + QChar(0xDC00) << QString(QChar(0xFFFF))
