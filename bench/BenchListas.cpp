@@ -16,13 +16,20 @@
 // two-column file of 20,000 lines: the substring comparison), sequence <lista> <exclusao>
 // (import, sort, dedup, exclusion and save one after the other in this process: peak_mib is the
 // peak of them all; each one's time, the memory it started from, its own peak and what it left go
-// to stderr).
+// to stderr), undo (each of "Maiúsculas" on the names, a merge of the city into the notes, a sort
+// by name, "Eliminar repetidos" by the number and "Excluir linha quando ... vazio" by the notes, then
+// "Desfazer", checked to give back the list cell for cell: ours is the slowest undo; each step's
+// command and undo times, the memory held after the command (the list and what undo keeps), the
+// step's own peak and the memory held after the undo go to stderr).
+// The table offers undo, as the sender window's list does, so every command's peak includes what
+// it keeps for "Desfazer".
 // Runs on the offscreen platform with the real progress window, so its painting and its
 // event pumping are part of what is timed.
 
 #include "ApoioBench.h"
 #include "core/Alocador.h"
 #include "core/AreaTransferencia.h"
+#include "core/Paralelo.h"
 #include "core/RelogioQt.h"
 #include "core/Seletores.h"
 #include "dialogs/TfrmProgress.h"
@@ -98,6 +105,23 @@ int gerar(const QString &caminho, qint64 linhas)
     f.write(bloco);
     return f.commit() ? 0 : 1;
 }
+
+// Every cell of every row, in order, in one number: two tables with the same figure are the same.
+quint64 impressao(const TabelaContatos &t)
+{
+    std::vector<quint64> porLinha(size_t(t.RowCount()));
+    Paralelo::paraCada(
+        t.RowCount(),
+        [&](qsizetype a, qsizetype b) {
+            for (qsizetype r = a; r < b; ++r)
+                porLinha[size_t(r)] = Texto::hash64(QStringView(t.textoLinha(int(r)))) * quint64(2 * r + 1);
+        },
+        nullptr);
+    quint64 total = quint64(t.ColCount()) << 32 ^ quint64(t.RowCount());
+    for (quint64 h : porLinha)
+        total = total * 1099511628211ULL ^ h;
+    return total;
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -113,7 +137,7 @@ int main(int argc, char **argv)
         return gerar(args.at(2), args.at(3).toLongLong());
     if (args.size() < 3) {
         std::fprintf(stderr, "uso: pombalestro_bench gerar <arquivo> <linhas> | gerar-exclusao <lista> <exclusao> <chaves> | "
-                             "import|save|sort|cancel|dedup|empties|xlsx|paste|edit|merge|export|reset|slow-exclusion <arquivo> | "
+                             "import|save|sort|cancel|dedup|empties|xlsx|paste|edit|merge|export|reset|slow-exclusion|undo <arquivo> | "
                              "exclusion|sequence <lista> <exclusao>\n");
         return 2;
     }
@@ -129,6 +153,7 @@ int main(int argc, char **argv)
     QTemporaryDir pasta;
     CLNegGrid neg(mensagens, seletores, progresso, area, Pastas{pasta.path(), pasta.path()});
     TabelaContatos tabela;
+    tabela.setDesfazerAtivo(true);
     neg.zerarGrid(tabela);
     // The table's real view, shown as the sender window shows it: what it does on every change
     // (resets, header sizing, selection) is part of what keeps the window from answering.
@@ -321,6 +346,64 @@ int main(int argc, char **argv)
           && etapa("dedup", [&]() { edicao.utilDeletarColunaRepetida(tabela, 1); return true; })
           && etapa("exclusion", [&]() { exclusao.exclusaoAvancada(tabela, 1); return exclusao.identificados() > 0; })
           && etapa("save", [&]() { return neg.salvarComo(tabela, pasta.filePath(QStringLiteral("salva.txt")), true, QStringLiteral(";")); });
+    } else if (operacao == QLatin1String("undo")) {
+        CLEdicaoMassa edicao(mensagens, progresso);
+        const struct
+        {
+            const char *nome;
+            std::function<void()> comando;
+        } comandos[] = {
+            {"edit", [&]() { edicao.utilAlterarCase(tabela, 0, CLEdicaoMassa::Caso::Maiusculas); }},
+            {"merge", [&]() { edicao.fundirColunas(tabela, 2, 3, CLEdicaoMassa::Fusao::Juntar, false); }},
+            {"sort", [&]() { neg.SortStringGrid(tabela, 0, false); }},
+            {"dedup", [&]() { edicao.utilDeletarColunaRepetida(tabela, 1); }},
+            {"empties", [&]() { edicao.utilDeletarColunaVazia(tabela, 3); }},
+            {"cell", [&]() { tabela.setData(tabela.index(500000, 0), QStringLiteral("Nome digitado")); }},
+        };
+        // The high-water mark is never brought down here, so that /usr/bin/time -v reports the
+        // process's true peak. The checks of the table are the benchmark's own work: the gaps they
+        // make are left out.
+        double maisLento = 0;
+        qint64 maiorDasEtapas = 0;
+        for (const auto &c : comandos) {
+            const quint64 antes = impressao(tabela);
+            const double inicial = atualMiB();
+            QCoreApplication::processEvents();
+            ultimo = relogioGaps.elapsed();
+            maiorIntervalo = 0;
+            QElapsedTimer t;
+            t.start();
+            c.comando();
+            const double segundosComando = t.nsecsElapsed() / 1e9;
+            while (t.elapsed() < qint64(segundosComando * 1000) + 300)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            const double retido = atualMiB();
+            const qint64 intervaloComando = maiorIntervalo;
+            const bool mudou = impressao(tabela) != antes;
+            QCoreApplication::processEvents();
+            ultimo = relogioGaps.elapsed();
+            maiorIntervalo = 0;
+            t.restart();
+            const bool desfeito = neg.desfazer(tabela);
+            const double segundosDesfazer = t.nsecsElapsed() / 1e9;
+            while (t.elapsed() < qint64(segundosDesfazer * 1000) + 300)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            const qint64 intervaloDesfazer = maiorIntervalo;
+            const bool igual = impressao(tabela) == antes;
+            maisLento = std::max(maisLento, segundosDesfazer);
+            maiorDasEtapas = std::max({maiorDasEtapas, intervaloComando, intervaloDesfazer});
+            std::fprintf(stderr,
+                         "# undo %s: comando %.3f s (max_gap_ms %lld), desfazer %.3f s (max_gap_ms %lld), %d linhas; MiB: inicio %.0f, "
+                         "apos o comando %.0f, apos desfazer %.0f, pico do processo ate aqui %.0f%s\n",
+                         c.nome, segundosComando, static_cast<long long>(intervaloComando), segundosDesfazer,
+                         static_cast<long long>(intervaloDesfazer), tabela.RowCount() - 1, inicial, retido, atualMiB(), picoMiB(),
+                         igual ? "" : " (DIFERENTE)");
+            ok = ok && mudou && desfeito && igual;
+        }
+        std::printf("ours=%.3f peak_mib=%.0f max_gap_ms=%lld\n", maisLento, picoMiB(), static_cast<long long>(maiorDasEtapas));
+        if (!ok)
+            std::fprintf(stderr, "undo falhou\n");
+        return ok ? 0 : 1;
     } else if (operacao == QLatin1String("xlsx")) {
         CLNegOffice office(mensagens, progresso, Pastas{pasta.path(), pasta.path()});
         office.abrir = [](const QString &) { return true; };

@@ -9,6 +9,7 @@
 #include "lists/BuscaSubstrings.h"
 #include "lists/ChavesOrdenacao.h"
 #include "lists/CLNegGrid.h"
+#include "lists/AlteracaoNaTabela.h"
 #include "lists/OperacaoNaTabela.h"
 #include "lists/TabelaContatos.h"
 
@@ -132,6 +133,8 @@ void CLListaExclusao::exclusaoAvancada(TabelaContatos &gGrid, int coluna)
                 arquivos.append(Texto::aparar(a));
         }
         m_arquivos = static_cast<int>(arquivos.size());
+        // All the files are one command: "Desfazer" brings back the list as the first found it.
+        const AlteracaoNaTabela alteracao(gGrid);
         for (int i = 0; i < arquivos.size(); ++i) {
             if (!excluirComArquivo(gGrid, coluna, arquivos.at(i), i + 1, m_arquivos))
                 break;

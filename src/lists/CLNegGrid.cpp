@@ -7,6 +7,7 @@
 #include "core/Progresso.h"
 #include "core/Seletores.h"
 #include "core/Texto.h"
+#include "lists/AlteracaoNaTabela.h"
 #include "lists/EscritaCSV.h"
 #include "lists/LeitorCSV.h"
 #include "lists/OperacaoNaTabela.h"
@@ -49,6 +50,24 @@ struct VisaoOculta
     explicit VisaoOculta(TabelaContatos &t) : operacao(t) { QCoreApplication::processEvents(); }
     ~VisaoOculta() { QCoreApplication::processEvents(); }
     OperacaoNaTabela operacao;
+};
+
+// A list opened is never taken back: what "Desfazer" kept belongs to the list it replaced, and the
+// steps of the opening keep nothing (the whole list, a pointer per row, for each of them).
+class ListaNova
+{
+public:
+    explicit ListaNova(TabelaContatos &tabela) : m_tabela(tabela), m_ativo(tabela.desfazerAtivo())
+    {
+        m_tabela.setDesfazerAtivo(false);
+    }
+    ~ListaNova() { m_tabela.setDesfazerAtivo(m_ativo); }
+    ListaNova(const ListaNova &) = delete;
+    ListaNova &operator=(const ListaNova &) = delete;
+
+private:
+    TabelaContatos &m_tabela;
+    bool m_ativo;
 };
 } // namespace
 
@@ -118,7 +137,9 @@ CLNegGrid::ResultadoAbrir CLNegGrid::importarLista(TabelaContatos &gGrid, const 
                                                    const QString &delimitador)
 {
     const TextoDaLista &texto = conteudo.texto;
-    const QString primeira = texto.primeiraLinha();
+    // The first record, not the first line: a saved name may hold a line break inside quotes.
+    const QString primeira = texto.primeiroRegistro();
+    m_primeiroRegistroEscrito = primeira.contains(QLatin1Char('"'));
     const QChar delim = delimitador.isEmpty() ? LeitorCSV::detectarDelimitador(primeira) : delimitador.at(0);
     int colunas = LeitorCSV::contarColunas(primeira, delim);
     if (conteudo.planilha) {
@@ -208,6 +229,13 @@ bool CLNegGrid::listaLivre(const TabelaContatos &aGrid)
     return true;
 }
 
+bool CLNegGrid::desfazer(TabelaContatos &aGrid)
+{
+    if (!listaLivre(aGrid))
+        return false;
+    return aGrid.desfazer();
+}
+
 CLNegGrid::ResultadoAbrir CLNegGrid::abrirCSV(TabelaContatos &gGrid, const QString &filename, const QString &delimitador)
 {
     const std::optional<ConteudoLista> conteudo = carregarLista(filename);
@@ -227,9 +255,13 @@ CLNegGrid::ResultadoAbrir CLNegGrid::abrirListas(TabelaContatos &gGrid, const QS
             return ResultadoAbrir::Falhou;
         conteudos.append(std::move(*c));
     }
+    const ListaNova nova(gGrid);
     zerarGrid(gGrid);
+    bool primeiroRegistroEscrito = false;
     for (const ConteudoLista &conteudo : conteudos) {
         const ResultadoAbrir r = importarLista(gGrid, conteudo, QString());
+        if (&conteudo == &conteudos.first())
+            primeiroRegistroEscrito = m_primeiroRegistroEscrito && !conteudo.planilha;
         QCoreApplication::processEvents();
         if (r == ResultadoAbrir::Cancelado) {
             m_mensagens.mostrarInformacao(QStringLiteral("Processamento cancelado"));
@@ -240,8 +272,10 @@ CLNegGrid::ResultadoAbrir CLNegGrid::abrirListas(TabelaContatos &gGrid, const QS
     AutoSizeGrid(gGrid);
     {
         VisaoOculta oculta(gGrid);
+        // Blank lines the file begins with go; a first line of blank names written between
+        // quotes (a saved list whose columns all lack a name) is no blank line.
         int brancas = 0;
-        while (1 + brancas < gGrid.RowCount() - 1 && gGrid.linhaEmBranco(1 + brancas))
+        while (!primeiroRegistroEscrito && 1 + brancas < gGrid.RowCount() - 1 && gGrid.linhaEmBranco(1 + brancas))
             ++brancas;
         gGrid.excluirLinhas(1, brancas);
         if (gGrid.RowCount() < 2)
@@ -260,6 +294,7 @@ CLNegGrid::ResultadoAbrir CLNegGrid::abrirListas(TabelaContatos &gGrid, const QS
 bool CLNegGrid::salvarComo(TabelaContatos &ggrid, const QString &arquivo, bool silent, const QString &separador)
 {
     m_falhaGravacao.clear();
+    m_celulasComNul = 0;
     // Asked before anything is hidden or written: the list stays in view while the user decides.
     if (QFileInfo::exists(arquivo) && !silent && !m_mensagens.confirmar(QStringLiteral("O arquivo já existe. Deseja sobrepor?")))
         return false;
@@ -288,13 +323,20 @@ bool CLNegGrid::salvarComo(TabelaContatos &ggrid, const QString &arquivo, bool s
             m_progresso->stepProgress(QString(), QStringLiteral("Processados: ") + Texto::formatarContador(r),
                                       copiados >= 100 ? QStringLiteral("Copiados: ") + Texto::formatarContador(copiados / 100 * 100)
                                                       : QString());
-        if (ggrid.linhaEmBranco(r))
+        // The names always: they tell the reader the separator and how many columns there are.
+        if (r > 0 && ggrid.linhaEmBranco(r))
             continue;
         linha.resize(0);
         const int colunas = ggrid.ColCount();
         const QChar sep = separador.isEmpty() ? QChar(u';') : separador.at(0);
         for (int c = 0; c < colunas; ++c) {
-            const QString cel = ggrid.celula(c, r);
+            QString cel = ggrid.celula(c, r);
+            // NUL is no character of a list: the reader skips it, and a file holding it is
+            // taken for a binary one. It is left out, and the cells it was in are counted.
+            if (cel.contains(QChar(0))) {
+                cel.remove(QChar(0));
+                ++m_celulasComNul;
+            }
             // A blank name is written as "" all the same: the line of names tells the reader
             // how many columns the list has, and a separator at its very end would not count.
             if (!cel.isEmpty() || r == 0)
@@ -334,6 +376,7 @@ bool CLNegGrid::salvarComo(TabelaContatos &ggrid, const QString &arquivo, bool s
 
 void CLNegGrid::executarColar(TabelaContatos &gGrid, const QString &texto, bool silent, const QString &separador)
 {
+    const AlteracaoNaTabela alteracao(gGrid);
     {
         VisaoOculta oculta(gGrid);
         bool cancelado = false;
@@ -460,6 +503,7 @@ void CLNegGrid::colarDaAreaTransferencia(TabelaContatos &gGrid)
 
 void CLNegGrid::deletarConteudoSelecionado(TabelaContatos &gGrid)
 {
+    const AlteracaoNaTabela alteracao(gGrid);
     const Selecao s = gGrid.selecao();
     if (s.left == 0 && s.right == gGrid.ColCount() - 1) {
         deletarLinhasSelecionados(gGrid);
@@ -479,6 +523,7 @@ void CLNegGrid::deletarConteudoSelecionado(TabelaContatos &gGrid)
 
 void CLNegGrid::deletarLinhasSelecionados(TabelaContatos &gGrid)
 {
+    const AlteracaoNaTabela alteracao(gGrid);
     const Selecao s = gGrid.selecao();
     const int top = std::max(s.top, 1);
     const int quantidade = s.bottom - top + 1;
@@ -521,8 +566,10 @@ void CLNegGrid::copiarColuna(TabelaContatos &aGrid)
 void CLNegGrid::excluirColunaEscolhida(TabelaContatos &aGrid)
 {
     const int c = colunaSelecionar(aGrid, QStringLiteral("Coluna a ser excluída:"), aGrid.Col());
-    if (c >= 0)
+    if (c >= 0) {
+        const AlteracaoNaTabela alteracao(aGrid);
         colunaExcluir(aGrid, c);
+    }
     aGrid.setEditado(true);
 }
 
@@ -570,6 +617,7 @@ void CLNegGrid::duplicarColuna(TabelaContatos &aGrid)
 
 void CLNegGrid::zerarGrid(TabelaContatos &aGrid)
 {
+    aGrid.esquecerDesfazer();
     aGrid.substituirTudo(1, {QStringList{QStringLiteral("whatsapp")}, QStringList()});
     aGrid.setCelulaAtual(0, 1);
     aGrid.setEditado(false);
@@ -598,6 +646,7 @@ QString CLNegGrid::colunaByInciceGetValue(const TabelaContatos &aGrid, int indic
 
 void CLNegGrid::esvaziarColunas(TabelaContatos &aGrid, const QStringList &nomes) const
 {
+    const AlteracaoNaTabela alteracao(aGrid);
     for (const QString &nome : nomes) {
         const int c = colunabyNameGetIndice(aGrid, nome);
         if (c >= 0)
@@ -663,6 +712,7 @@ int CLNegGrid::novalinha(TabelaContatos &aGrid, bool irColuna1)
 {
     if (aGrid.RowCount() == 2 && aGrid.linhaEmBranco(1))
         return 0;
+    const AlteracaoNaTabela alteracao(aGrid);
     aGrid.setRowCount(aGrid.RowCount() + 1);
     const int nova = aGrid.RowCount() - 1;
     aGrid.setLinha(nova, QStringList());
@@ -673,6 +723,7 @@ int CLNegGrid::novalinha(TabelaContatos &aGrid, bool irColuna1)
 
 void CLNegGrid::novaColuna(TabelaContatos &aGrid)
 {
+    const AlteracaoNaTabela alteracao(aGrid);
     aGrid.setColCount(aGrid.ColCount() + 1);
     aGrid.setCelulaAtual(aGrid.ColCount() - 1, aGrid.Row());
 }
@@ -686,8 +737,10 @@ void CLNegGrid::colunaRenomear(TabelaContatos &aGrid, int coluna)
 {
     const std::optional<QString> nome = m_mensagens.caixaEntrada(
         QStringLiteral("Renomear coluna"), QStringLiteral("Defina o nome desta coluna"), QString());
-    if (nome && !nome->isEmpty())
+    if (nome && !nome->isEmpty()) {
+        const AlteracaoNaTabela alteracao(aGrid);
         aGrid.setCelula(coluna, 0, *nome);
+    }
 }
 
 int CLNegGrid::colunaSelecionar(const TabelaContatos &aGrid, const QString &titulo, int indiceDefault)
@@ -718,6 +771,7 @@ void CLNegGrid::setColunaPrimeiraLinha(TabelaContatos &aGrid)
 {
     if (aGrid.RowCount() < 2)
         return;
+    const AlteracaoNaTabela alteracao(aGrid);
     aGrid.setLinha(0, aGrid.linha(1));
     aGrid.excluirLinha(1);
     if (aGrid.RowCount() < 2)

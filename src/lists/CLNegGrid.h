@@ -37,6 +37,9 @@ public:
     bool listaLivre(const TabelaContatos &aGrid);
     static QString avisoListaTravada();
     static QString avisoListaEmOperacao();
+    // "Desfazer": the list as it was before the last command that changed it (refused, like any
+    // edit, while the list is not free). False when nothing was taken back.
+    bool desfazer(TabelaContatos &aGrid);
 
     enum class ResultadoAbrir { Lido, Falhou, Cancelado };
     // Reads a list file (delimited text, or the first sheet of an .xlsx or .ods workbook) after
@@ -49,12 +52,16 @@ public:
     // A list dropped on the main window comes here too, as the one file chosen.
     ResultadoAbrir abrirListas(TabelaContatos &gGrid, const QStringList &arquivos);
 
-    // Writes the table (blank rows left out) as UTF-8 with a byte-order mark, each non-empty cell
-    // between quotes. The previous file stays whole on any failure. True when written.
+    // Writes the table (blank data rows left out; the names always) as UTF-8 with a byte-order
+    // mark, each non-empty cell between quotes, so that opening the file gives the same table.
+    // A NUL in a cell is left out (celulasComNul). The previous file stays whole on any failure.
+    // True when written.
     bool salvarComo(TabelaContatos &ggrid, const QString &arquivo, bool silent, const QString &separador);
     // Why the last salvarComo wrote nothing because of the disk (empty after a success, a cancel
     // or a "no" to the overwrite question).
     QString falhaGravacao() const { return m_falhaGravacao; }
+    // Cells of the last save that held NUL (left out of the file).
+    int celulasComNul() const { return m_celulasComNul; }
 
     void executarColar(TabelaContatos &gGrid, const QString &texto, bool silent, const QString &separador);
     // The selected cells, tab between cells and CR LF after every line; on the clipboard unless
@@ -129,4 +136,7 @@ private:
     AreaTransferencia *m_areaTransferencia = nullptr;
     Pastas m_pastas;
     QString m_falhaGravacao;
+    int m_celulasComNul = 0;
+    // The last text read began with cells between quotes, blank or not (no blank line).
+    bool m_primeiroRegistroEscrito = false;
 };

@@ -125,6 +125,13 @@ bool GestosTabelaContatos::teclaNaTabela(QKeyEvent *evento)
         m_neg.copiarSelecionados(*t, false);
         return true;
     }
+    // "Desfazer" (the window's shortcut takes it first while there is something to take back;
+    // here it is told why not while a run holds the list). The edited flag is the one it restored.
+    if (ctrl && tecla == Qt::Key_Z) {
+        if (m_neg.desfazer(*t))
+            Q_EMIT listaEditada();
+        return true;
+    }
     // Keys that only move around or modify another key change nothing in the list.
     switch (tecla) {
     case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_Left: case Qt::Key_Right:

@@ -7,7 +7,7 @@
 class CLNegGrid;
 class TabelaContatosView;
 
-// The keys and mouse gestures of an editable contact table: delete, paste and copy keys, new
+// The keys and mouse gestures of an editable contact table: delete, paste, copy and undo keys, new
 // rows and columns at the edges, Enter, renaming a column with the right button on its title and
 // sorting with a click on it. It remembers the last press's X (gMouseX) and the last sort.
 class GestosTabelaContatos : public QObject
@@ -26,7 +26,8 @@ public:
     bool gDesc = false;
 
 Q_SIGNALS:
-    // The list was (or may have been) changed by a gesture: mark it edited and refresh the status.
+    // The list was (or may have been) changed by a gesture: refresh the status (the gesture has
+    // marked it edited, or an undo has restored its flag).
     void listaEditada();
 
 protected:

@@ -2,7 +2,9 @@
 
 #include <QVarLengthArray>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <new>
 #include <type_traits>
 
 namespace {
@@ -49,9 +51,10 @@ LinhaCompacta::LinhaCompacta(const QAnyStringView *celulas, qsizetype n)
     const bool fins32 = total > 0xFFFF;
     const size_t larguraFim = fins32 ? 4 : 2;
     const size_t larguraCaractere = latin ? 1 : 2;
-    const size_t tamanhoBloco = 4 + size_t(n) * larguraFim + size_t(total) * larguraCaractere;
-    m_bloco = std::make_unique_for_overwrite<char[]>(tamanhoBloco);
-    char *b = m_bloco.get();
+    const size_t tamanhoBloco = inicioCabecalho + 4 + size_t(n) * larguraFim + size_t(total) * larguraCaractere;
+    m_bloco = new char[tamanhoBloco];
+    new (m_bloco) std::uint32_t(1);
+    char *b = m_bloco + inicioCabecalho;
     const std::uint32_t cab = std::uint32_t(n) | (latin ? 0 : bitUtf16) | (fins32 ? bitFins32 : 0);
     std::memcpy(b, &cab, 4);
     char *fins = b + 4;
@@ -89,36 +92,68 @@ LinhaCompacta::LinhaCompacta(const QAnyStringView *celulas, qsizetype n)
     }
 }
 
-LinhaCompacta::LinhaCompacta(const LinhaCompacta &outra)
+namespace {
+std::atomic_ref<std::uint32_t> detentores(char *bloco)
 {
-    *this = outra;
+    return std::atomic_ref<std::uint32_t>(*std::launder(reinterpret_cast<std::uint32_t *>(bloco)));
+}
+} // namespace
+
+void LinhaCompacta::reter() const noexcept
+{
+    if (m_bloco)
+        detentores(m_bloco).fetch_add(1, std::memory_order_relaxed);
 }
 
-LinhaCompacta &LinhaCompacta::operator=(const LinhaCompacta &outra)
+void LinhaCompacta::soltar() noexcept
+{
+    // Rows are freed on several cores at once (a big table let go): the last holder, whichever
+    // thread it is on, sees every earlier one's release.
+    if (m_bloco && detentores(m_bloco).fetch_sub(1, std::memory_order_acq_rel) == 1)
+        delete[] m_bloco;
+    m_bloco = nullptr;
+}
+
+LinhaCompacta::LinhaCompacta(const LinhaCompacta &outra) noexcept : m_bloco(outra.m_bloco)
+{
+    reter();
+}
+
+LinhaCompacta &LinhaCompacta::operator=(const LinhaCompacta &outra) noexcept
+{
+    if (m_bloco == outra.m_bloco)
+        return *this;
+    outra.reter();
+    soltar();
+    m_bloco = outra.m_bloco;
+    return *this;
+}
+
+LinhaCompacta &LinhaCompacta::operator=(LinhaCompacta &&outra) noexcept
 {
     if (this == &outra)
         return *this;
-    if (!outra.m_bloco) {
-        m_bloco.reset();
-        return *this;
-    }
-    const qsizetype n = outra.bytes();
-    auto bloco = std::make_unique_for_overwrite<char[]>(size_t(n));
-    std::memcpy(bloco.get(), outra.m_bloco.get(), size_t(n));
-    m_bloco = std::move(bloco);
+    soltar();
+    m_bloco = outra.m_bloco;
+    outra.m_bloco = nullptr;
     return *this;
+}
+
+LinhaCompacta::~LinhaCompacta()
+{
+    soltar();
 }
 
 std::uint32_t LinhaCompacta::cabecalho() const
 {
     std::uint32_t c;
-    std::memcpy(&c, m_bloco.get(), 4);
+    std::memcpy(&c, m_bloco + inicioCabecalho, 4);
     return c;
 }
 
 std::uint32_t LinhaCompacta::fim(int coluna) const
 {
-    const char *fins = m_bloco.get() + 4;
+    const char *fins = m_bloco + inicioCabecalho + 4;
     if (cabecalho() & bitFins32) {
         std::uint32_t f;
         std::memcpy(&f, fins + size_t(coluna) * 4, 4);
@@ -132,7 +167,7 @@ std::uint32_t LinhaCompacta::fim(int coluna) const
 const char *LinhaCompacta::caracteres() const
 {
     const std::uint32_t cab = cabecalho();
-    return m_bloco.get() + 4 + size_t(cab & mascaraTamanho) * ((cab & bitFins32) ? 4 : 2);
+    return m_bloco + inicioCabecalho + 4 + size_t(cab & mascaraTamanho) * ((cab & bitFins32) ? 4 : 2);
 }
 
 qsizetype LinhaCompacta::bytes() const
@@ -140,7 +175,7 @@ qsizetype LinhaCompacta::bytes() const
     if (!m_bloco)
         return 0;
     const int n = tamanho();
-    return (caracteres() - m_bloco.get()) + qsizetype(fim(n - 1)) * (latin1() ? 1 : 2);
+    return (caracteres() - m_bloco) + qsizetype(fim(n - 1)) * (latin1() ? 1 : 2);
 }
 
 QAnyStringView LinhaCompacta::vista(int coluna) const

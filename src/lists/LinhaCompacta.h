@@ -5,13 +5,16 @@
 #include <QStringList>
 #include <QStringView>
 #include <cstdint>
-#include <memory>
 
 // One row of a contact table held in a single block: a small header, the end of each cell, then
 // the characters of every cell one after the other. A row whose characters all fit in one byte
 // (the usual list: Portuguese names, numbers) keeps one byte per character; any other row keeps
 // UTF-16, so every text a cell can hold (NUL, surrogates, lone surrogates) comes back exactly.
 // A row of a million-row list costs one allocation instead of one per cell plus the list of them.
+//
+// A block is never changed once written (a changed row is a new block), so copies share it: the
+// block counts its holders and goes with the last one. Copying a table's rows (what "Desfazer"
+// keeps) costs a pointer per row, and only the rows a command replaces exist twice.
 class LinhaCompacta
 {
 public:
@@ -21,10 +24,11 @@ public:
     // back as empty).
     LinhaCompacta(const QAnyStringView *celulas, qsizetype n);
 
-    LinhaCompacta(LinhaCompacta &&) noexcept = default;
-    LinhaCompacta &operator=(LinhaCompacta &&) noexcept = default;
-    LinhaCompacta(const LinhaCompacta &outra);
-    LinhaCompacta &operator=(const LinhaCompacta &outra);
+    LinhaCompacta(LinhaCompacta &&outra) noexcept : m_bloco(outra.m_bloco) { outra.m_bloco = nullptr; }
+    LinhaCompacta &operator=(LinhaCompacta &&outra) noexcept;
+    LinhaCompacta(const LinhaCompacta &outra) noexcept;
+    LinhaCompacta &operator=(const LinhaCompacta &outra) noexcept;
+    ~LinhaCompacta();
 
     // Cells held; every cell past them is empty.
     int tamanho() const { return m_bloco ? static_cast<int>(cabecalho() & mascaraTamanho) : 0; }
@@ -49,18 +53,24 @@ public:
     LinhaCompacta semColuna(int coluna) const;
     LinhaCompacta comColunaMovida(int de, int para) const;
 
-    // Bytes held by this row, for the memory figures.
+    // Bytes of this row's block (shared with its copies), for the memory figures.
     qsizetype bytes() const;
+    // The same block as `outra` (a copy of it, not only equal cells).
+    bool mesmoBloco(const LinhaCompacta &outra) const { return m_bloco == outra.m_bloco; }
 
 private:
     static constexpr std::uint32_t mascaraTamanho = 0x3FFFFFFF;
     static constexpr std::uint32_t bitUtf16 = 0x40000000;
     static constexpr std::uint32_t bitFins32 = 0x80000000;
+    // The block begins with the count of its holders, then the header.
+    static constexpr std::size_t inicioCabecalho = 4;
 
+    void reter() const noexcept;
+    void soltar() noexcept;
     std::uint32_t cabecalho() const;
     std::uint32_t fim(int coluna) const;
     std::uint32_t inicio(int coluna) const { return coluna == 0 ? 0 : fim(coluna - 1); }
     const char *caracteres() const;
 
-    std::unique_ptr<char[]> m_bloco;
+    char *m_bloco = nullptr;
 };

@@ -12,11 +12,28 @@
 #include <limits>
 #include <type_traits>
 
+struct TabelaContatos::Retrato
+{
+    int colunas = 1;
+    std::vector<LinhaCompacta> linhas;
+    QList<int> larguras;
+    int col = 0;
+    int row = 1;
+    Selecao selecao;
+    bool editado = false;
+};
+
 TabelaContatos::TabelaContatos(QObject *parent)
     : QAbstractTableModel(parent)
 {
     m_linhas.resize(2);
     m_larguras.fill(larguraPadrao, 1);
+}
+
+TabelaContatos::~TabelaContatos()
+{
+    // Without a notice: whoever listens may be going too.
+    m_desfazer.reset();
 }
 
 void TabelaContatos::inicioReset()
@@ -36,6 +53,7 @@ void TabelaContatos::setColCount(int valor)
     valor = std::max(valor, 1);
     if (valor == m_colunas)
         return;
+    antesDeAlterar();
     if (valor > m_colunas) {
         if (avisar())
             beginInsertColumns(QModelIndex(), m_colunas, valor - 1);
@@ -66,6 +84,7 @@ void TabelaContatos::setRowCount(int valor)
     const int atual = RowCount();
     if (valor == atual)
         return;
+    antesDeAlterar();
     if (valor > atual) {
         if (avisar())
             beginInsertRows(QModelIndex(), atual - 1, valor - 2);
@@ -110,6 +129,10 @@ void TabelaContatos::setCelula(int coluna, int linha, const QString &valor)
 {
     if (linha < 0 || linha >= RowCount() || coluna < 0 || coluna >= m_colunas)
         return;
+    // Writing what the cell holds changes nothing, and is not a change to take back.
+    if (QAnyStringView::equal(m_linhas[size_t(linha)].vista(coluna), QAnyStringView(valor)))
+        return;
+    antesDeAlterar();
     if (!gravarNaLinha(m_linhas[size_t(linha)], coluna, valor))
         return;
     if (!avisar())
@@ -134,6 +157,7 @@ void TabelaContatos::setLinha(int linha, const QStringList &valores)
 {
     if (linha < 0 || linha >= RowCount())
         return;
+    antesDeAlterar();
     m_linhas[size_t(linha)] = LinhaCompacta(valores.size() > m_colunas ? valores.first(m_colunas) : valores);
     if (!avisar())
         return;
@@ -158,6 +182,7 @@ void TabelaContatos::setColuna(int coluna, const QStringList &valores)
 {
     if (coluna < 0 || coluna >= m_colunas)
         return;
+    antesDeAlterar();
     const int n = RowCount();
     for (int r = 0; r < n; ++r) {
         gravarNaLinha(m_linhas[size_t(r)], coluna, r < valores.size() ? QStringView(valores.at(r)) : QStringView());
@@ -205,6 +230,7 @@ void TabelaContatos::excluirLinha(int linha)
 {
     if (linha < 0 || linha >= RowCount())
         return;
+    antesDeAlterar();
     if (RowCount() == 1) {
         m_linhas[0] = LinhaCompacta();
         if (avisar())
@@ -234,6 +260,7 @@ void TabelaContatos::excluirLinhas(int inicio, int quantidade)
     quantidade = std::min(quantidade, RowCount() - inicio);
     if (quantidade <= 0)
         return;
+    antesDeAlterar();
     if (avisar())
         beginRemoveRows(QModelIndex(), inicio - 1, inicio + quantidade - 2);
     m_linhas.erase(m_linhas.begin() + inicio, m_linhas.begin() + inicio + quantidade);
@@ -249,6 +276,7 @@ void TabelaContatos::reordenarLinhas(const QList<int> &ordem)
 {
     if (ordem.size() != RowCount() - 1)
         return;
+    antesDeAlterar();
     inicioReset();
     std::vector<LinhaCompacta> novas;
     novas.reserve(m_linhas.size());
@@ -262,6 +290,7 @@ void TabelaContatos::reordenarLinhas(const QList<int> &ordem)
 void TabelaContatos::inserirLinha(int antesDe)
 {
     antesDe = std::clamp(antesDe, 1, RowCount());
+    antesDeAlterar();
     if (avisar())
         beginInsertRows(QModelIndex(), antesDe - 1, antesDe - 1);
     m_linhas.insert(m_linhas.begin() + antesDe, LinhaCompacta());
@@ -273,6 +302,7 @@ void TabelaContatos::excluirColuna(int coluna)
 {
     if (coluna < 0 || coluna >= m_colunas)
         return;
+    antesDeAlterar();
     if (m_colunas == 1) {
         inicioReset();
         for (LinhaCompacta &l : m_linhas)
@@ -299,6 +329,7 @@ void TabelaContatos::moverColuna(int de, int para)
 {
     if (de < 0 || de >= m_colunas || para < 0 || para >= m_colunas || de == para)
         return;
+    antesDeAlterar();
     inicioReset();
     for (LinhaCompacta &l : m_linhas) {
         if (l.tamanho() > std::min(de, para))
@@ -312,6 +343,7 @@ void TabelaContatos::adicionarLinhas(QList<QStringList> linhas)
 {
     if (linhas.isEmpty())
         return;
+    antesDeAlterar();
     const int primeira = RowCount();
     if (avisar())
         beginInsertRows(QModelIndex(), primeira - 1, primeira - 1 + static_cast<int>(linhas.size()) - 1);
@@ -326,6 +358,7 @@ void TabelaContatos::adicionarLinhas(QList<QStringList> linhas)
 
 void TabelaContatos::substituirTudo(int colunas, QList<QStringList> linhas)
 {
+    antesDeAlterar();
     inicioReset();
     m_colunas = std::max(colunas, 1);
     m_linhas.clear();
@@ -360,6 +393,7 @@ void TabelaContatos::adicionarLinhas(std::vector<LinhaCompacta> linhas)
 {
     if (linhas.empty())
         return;
+    antesDeAlterar();
     const int primeira = RowCount();
     if (avisar())
         beginInsertRows(QModelIndex(), primeira - 1, primeira - 1 + static_cast<int>(linhas.size()) - 1);
@@ -375,6 +409,7 @@ void TabelaContatos::adicionarLinhas(std::vector<LinhaCompacta> linhas)
 
 void TabelaContatos::substituirLinhasDados(std::vector<LinhaCompacta> linhas)
 {
+    antesDeAlterar();
     inicioReset();
     m_linhas.resize(1);
     m_linhas.reserve(linhas.size() + 2);
@@ -392,6 +427,7 @@ void TabelaContatos::substituirLinhasDados(std::vector<LinhaCompacta> linhas)
 
 void TabelaContatos::manterLinhasDados(const std::vector<int> &linhas)
 {
+    antesDeAlterar();
     std::vector<LinhaCompacta> novas;
     novas.reserve(linhas.size());
     for (int r : linhas) {
@@ -416,6 +452,7 @@ void TabelaContatos::excluirLinhasMarcadas(int inicio, const QList<bool> &marcad
     const qsizetype fim = std::min<qsizetype>(inicio + marcadas.size(), RowCount());
     if (!marcadas.contains(true))
         return;
+    antesDeAlterar();
     inicioReset();
     size_t destino = size_t(inicio);
     for (qsizetype r = inicio; r < fim; ++r) {
@@ -439,6 +476,7 @@ void TabelaContatos::esvaziarColuna(int coluna)
 {
     if (coluna < 0 || coluna >= m_colunas || RowCount() < 2)
         return;
+    antesDeAlterar();
     // Each row is its own block: the rows are rewritten on every core, nothing else is touched.
     Paralelo::paraCada(
         qsizetype(m_linhas.size()) - 1,
@@ -643,6 +681,9 @@ QVariant TabelaContatos::data(const QModelIndex &index, int role) const
 
 void TabelaContatos::setEditado(bool editado)
 {
+    // Saved: the file now holds what the last command made, so taking it back is an edit.
+    if (!editado && m_desfazer)
+        m_desfazer->editado = true;
     if (m_editado == editado)
         return;
     m_editado = editado;
@@ -679,7 +720,10 @@ bool TabelaContatos::setData(const QModelIndex &index, const QVariant &value, in
     const QString novo = value.toString();
     if (celula(index.column(), linha) == novo)
         return true;
+    // A cell typed in is a command of its own: "Desfazer" takes back the last one.
+    entrarAlteracao();
     setCelula(index.column(), linha, novo);
+    sairAlteracao();
     setEditado(true);
     Q_EMIT celulaEditada(index.column(), linha);
     return true;
@@ -701,4 +745,86 @@ QVariant TabelaContatos::headerData(int section, Qt::Orientation orientation, in
     if (orientation == Qt::Horizontal)
         return celula(section, 0);
     return section + 1;
+}
+
+void TabelaContatos::setDesfazerAtivo(bool ativo)
+{
+    m_desfazerAtivo = ativo;
+    if (!ativo)
+        esquecerDesfazer();
+}
+
+void TabelaContatos::esquecerDesfazer()
+{
+    if (!m_desfazer)
+        return;
+    // The rows only the kept table held are freed here, on this thread: they come from its heap,
+    // and frees from the other cores would queue on that heap's lock (a million rows: 33 ms here,
+    // 104 ms spread over 15 cores).
+    m_desfazer.reset();
+    Q_EMIT desfazerMudou(false);
+}
+
+void TabelaContatos::sairAlteracao()
+{
+    if (--m_alteracoes == 0)
+        m_guardouNestaAlteracao = false;
+}
+
+void TabelaContatos::antesDeAlterar()
+{
+    if (!m_desfazerAtivo)
+        return;
+    if (m_alteracoes == 0) {
+        esquecerDesfazer();
+        return;
+    }
+    if (m_guardouNestaAlteracao)
+        return;
+    m_guardouNestaAlteracao = true;
+    // Only the vector of rows is copied: each row's block gains a holder, and a row the command
+    // then replaces or removes lives on here alone.
+    auto retrato = std::make_unique<Retrato>();
+    retrato->colunas = m_colunas;
+    retrato->linhas.resize(m_linhas.size());
+    Paralelo::paraCada(
+        qsizetype(m_linhas.size()),
+        [this, &retrato](qsizetype a, qsizetype b) {
+            for (qsizetype k = a; k < b; ++k)
+                retrato->linhas[size_t(k)] = m_linhas[size_t(k)];
+        },
+        nullptr, 65536);
+    retrato->larguras = m_larguras;
+    retrato->col = m_col;
+    retrato->row = m_row;
+    retrato->selecao = m_selecao;
+    retrato->editado = m_editado;
+    const bool tinha = m_desfazer != nullptr;
+    std::swap(m_desfazer, retrato);
+    retrato.reset();
+    if (!tinha)
+        Q_EMIT desfazerMudou(true);
+}
+
+bool TabelaContatos::desfazer()
+{
+    if (!m_desfazer)
+        return false;
+    std::unique_ptr<Retrato> retrato = std::move(m_desfazer);
+    inicioReset();
+    m_colunas = retrato->colunas;
+    m_linhas.swap(retrato->linhas);
+    m_larguras = retrato->larguras;
+    m_col = retrato->col;
+    m_row = retrato->row;
+    m_selecao = retrato->selecao;
+    const bool editado = retrato->editado;
+    fimReset();
+    // The rows the command had made (those it did not share with the kept table) go now.
+    retrato.reset();
+    Q_EMIT desfazerMudou(false);
+    setEditado(editado);
+    Q_EMIT celulaAtualMudou(m_col, m_row);
+    Q_EMIT selecaoMudou();
+    return true;
 }

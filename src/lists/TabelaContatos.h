@@ -6,6 +6,7 @@
 #include <QList>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 // A rectangle of cells, all bounds inclusive (column left..right, row top..bottom).
@@ -34,6 +35,7 @@ public:
     static constexpr int larguraPadrao = 64;
 
     explicit TabelaContatos(QObject *parent = nullptr);
+    ~TabelaContatos() override;
 
     int ColCount() const { return m_colunas; }
     int RowCount() const { return static_cast<int>(m_linhas.size()); }
@@ -138,6 +140,23 @@ public:
     // inside the command that is ending.
     void sairOperacao() const;
 
+    // "Desfazer", one level, on a table that offers it (the sender window's list). A command that
+    // changes the list holds AlteracaoNaTabela (every OperacaoNaTabela does): its first change
+    // keeps the table as it stood, its rows shared rather than copied, and desfazer() brings that
+    // back. A change made outside every command (a run's outcome, an extraction's numbers, a list
+    // opened or emptied) forgets what was kept, so nothing is ever taken back over it.
+    // Off: nothing is kept and what was kept is forgotten.
+    void setDesfazerAtivo(bool ativo);
+    bool desfazerAtivo() const { return m_desfazerAtivo; }
+    bool podeDesfazer() const { return m_desfazer != nullptr; }
+    // The cells, names, column count and widths, current cell, selection and edited flag as the
+    // last command found them (a save made since counts as an edit); false when nothing is kept.
+    bool desfazer();
+    void esquecerDesfazer();
+    // See AlteracaoNaTabela.
+    void entrarAlteracao() { ++m_alteracoes; }
+    void sairAlteracao();
+
     // The view's model: rows 1.. of the table; row 0 is the horizontal header.
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -159,12 +178,16 @@ Q_SIGNALS:
     // No command is at work on the rows any more (see `sairOperacao`).
     void operacaoTerminou();
     void editadoMudou(bool editado);
+    void desfazerMudou(bool podeDesfazer);
 
 private:
     bool avisar() const { return m_visivel; }
     void inicioReset();
     void fimReset();
     void limitarPosicoes();
+    // Called by every change of cells, rows or columns before it is made.
+    void antesDeAlterar();
+    struct Retrato;
 
     int m_colunas = 1;
     // Rows may be shorter than m_colunas: missing cells read as empty.
@@ -178,6 +201,10 @@ private:
     bool m_editado = false;
     bool m_travada = false;
     mutable int m_operacoes = 0;
+    bool m_desfazerAtivo = false;
+    int m_alteracoes = 0;
+    bool m_guardouNestaAlteracao = false;
+    std::unique_ptr<Retrato> m_desfazer;
     std::function<int(const QString &)> m_medidor;
     int m_maximoCaractere = 0;
 };

@@ -1,5 +1,6 @@
 #include "lists/TabelaContatosView.h"
 
+#include "lists/AlteracaoNaTabela.h"
 #include "lists/TabelaContatos.h"
 
 #include <QHeaderView>
@@ -57,6 +58,7 @@ void TabelaContatosView::setTabela(TabelaContatos *tabela)
         m_sincronizando = true;
         horizontalHeader()->moveSection(para, de);
         m_sincronizando = false;
+        const AlteracaoNaTabela alteracao(*m_tabela);
         m_tabela->moverColuna(de, para);
         m_tabela->setEditado(true);
     });

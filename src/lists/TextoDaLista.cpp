@@ -2,6 +2,7 @@
 
 #include "core/Paralelo.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -88,6 +89,29 @@ QString TextoDaLista::primeiraLinha() const
         while (ate < m_texto.size() && m_texto[ate] != u'\r' && m_texto[ate] != u'\n')
             ++ate;
     }
+    QString dono;
+    return trecho(de, ate, dono).toString();
+}
+
+QString TextoDaLista::primeiroRegistro(qsizetype limite) const
+{
+    // A quote, CR and LF are the same single unit in bytes and in characters.
+    const qsizetype de = inicio();
+    const qsizetype fimTexto = std::min(fim(), de + limite);
+    auto unidade = [&](qsizetype i) -> char16_t {
+        return m_guardaBytes ? char16_t(static_cast<unsigned char>(m_bytes[i])) : m_texto[i].unicode();
+    };
+    bool emAspas = false;
+    qsizetype ate = de;
+    for (; ate < fimTexto; ++ate) {
+        const char16_t c = unidade(ate);
+        if (c == u'"')
+            emAspas = !emAspas;
+        else if (!emAspas && (c == u'\r' || c == u'\n'))
+            break;
+    }
+    if (emAspas || (ate == fimTexto && fimTexto < fim()))
+        return primeiraLinha();
     QString dono;
     return trecho(de, ate, dono).toString();
 }

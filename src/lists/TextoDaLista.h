@@ -31,6 +31,10 @@ public:
     bool emBranco() const;
     // Up to the first CR or LF.
     QString primeiraLinha() const;
+    // The first record: up to the first CR or LF outside quotes, so a name holding a line break
+    // is one name. The first line when the quotes do not close (within `limite` characters or
+    // bytes, or before the text ends).
+    QString primeiroRegistro(qsizetype limite = qsizetype(4) << 20) const;
     // Length of the text once every line ends with CR LF (the last one included).
     qsizetype tamanhoNormalizado() const;
 

@@ -1,6 +1,7 @@
 #include "lists/TfrmListaExclusao.h"
 
 #include "core/Mensagens.h"
+#include "lists/AlteracaoNaTabela.h"
 #include "lists/CLListaExclusao.h"
 #include "lists/CLNegGrid.h"
 #include "lists/TabelaContatos.h"
@@ -118,6 +119,7 @@ void TfrmListaExclusao::btnNaoContatarClick()
     const QList<bool> marcadas = lista.marcarNaLista(*gGrid, cmbExclusao->currentIndex(), true, QStringLiteral("55"));
     const qsizetype retirados = marcadas.count(true);
     if (retirados > 0) {
+        const AlteracaoNaTabela alteracao(*gGrid);
         gGrid->excluirLinhasMarcadas(1, marcadas);
         gGrid->setEditado(true);
     }

@@ -12,8 +12,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -55,15 +58,52 @@ DiarioEnvio::Identidade DiarioEnvio::identidadeDe(const CLNegGrid &negGrid, cons
     return id;
 }
 
+QString DiarioEnvio::caminhoCanonico(const QString &arquivo)
+{
+    const QFileInfo info(arquivo);
+    QString canonico = info.canonicalFilePath();
+    if (!canonico.isEmpty())
+        return canonico;
+    const QString pasta = QFileInfo(info.absolutePath()).canonicalFilePath();
+    if (!pasta.isEmpty())
+        return QDir(pasta).filePath(info.fileName());
+    return QDir::cleanPath(info.absoluteFilePath());
+}
+
 QString DiarioEnvio::caminhoPara(const QString &pastaEnvios, const QString &arquivoLista)
 {
     // Named by a digest of the list's path: nothing of the list's name or contents steers the path.
-    const QByteArray chave = QFileInfo(arquivoLista).absoluteFilePath().toUtf8();
+    const QByteArray chave = caminhoCanonico(arquivoLista).toUtf8();
     const QString nome = QString::fromLatin1(QCryptographicHash::hash(chave, QCryptographicHash::Sha256).toHex().left(24));
     return QDir(pastaEnvios).filePath(nome + QStringLiteral(".diario"));
 }
 
 DiarioEnvio::DiarioEnvio(QString caminho) : m_caminho(std::move(caminho)) {}
+
+namespace {
+QString textoDoErro(int erro)
+{
+    return QString::fromLocal8Bit(std::strerror(erro));
+}
+
+// Writes all of `bytes` at the end of `fd`; false with errno set when the disk refused part.
+bool escreverTudo(int fd, const QByteArray &bytes)
+{
+    qsizetype feito = 0;
+    while (feito < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + feito, size_t(bytes.size() - feito));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        feito += n;
+    }
+    return true;
+}
+} // namespace
 
 bool DiarioEnvio::registrar(const Registro &registro)
 {
@@ -95,25 +135,42 @@ bool DiarioEnvio::registrar(const Registro &registro)
         m_falha = QStringLiteral("não foi possível criar a pasta ") + info.absolutePath();
         return false;
     }
-    QFile f(m_caminho);
-    const bool novo = !f.exists();
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        m_falha = f.errorString();
+    const QByteArray caminho = QFile::encodeName(m_caminho);
+    const int fd = ::open(caminho.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        m_falha = textoDoErro(errno);
         return false;
     }
-    if (novo)
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (f.write(linha) != linha.size() || !f.flush() || ::fsync(f.handle()) != 0) {
-        m_falha = f.errorString();
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        m_falha = textoDoErro(errno);
+        ::close(fd);
         return false;
     }
-    f.close();
+    const bool novo = st.st_size == 0;
+    // A last line without its break was cut (a crash, a disk that filled up): the record starts
+    // a line of its own, and the cut one stays a damaged line that reading passes over.
+    if (st.st_size > 0) {
+        char ultimo = '\n';
+        if (::pread(fd, &ultimo, 1, st.st_size - 1) != 1 || ultimo != '\n')
+            linha.prepend('\n');
+    }
+    if (!escreverTudo(fd, linha) || ::fsync(fd) != 0) {
+        m_falha = textoDoErro(errno);
+        // What the disk took of this record goes away again (best effort: the break written
+        // before the next record keeps it apart anyway).
+        if (::ftruncate(fd, st.st_size) == 0)
+            ::fsync(fd);
+        ::close(fd);
+        return false;
+    }
+    ::close(fd);
     if (novo) {
         // The new file's name must reach the disk too.
-        const int fd = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
-        if (fd >= 0) {
-            ::fsync(fd);
-            ::close(fd);
+        const int pasta = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (pasta >= 0) {
+            ::fsync(pasta);
+            ::close(pasta);
         }
     }
     return true;
@@ -125,52 +182,163 @@ bool DiarioEnvio::mover(const QString &de, const QString &para)
         return true;
     if (!QFileInfo::exists(para))
         return QFile::rename(de, para);
+    return copiar(de, para) && QFile::remove(de);
+}
+
+bool DiarioEnvio::copiar(const QString &de, const QString &para)
+{
+    if (de == para || !QFileInfo::exists(de))
+        return true;
     QFile origem(de);
-    QFile destino(para);
-    if (!origem.open(QIODevice::ReadOnly) || !destino.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!origem.open(QIODevice::ReadOnly) || !ArquivosPrivados::criarPasta(QFileInfo(para).absolutePath()))
         return false;
-    const QByteArray registros = origem.readAll();
-    if (destino.write(registros) != registros.size() || !destino.flush() || ::fsync(destino.handle()) != 0)
+    const QByteArray caminho = QFile::encodeName(para);
+    const int fd = ::open(caminho.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
         return false;
-    origem.close();
-    return QFile::remove(de);
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0;
+    // The copied records start a line of their own, as every record does.
+    if (ok && st.st_size > 0) {
+        char ultimo = '\n';
+        if (::pread(fd, &ultimo, 1, st.st_size - 1) != 1 || ultimo != '\n')
+            ok = escreverTudo(fd, QByteArray(1, '\n'));
+    }
+    while (ok && !origem.atEnd()) {
+        const QByteArray bloco = origem.read(1 << 20);
+        if (bloco.isEmpty() && origem.error() != QFileDevice::NoError)
+            ok = false;
+        else
+            ok = escreverTudo(fd, bloco);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    if (!ok && ::ftruncate(fd, st.st_size) == 0)
+        ::fsync(fd);
+    ::close(fd);
+    return ok;
+}
+
+std::optional<DiarioEnvio::Registro> DiarioEnvio::lerLinha(QByteArrayView bruta, bool &danificada)
+{
+    danificada = false;
+    if (bruta.trimmed().isEmpty())
+        return std::nullopt;
+    QJsonParseError erro;
+    const QJsonDocument doc = QJsonDocument::fromJson(bruta.toByteArray(), &erro);
+    const std::optional<Registro::Tipo> tipo =
+        doc.isObject() ? tipoDoNome(doc.object().value(QStringLiteral("tipo")).toString()) : std::nullopt;
+    if (erro.error != QJsonParseError::NoError || !tipo) {
+        danificada = true;
+        return std::nullopt;
+    }
+    const QJsonObject o = doc.object();
+    Registro r;
+    r.tipo = *tipo;
+    r.quando = o.value(QStringLiteral("quando")).toString();
+    r.linha.contato = o.value(QStringLiteral("contato")).toString();
+    for (const QJsonValue &v : o.value(QStringLiteral("celulas")).toArray()) {
+        const QJsonArray par = v.toArray();
+        r.linha.celulas.append({par.at(0).toString(), par.at(1).toString()});
+    }
+    r.status = o.value(QStringLiteral("status")).toString();
+    r.envio = o.value(QStringLiteral("envio")).toString();
+    r.lista = o.value(QStringLiteral("lista")).toString();
+    r.documento = o.value(QStringLiteral("documento")).toString();
+    r.validacao = o.value(QStringLiteral("validacao")).toBool();
+    return r;
+}
+
+namespace {
+// Opens the journal for reading: false when it is not there (`falha` empty) or cannot be read.
+bool abrirParaLer(QFile &f, QString &falha)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(f.fileName()).constData(), &st) != 0) {
+        // Not there is no journal yet; anything else (a folder that cannot be entered) hides one.
+        if (errno != ENOENT && errno != ENOTDIR)
+            falha = textoDoErro(errno);
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        falha = textoDoErro(EISDIR);
+        return false;
+    }
+    if (!f.open(QIODevice::ReadOnly)) {
+        falha = f.errorString();
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+QString DiarioEnvio::falhaDeLeitura(const QString &caminho)
+{
+    QFile f(caminho);
+    QString falha;
+    abrirParaLer(f, falha);
+    return falha;
 }
 
 DiarioEnvio::Leitura DiarioEnvio::ler(const QString &caminho, qint64 aPartirDe)
 {
     Leitura l;
     QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!abrirParaLer(f, l.falha))
         return l;
-    if (aPartirDe > 0 && aPartirDe <= f.size())
+    bool pularPrimeira = false;
+    if (aPartirDe > 0 && aPartirDe <= f.size()) {
+        // Started in the middle of a line: that line is not whole here.
+        char antes = '\n';
+        f.seek(aPartirDe - 1);
+        pularPrimeira = f.getChar(&antes) && antes != '\n';
         f.seek(aPartirDe);
-    const QList<QByteArray> linhas = f.readAll().split('\n');
-    for (const QByteArray &bruta : linhas) {
-        if (bruta.trimmed().isEmpty())
-            continue;
-        QJsonParseError erro;
-        const QJsonDocument doc = QJsonDocument::fromJson(bruta, &erro);
-        const std::optional<Registro::Tipo> tipo =
-            doc.isObject() ? tipoDoNome(doc.object().value(QStringLiteral("tipo")).toString()) : std::nullopt;
-        if (erro.error != QJsonParseError::NoError || !tipo) {
-            ++l.ignoradas;
-            continue;
-        }
-        const QJsonObject o = doc.object();
-        Registro r;
-        r.tipo = *tipo;
-        r.quando = o.value(QStringLiteral("quando")).toString();
-        r.linha.contato = o.value(QStringLiteral("contato")).toString();
-        for (const QJsonValue &v : o.value(QStringLiteral("celulas")).toArray()) {
-            const QJsonArray par = v.toArray();
-            r.linha.celulas.append({par.at(0).toString(), par.at(1).toString()});
-        }
-        r.status = o.value(QStringLiteral("status")).toString();
-        r.envio = o.value(QStringLiteral("envio")).toString();
-        r.lista = o.value(QStringLiteral("lista")).toString();
-        r.documento = o.value(QStringLiteral("documento")).toString();
-        r.validacao = o.value(QStringLiteral("validacao")).toBool();
-        l.registros.append(r);
     }
+    // A block at a time: a journal of many runs is never held twice.
+    QByteArray resto;
+    auto tratar = [&](QByteArrayView linha) {
+        if (pularPrimeira) {
+            pularPrimeira = false;
+            return;
+        }
+        bool danificada = false;
+        if (std::optional<Registro> r = lerLinha(linha, danificada))
+            l.registros.append(std::move(*r));
+        else if (danificada)
+            ++l.ignoradas;
+    };
+    // No record is near this long: a longer line is damage, passed over without being held.
+    constexpr qsizetype linhaMaxima = qsizetype(64) << 20;
+    bool longaDemais = false;
+    for (;;) {
+        const QByteArray bloco = f.read(1 << 20);
+        if (bloco.isEmpty()) {
+            if (f.error() != QFileDevice::NoError)
+                l.falha = f.errorString();
+            break;
+        }
+        resto.append(bloco);
+        qsizetype de = 0;
+        for (qsizetype fim = resto.indexOf('\n'); fim >= 0; fim = resto.indexOf('\n', de)) {
+            if (longaDemais) {
+                longaDemais = false;
+                if (pularPrimeira)
+                    pularPrimeira = false;
+                else
+                    ++l.ignoradas;
+            } else {
+                tratar(QByteArrayView(resto).sliced(de, fim - de));
+            }
+            de = fim + 1;
+        }
+        resto.remove(0, de);
+        if (resto.size() > linhaMaxima) {
+            longaDemais = true;
+            resto.clear();
+        }
+    }
+    if (longaDemais)
+        ++l.ignoradas;
+    else if (!resto.isEmpty())
+        tratar(resto);
     return l;
 }

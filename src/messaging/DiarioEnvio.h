@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class CLNegGrid;
 class TabelaContatos;
@@ -11,7 +13,8 @@ class TabelaContatos;
 // The run journal of one list file: every outcome a run writes into a row, and the start of every
 // send, appended as one line and forced to disk before the run goes on, so that a crash or a kill
 // never loses who was already served. One journal per list file, under "dados/envios", the user's
-// alone. Lines are JSON objects; a line cut by a crash or damaged otherwise is skipped on reading.
+// alone. Lines are JSON objects; a line cut by a crash or damaged otherwise is skipped on reading,
+// and the next record always starts a line of its own.
 class DiarioEnvio
 {
 public:
@@ -39,14 +42,20 @@ public:
         bool validacao = false;
     };
 
-    // The journal of the list kept in `arquivoLista` (any path; only its absolute form counts).
+    // The journal of the list kept in `arquivoLista`: named by its canonical path (symbolic links
+    // and ".." resolved), so every way of reaching one file finds one journal.
     static QString caminhoPara(const QString &pastaEnvios, const QString &arquivoLista);
+    // The canonical form of a file's path; for a file not there yet, its folder's canonical form
+    // and its name; the absolute path when the folder is not there either.
+    static QString caminhoCanonico(const QString &arquivo);
 
     explicit DiarioEnvio(QString caminho);
     const QString &caminho() const { return m_caminho; }
 
     // Appends one record and waits until it is on the disk. False (with falha() saying why) when
-    // it could not be written: the run must not go on without its record.
+    // it could not be written: the run must not go on without its record. A journal whose last
+    // line was cut (a crash) gets its line break first; a record the disk took only in part is
+    // taken back, so it never joins the next one.
     bool registrar(const Registro &registro);
     const QString &falha() const { return m_falha; }
 
@@ -54,13 +63,24 @@ public:
     {
         QList<Registro> registros;
         int ignoradas = 0; // lines that could not be read (cut or damaged)
+        // Not empty when the journal is there but could not be read (rights, a folder in its
+        // place, a read error): why. Its records are then unknown, not absent.
+        QString falha;
     };
-    // From byte `aPartirDe` on (the journal's size before a run: that run's records only); the
-    // whole journal when it is shorter than that (it was replaced meanwhile).
     // A list saved under another name takes its journal along: `de` becomes `para`, or is added at
     // the end of an existing `para` (and then removed). False when nothing could be moved.
     static bool mover(const QString &de, const QString &para);
+    // The same, keeping `de`: a list copied outside the program takes a copy of its history.
+    static bool copiar(const QString &de, const QString &para);
+    // From byte `aPartirDe` on (the journal's size before a run: that run's records only); the
+    // whole journal when it is shorter than that (it was replaced meanwhile). A line that
+    // `aPartirDe` cuts in two is passed over.
     static Leitura ler(const QString &caminho, qint64 aPartirDe = 0);
+    // Empty when the journal is not there or can be read; else why it cannot.
+    static QString falhaDeLeitura(const QString &caminho);
+    // The records of one journal line; none for a blank, cut or damaged line (`danificada` set
+    // for the last two).
+    static std::optional<Registro> lerLinha(QByteArrayView linha, bool &danificada);
 
 private:
     QString m_caminho;

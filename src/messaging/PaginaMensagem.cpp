@@ -232,12 +232,18 @@ void PaginaMensagem::btnAbrirMensagemClick()
         m_mensagens.mostrarErro(QStringLiteral("É preciso selecionar um arquivo texto válido"));
         return;
     }
-    const DocumentoMensagem::Leitura lido = DocumentoMensagem::ler(caminhos.first());
+    abrirDocumento(caminhos.first());
+}
+
+bool PaginaMensagem::abrirDocumento(const QString &caminho)
+{
+    const DocumentoMensagem::Leitura lido = DocumentoMensagem::ler(caminho);
     if (!lido.texto) {
         m_mensagens.mostrarErro(lido.erro);
-        return;
+        return false;
     }
-    carregar(*lido.texto, caminhos.first());
+    carregar(*lido.texto, caminho);
+    return true;
 }
 
 void PaginaMensagem::btnSalvarMensagemClick()

@@ -47,6 +47,8 @@ public:
     void btnCampoPersonalizadoClick();
     void btnColarWhatsappClick();
     void btnAbrirMensagemClick();
+    // Opens a stored document without asking (its errors are told); false when it was not read.
+    bool abrirDocumento(const QString &caminho);
     void btnSalvarMensagemClick();
     void btnZerarMensagemClick();
     // Adds one block as the block dialog does.

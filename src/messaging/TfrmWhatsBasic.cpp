@@ -4,6 +4,7 @@
 #include "core/ArquivosPrivados.h"
 #include "core/Mensagens.h"
 #include "core/Seletores.h"
+#include "lists/AlteracaoNaTabela.h"
 #include "lists/GestosTabelaContatos.h"
 #include "lists/TabelaContatos.h"
 #include "lists/TabelaContatosView.h"
@@ -11,6 +12,7 @@
 #include "lists/TfrmExport.h"
 #include "lists/TfrmFundirColunas.h"
 #include "lists/TfrmListaExclusao.h"
+#include "messaging/BuscaDiario.h"
 #include "messaging/CLEnvioMensagens.h"
 #include "messaging/ConfigEnvio.h"
 #include "messaging/ListaNaoContatar.h"
@@ -57,6 +59,7 @@ TfrmWhatsBasic::TfrmWhatsBasic(Mensagens &mensagens, Seletores &seletores, Progr
     setWindowTitle(QStringLiteral("Pombalestro"));
     resize(800, 640);
     gridDados = new TabelaContatos(this);
+    gridDados->setDesfazerAtivo(true);
 
     pgPrincipal = new QStackedWidget(this);
     tsEnvio = new QWidget(pgPrincipal);
@@ -153,6 +156,13 @@ void TfrmWhatsBasic::aplicarTravaLista(bool travada)
             w->setEnabled(!travada);
     }
     acPrimeiraLinha->setEnabled(!travada);
+    acDesfazer->setEnabled(!travada && gridDados->podeDesfazer());
+}
+
+void TfrmWhatsBasic::desfazerClick()
+{
+    if (gNegGrid.desfazer(*gridDados))
+        atualizarStatusLista();
 }
 
 void TfrmWhatsBasic::btnNovaListaClick()
@@ -193,22 +203,93 @@ QString TfrmWhatsBasic::marcadorEnvioEmCurso() const
     return QDir(m_pastas.envios()).filePath(QStringLiteral("envio-em-andamento.txt"));
 }
 
+QString TfrmWhatsBasic::textoDiarioIlegivel(const QString &caminho, const QString &falha) const
+{
+    return QStringLiteral("O registro de envios desta lista não pôde ser lido (%1: %2). Sem ele, o Pombalestro não sabe "
+                          "quem já recebeu mensagens desta lista em envios anteriores. Confira se o arquivo pertence ao "
+                          "seu usuário e pode ser lido e gravado por ele (por exemplo, se o programa já foi aberto como "
+                          "administrador) ou, se a lista salva já tem todos os resultados, tire o arquivo dessa pasta "
+                          "para começar um registro novo.")
+        .arg(caminho, falha);
+}
+
+void TfrmWhatsBasic::adotarDiarioPelasLinhas()
+{
+    const QString proprio = caminhoDiario();
+    if (m_arquivoOrigem.isEmpty() || proprio.isEmpty() || QFileInfo::exists(proprio))
+        return;
+    const std::optional<BuscaDiario::Achado> achado = BuscaDiario::procurar(m_pastas.envios(), gNegGrid, *gridDados, proprio);
+    if (!achado)
+        return;
+    // The journal comes along when its list is gone from the path it is named after (renamed or
+    // moved), or it belongs to no file (a list sent before it was saved). Otherwise its list may
+    // still be somewhere (this one is a copy, or the journal was itself taken by a renamed list):
+    // this list takes a copy, and no history is lost.
+    const bool semDono = QFileInfo(achado->caminho).fileName().startsWith(QLatin1String("lista-sem-arquivo-"));
+    const bool listaSaiuDoLugar = !achado->lista.isEmpty() && !QFileInfo::exists(achado->lista)
+                               && DiarioEnvio::caminhoPara(m_pastas.envios(), achado->lista) == achado->caminho;
+    const bool ok = semDono || listaSaiuDoLugar ? DiarioEnvio::mover(achado->caminho, proprio)
+                                                : DiarioEnvio::copiar(achado->caminho, proprio);
+    const QString deQuem = achado->lista.isEmpty() ? QFileInfo(achado->caminho).fileName() : achado->lista;
+    if (!ok) {
+        setLogGeral(QStringLiteral("O registro de envios de %1 tem as linhas desta lista, mas não pôde ser trazido para ela")
+                        .arg(deQuem),
+                    CorLog::Desconectado);
+        return;
+    }
+    setLogGeral(QStringLiteral("Esta lista não tinha registro de envios pelo seu caminho: ela tem as linhas do registro de "
+                               "%1 (%2 de %3 linhas conferidas), que passa a ser o dela%4")
+                    .arg(deQuem)
+                    .arg(achado->emComum)
+                    .arg(achado->conferidas)
+                    .arg(achado->candidatos > 1
+                             ? QStringLiteral(" (%1 registros tinham essas linhas; ficou o que tem mais delas)").arg(achado->candidatos)
+                             : QString()),
+                CorLog::Progresso);
+}
+
 void TfrmWhatsBasic::oferecerRestauracao()
 {
+    m_documentoDoDiario.clear();
+    adotarDiarioPelasLinhas();
     const QString caminho = caminhoDiario();
-    if (caminho.isEmpty() || !QFileInfo::exists(caminho))
+    if (caminho.isEmpty())
         return;
     const DiarioEnvio::Leitura leitura = DiarioEnvio::ler(caminho);
-    const RestauracaoEnvio::Plano plano = RestauracaoEnvio::planejar(leitura, gNegGrid, *gridDados);
+    if (!leitura.falha.isEmpty()) {
+        setLogGeral(textoDiarioIlegivel(caminho, leitura.falha), CorLog::Erro);
+        return;
+    }
+    m_documentoDoDiario = RestauracaoEnvio::documentoDaUltimaExecucao(leitura);
+    std::optional<QDateTime> salvaEm;
+    if (!m_arquivoOrigem.isEmpty())
+        salvaEm = QFileInfo(m_arquivoOrigem).lastModified();
+    const RestauracaoEnvio::Plano plano = RestauracaoEnvio::planejar(leitura, gNegGrid, *gridDados, salvaEm);
     if (plano.ignoradas > 0)
         setLogGeral(QStringLiteral("%1 linha(s) danificada(s) do registro de envios desta lista foram ignoradas")
                         .arg(plano.ignoradas),
                     CorLog::Desconectado);
     if (plano.itens.isEmpty())
         return;
-    if (!m_mensagens.confirmar(QStringLiteral("Foram encontrados %1 resultados de envio que não estão salvos nesta lista. "
-                                              "Restaurar?")
-                                   .arg(plano.itens.size())))
+    QString pergunta;
+    if (plano.substituidas == 0) {
+        pergunta = QStringLiteral("Foram encontrados %1 resultados de envio que não estão salvos nesta lista. Restaurar?")
+                       .arg(plano.itens.size());
+    } else {
+        int interrompidos = 0;
+        for (const RestauracaoEnvio::Item &item : plano.itens)
+            interrompidos += item.interrompido ? 1 : 0;
+        pergunta = QStringLiteral("O registro de envios desta lista é mais recente que o arquivo salvo (%1): %2 linha(s) "
+                                  "estão diferentes do que o registro diz. %3 resultado(s) de envio, %4 status esvaziado(s) "
+                                  "por \"Resetar envio\" e %5 envio(s) interrompido(s). Trazer a lista para o estado do "
+                                  "registro?")
+                       .arg(salvaEm ? salvaEm->toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) : QString())
+                       .arg(plano.itens.size())
+                       .arg(plano.itens.size() - plano.esvaziadas - interrompidos)
+                       .arg(plano.esvaziadas)
+                       .arg(interrompidos);
+    }
+    if (!m_mensagens.confirmar(pergunta))
         return;
     RestauracaoEnvio::aplicar(plano, gNegGrid, *gridDados);
     for (const RestauracaoEnvio::Item &item : plano.itens) {
@@ -223,6 +304,20 @@ void TfrmWhatsBasic::oferecerRestauracao()
     setLogGeral(QStringLiteral("%1 resultado(s) de envio restaurado(s) do registro da lista").arg(plano.itens.size()),
                 CorLog::Sucesso);
     atualizarStatusLista();
+}
+
+void TfrmWhatsBasic::reabrirDocumentoDoEnvio()
+{
+    const QString documento = m_documentoDoDiario;
+    if (documento.isEmpty() || pgMensagem->gEditouMensagem || documento == pgMensagem->gMensagemFile)
+        return;
+    if (!QFileInfo(documento).isFile()) {
+        setLogGeral(QStringLiteral("A mensagem do envio interrompido (%1) não está mais lá e não foi reaberta").arg(documento),
+                    CorLog::Desconectado);
+        return;
+    }
+    if (pgMensagem->abrirDocumento(documento))
+        setLogGeral(QStringLiteral("Mensagem do envio interrompido reaberta: %1").arg(documento), CorLog::Progresso);
 }
 
 void TfrmWhatsBasic::verificarEnvioInterrompido()
@@ -240,6 +335,8 @@ void TfrmWhatsBasic::verificarEnvioInterrompido()
                                    .arg(lista)))
         return;
     abrirListas({lista});
+    if (m_arquivoOrigem == lista)
+        reabrirDocumentoDoEnvio();
 }
 
 void TfrmWhatsBasic::atualizarStatusLista()
@@ -307,6 +404,18 @@ void TfrmWhatsBasic::criarPaginaLista()
     gGestos = new GestosTabelaContatos(*dbgDados, gNegGrid, this);
     connect(gGestos, &GestosTabelaContatos::listaEditada, this, &TfrmWhatsBasic::atualizarStatusLista);
     dbgDados->setContextMenuPolicy(Qt::ActionsContextMenu);
+    acDesfazer = new QAction(QStringLiteral("  Desfazer     "), dbgDados);
+    acDesfazer->setObjectName(QStringLiteral("acDesfazer"));
+    acDesfazer->setShortcut(QKeySequence::Undo);
+    // Anywhere on the list page (the table, its toolbar, the editing panel), never on the
+    // message page, whose editor has an undo of its own; an open cell editor keeps Ctrl+Z too.
+    acDesfazer->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    acDesfazer->setEnabled(false);
+    dbgDados->addAction(acDesfazer);
+    tsLista->addAction(acDesfazer);
+    connect(acDesfazer, &QAction::triggered, this, &TfrmWhatsBasic::desfazerClick);
+    connect(gridDados, &TabelaContatos::desfazerMudou, this,
+            [this](bool pode) { acDesfazer->setEnabled(pode && !gridDados->travada()); });
     acPrimeiraLinha = new QAction(QStringLiteral("  A primeira linha tem o nome das colunas     "), dbgDados);
     dbgDados->addAction(acPrimeiraLinha);
     connect(acPrimeiraLinha, &QAction::triggered, this, [this]() {
@@ -379,6 +488,7 @@ void TfrmWhatsBasic::criarPaginaLista()
     connect(btnNovaColuna, &QPushButton::clicked, this, [this]() {
         if (!listaLivreParaAlterar())
             return;
+        const AlteracaoNaTabela alteracao(*gridDados);
         gNegGrid.novaColuna(*gridDados);
         gNegGrid.NomearColunasVazias(*gridDados);
         marcarEditada();
@@ -542,6 +652,12 @@ void TfrmWhatsBasic::salvarEm(const QString &caminho, bool perguntarSeExiste)
 {
     PaginaOcupada ocupada(tsLista);
     if (gNegGrid.salvarComo(*gridDados, caminho, !perguntarSeExiste, QStringLiteral(";"))) {
+        if (gNegGrid.celulasComNul() > 0)
+            setLogGeral(QStringLiteral("%1 célula(s) da lista tinham o caractere nulo (código 0), que foi retirado do arquivo "
+                                       "salvo em %2: ele não é texto e faria o arquivo parecer binário")
+                            .arg(gNegGrid.celulasComNul())
+                            .arg(caminho),
+                        CorLog::Desconectado);
         // The journal follows the list to its new file, so its next opening finds its outcomes; a
         // run in progress keeps writing where it began, and its journal follows when it ends.
         const QString diarioAntes = caminhoDiario();
@@ -720,6 +836,12 @@ void TfrmWhatsBasic::ligarEnvio(const LigacaoEnvio &ligacao)
     gEnvio->pastaTrabalho = m_pastas.atual;
 
     AgendaEnvio &agenda = m_configEnvio->agenda();
+    // A repetition's reset goes to the journal first, as the button's does (told in the log: the
+    // repetition's timer is no place for a box).
+    agenda.resetarEnvio = [eu, resetar = agenda.resetarEnvio]() {
+        if (eu && eu->registrarReset(false) && resetar)
+            resetar();
+    };
     agenda.executarEnvio = [eu]() -> QCoro::Task<> {
         if (!eu)
             return []() -> QCoro::Task<> { co_return; }();
@@ -817,6 +939,13 @@ QCoro::Task<> TfrmWhatsBasic::executar(bool validacao)
     }
     if (gEnvio->emExecucao())
         co_return;
+    // A journal that is there but cannot be read hides who was already served: no run on it.
+    if (const QString falha = DiarioEnvio::falhaDeLeitura(caminhoDiario()); !falha.isEmpty()) {
+        const QString texto = textoDiarioIlegivel(caminhoDiario(), falha) + QStringLiteral(" O envio não foi iniciado.");
+        setLogGeral(QStringLiteral("Erro fatal: ") + texto, CorLog::Erro);
+        co_await m_mensagens.mostrarErroAssinc(texto);
+        co_return;
+    }
     gEnvio->gCancelou = false;
     gEnvio->gModoValidacao = validacao;
     if (validacao)
@@ -837,7 +966,9 @@ QCoro::Task<> TfrmWhatsBasic::executar(bool validacao)
     }
     m_diario = std::make_unique<DiarioEnvio>(caminhoDiario());
     gEnvio->diario = m_diario.get();
-    gEnvio->arquivoLista = !m_arquivoOrigem.isEmpty() ? m_arquivoOrigem : gGridFile;
+    gEnvio->arquivoLista = !m_arquivoOrigem.isEmpty() ? DiarioEnvio::caminhoCanonico(m_arquivoOrigem)
+                           : !gGridFile.isEmpty()     ? DiarioEnvio::caminhoCanonico(gGridFile)
+                                                      : QString();
     gEnvio->arquivoDocumento = pgMensagem->gMensagemFile;
     const QString marcador = marcadorEnvioEmCurso();
     const QString origem = !m_arquivoOrigem.isEmpty() ? m_arquivoOrigem : gGridFile;
@@ -899,6 +1030,30 @@ void TfrmWhatsBasic::btnCancelarEnvioClick()
         gEnvio->cancelar();
 }
 
+bool TfrmWhatsBasic::registrarReset(bool caixa)
+{
+    // A reset is on purpose: the journal's earlier outcomes are not offered back, and a list
+    // reopened from a file saved before it gets its statuses emptied again. A reset the journal
+    // cannot keep is not done: after a crash the old statuses would look like this run's.
+    const QString caminho = caminhoDiario();
+    if (caminho.isEmpty())
+        return true;
+    DiarioEnvio::Registro reset;
+    reset.tipo = DiarioEnvio::Registro::Tipo::Reset;
+    reset.quando = m_relogio.agora().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    DiarioEnvio diario(caminho);
+    if (diario.registrar(reset))
+        return true;
+    const QString texto = QStringLiteral("Não foi possível gravar o reset no registro de envios desta lista (%1). O envio "
+                                         "não foi resetado: as colunas \"status\" e \"envio\" continuam como estavam. "
+                                         "Libere espaço no disco ou confira as permissões da pasta %2 e tente de novo.")
+                              .arg(diario.falha(), QFileInfo(caminho).absolutePath());
+    setLogGeral(texto, CorLog::Erro);
+    if (caixa)
+        m_mensagens.mostrarErro(texto);
+    return false;
+}
+
 void TfrmWhatsBasic::btnResetarClick()
 {
     if (!gEnvio || !listaLivreParaAlterar())
@@ -906,14 +1061,9 @@ void TfrmWhatsBasic::btnResetarClick()
     if (!m_mensagens.confirmar(QStringLiteral("As colunas \"status\" e \"envio\" de todas as linhas serão esvaziadas e a "
                                               "lista inteira será enviada de novo. Deseja continuar?")))
         return;
+    if (!registrarReset(true))
+        return;
     gEnvio->btnResetarClick();
-    // A reset is on purpose: the journal's earlier outcomes are not offered back.
-    if (const QString caminho = caminhoDiario(); !caminho.isEmpty() && QFileInfo::exists(caminho)) {
-        DiarioEnvio::Registro reset;
-        reset.tipo = DiarioEnvio::Registro::Tipo::Reset;
-        reset.quando = m_relogio.agora().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-        DiarioEnvio(caminho).registrar(reset);
-    }
     marcarEditada();
 }
 

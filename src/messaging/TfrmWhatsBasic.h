@@ -68,7 +68,9 @@ public:
     // "Salvar as alterações da lista?" when the list was edited: false when the user cancels or the
     // save did not happen, so the caller must not go on.
     bool salvarAlteracoesSeNecessario();
-    // Outcomes the list's journal holds and the list lacks are offered back.
+    // Outcomes the list's journal holds and the list lacks are offered back; when the journal is
+    // newer than the list's file, its state for every row it speaks of. A list with no journal
+    // by its path takes the journal whose rows it holds (renamed, moved or copied outside).
     void oferecerRestauracao();
     // At start: when the last run did not end cleanly, offers to open its list and restore.
     void verificarEnvioInterrompido();
@@ -146,6 +148,10 @@ public:
     // The program's single instances, given by the main window (absent in some tests).
     TfrmListaExclusao *frmListaExclusao = nullptr;
     TfrmInput *frmInput = nullptr;
+    // "Desfazer" (Ctrl+Z anywhere on the list page): the list as it was before the last command
+    // that changed it; greyed out while there is nothing to take back or a run holds the list.
+    QAction *acDesfazer = nullptr;
+    void desfazerClick();
     QAction *acPrimeiraLinha = nullptr;
     // "Adicionar à lista de não contatar": the numbers of the selected rows.
     QAction *acNaoContatar = nullptr;
@@ -233,5 +239,16 @@ private:
     void salvarEm(const QString &caminho, bool perguntarSeExiste);
     QString caminhoDiario() const;
     QString marcadorEnvioEmCurso() const;
+    // The journal of a list whose path has none, found by its rows and taken by the list.
+    void adotarDiarioPelasLinhas();
+    // The message document the journal's last run used, found by oferecerRestauracao.
+    QString m_documentoDoDiario;
+    // After a crash, the message document of the interrupted run is opened again.
+    void reabrirDocumentoDoEnvio();
+    // Records a reset in the list's journal; false (told in the log, and in a box when `caixa`)
+    // when it could not be: the reset must not be done.
+    bool registrarReset(bool caixa);
+    // Why the list's journal cannot be read, for the log and the box before a run.
+    QString textoDiarioIlegivel(const QString &caminho, const QString &falha) const;
     QList<QPointer<QWidget>> m_comandosQueAlteram;
 };

@@ -1,4 +1,5 @@
 #include "core/AreaTransferencia.h"
+#include "core/Paralelo.h"
 #include "lists/BuscaSubstrings.h"
 #include "lists/CLNegGrid.h"
 #include "lists/TabelaContatos.h"
@@ -9,6 +10,7 @@
 #include "support/SeletoresFalsos.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <random>
 
 namespace {
@@ -77,6 +79,35 @@ TEST(Armazenamento, linhasCurtasCrescemAoGravarAlemDoFim)
     t.setCelula(1, 2, QStringLiteral(" \t"));
     EXPECT_TRUE(t.linhaEmBranco(2));
     EXPECT_TRUE(t.colunaEmBranco(4));
+}
+
+// Copies of a row share its block, which lives as long as any of them holds it, also while many
+// threads take and drop copies at once; a changed row is a block of its own.
+TEST(Armazenamento, copiasDeUmaLinhaDividemOBloco)
+{
+    const QStringList celulas{QStringLiteral("Conceição"), QStringLiteral("5511987654321"), QStringLiteral("😀")};
+    auto original = std::make_unique<LinhaCompacta>(celulas);
+    LinhaCompacta copia = *original;
+    EXPECT_TRUE(copia.mesmoBloco(*original));
+    const LinhaCompacta mudada = copia.comCelula(1, u"5521");
+    EXPECT_FALSE(mudada.mesmoBloco(copia));
+    original.reset();
+    EXPECT_EQ(copia.celulas(3), celulas);
+    std::vector<LinhaCompacta> muitas(200000);
+    for (int volta = 0; volta < 3; ++volta) {
+        Paralelo::paraCada(
+            qsizetype(muitas.size()),
+            [&](qsizetype a, qsizetype b) {
+                for (qsizetype k = a; k < b; ++k)
+                    muitas[size_t(k)] = copia;
+                for (qsizetype k = a; k < b; ++k)
+                    muitas[size_t(k)] = LinhaCompacta();
+            },
+            nullptr, 1000);
+    }
+    LinhaCompacta movida = std::move(copia);
+    EXPECT_EQ(movida.celulas(3), celulas);
+    EXPECT_EQ(mudada.celulas(3), (QStringList{celulas.at(0), QStringLiteral("5521"), celulas.at(2)}));
 }
 
 // The substring search gives what QString::contains gives, pattern by pattern, on cases made to

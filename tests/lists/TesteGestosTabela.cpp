@@ -222,3 +222,35 @@ TEST_F(Gestos, botaoDireitoNoTituloRenomeia)
     EXPECT_EQ(t.celula(1, 0), QStringLiteral("whatsapp"));
     EXPECT_EQ(mensagens.ultimo(), QStringLiteral("Renomear coluna"));
 }
+
+// Ctrl+Z on the table takes the last gesture back; while a run holds the list it is refused with
+// a word; in an open cell editor it is the editor's own undo, never the list's.
+TEST_F(Gestos, ctrlZDesfazOUltimoGesto)
+{
+    t.setDesfazerAtivo(true);
+    montar({{"a", "b"}, {"1", "x"}, {"2", "y"}});
+    t.setSelecao(Selecao{1, 1, 1, 2});
+    QTest::keyClick(&view, Qt::Key_Delete);
+    ASSERT_EQ(t.coluna(1), (QStringList{"b", "", ""}));
+    ASSERT_TRUE(t.editado());
+
+    t.setTravada(true);
+    QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(mensagens.ultimo(), QStringLiteral("Aguarde o fim do envio para alterar a lista."));
+    EXPECT_EQ(t.coluna(1), (QStringList{"b", "", ""}));
+    t.setTravada(false);
+    QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(t.coluna(1), (QStringList{"b", "x", "y"}));
+    EXPECT_FALSE(t.editado());
+
+    clicarTitulo(0);
+    t.setCelulaAtual(0, 1);
+    view.edit(t.index(0, 0));
+    auto *editor = qobject_cast<QLineEdit *>(view.indexWidget(t.index(0, 0)));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("9"));
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(t.editorAtivo());
+    EXPECT_TRUE(t.podeDesfazer()) << "the sort is still there to take back";
+    EXPECT_EQ(t.coluna(0), (QStringList{"a", "1", "2"}));
+}

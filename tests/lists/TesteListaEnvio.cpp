@@ -1,5 +1,6 @@
 #include "core/AreaTransferencia.h"
 #include "lists/TabelaContatos.h"
+#include "lists/TabelaContatosView.h"
 #include "messaging/TfrmWhatsBasic.h"
 #include "support/ImpressaoQt.h"
 #include "support/MensagensFalsas.h"
@@ -16,6 +17,8 @@
 #include "core/RelogioVirtual.h"
 #include "messaging/GrupoAjusteNumeros.h"
 
+#include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 #include <QApplication>
 #include <QScrollArea>
@@ -281,4 +284,98 @@ TEST_F(ListaEnvio, painelDeEdicaoRolaUmDecimoDaRodaEPegaOFoco)
     QEvent entrar(QEvent::Enter);
     QCoreApplication::sendEvent(janela.pnEdicao, &entrar);
     EXPECT_TRUE(janela.pnEdicao->hasFocus() || QApplication::focusWidget() == janela.pnEdicao);
+}
+
+// "Desfazer" in the list's pop-up menu and Ctrl+Z anywhere on the list page take back the last
+// command ("Excluir" with a column selected empties it); greyed out while there is nothing to take
+// back, once a list is opened, and while a run holds the list, where Ctrl+Z on the table says why.
+TEST_F(ListaEnvio, desfazerNoMenuDaListaENoCtrlZ)
+{
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    const QString lista = pastas.noAtual(QStringLiteral("lista.txt"));
+    escreverArquivo(lista, "whatsapp;nome\n5511911112222;Ana\n5521933334444;Bia\n");
+    janela.abrirArquivoSolto(lista);
+    TabelaContatos &t = janela.tabela();
+    const QStringList nomes = t.coluna(1);
+    QAction *desfazer = janela.acDesfazer;
+    ASSERT_TRUE(janela.dbgDados->actions().contains(desfazer));
+    EXPECT_EQ(desfazer->text().trimmed(), QStringLiteral("Desfazer"));
+    EXPECT_EQ(desfazer->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_FALSE(desfazer->isEnabled());
+
+    auto excluirNomes = [&]() {
+        t.setSelecao(Selecao{1, 1, 1, t.RowCount() - 1});
+        janela.btnExcluirClick();
+        ASSERT_EQ(t.celula(1, 1), QString());
+    };
+    excluirNomes();
+    EXPECT_TRUE(desfazer->isEnabled());
+    desfazer->trigger();
+    EXPECT_EQ(t.coluna(1), nomes);
+    EXPECT_FALSE(t.editado());
+    EXPECT_TRUE(janela.lbStatusLista->text().contains(QStringLiteral("Editou: Não")));
+    EXPECT_FALSE(desfazer->isEnabled());
+
+    // The key, from a toolbar button of the page as well as from the table.
+    for (QWidget *foco : {static_cast<QWidget *>(janela.btnExcluir), static_cast<QWidget *>(janela.dbgDados)}) {
+        excluirNomes();
+        foco->setFocus();
+        QTest::keyClick(foco, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(t.coluna(1), nomes) << foco->metaObject()->className();
+    }
+
+    excluirNomes();
+    t.setTravada(true);
+    EXPECT_FALSE(desfazer->isEnabled());
+    janela.dbgDados->setFocus();
+    QTest::keyClick(janela.dbgDados, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(mensagens.ultimo(), QStringLiteral("Aguarde o fim do envio para alterar a lista."));
+    EXPECT_EQ(t.celula(1, 1), QString());
+    t.setTravada(false);
+    EXPECT_TRUE(desfazer->isEnabled());
+
+    mensagens.respostas.enqueue(ResultadoModal::Nao);
+    janela.abrirArquivoSolto(lista);
+    EXPECT_FALSE(desfazer->isEnabled());
+    EXPECT_FALSE(t.podeDesfazer());
+}
+
+// The page's own commands that change the list are taken back whole, each by one "Desfazer".
+TEST_F(ListaEnvio, comandosDaPaginaSaoDesfeitosPorInteiro)
+{
+    const struct
+    {
+        const char *nome;
+        std::function<void()> comando;
+    } comandos[] = {
+        {"Nova coluna", [this]() { janela.btnNovaColuna->click(); }},
+        {"Colar", [this]() { area.setTexto(QStringLiteral("5599\tZé\tnovo\r\n")); janela.btnColar->click(); }},
+        {"Colar (CTRL + V)", [this]() { area.setTexto(QStringLiteral("5599\r\n")); janela.btnColarSelecao->click(); }},
+        {"A primeira linha tem o nome das colunas", [this]() { janela.acPrimeiraLinha->trigger(); }},
+        {"Excluir coluna", [this]() { seletores.colunas.enqueue(0); janela.btnExcluirColuna->click(); }},
+        {"Trocar posição", [this]() { janela.tabela().setSelecao(Selecao{0, 1, 1, 2}); janela.btnTrocarPosicao->click(); }},
+        {"Duplicar uma coluna...", [this]() { seletores.colunas.enqueue(1); janela.btnDuplicarColuna->click(); }},
+    };
+    for (const auto &c : comandos) {
+        SCOPED_TRACE(c.nome);
+        TabelaContatos &t = janela.tabela();
+        janela.gNegGrid.zerarGrid(t);
+        janela.gNegGrid.executarColar(t, QStringLiteral("whatsapp\tnome\r\n5511\tAna\r\n5521\tBia\r\n"), true, QString());
+        t.setEditado(false);
+        auto linhas = [&t]() {
+            QList<QStringList> saida;
+            for (int r = 0; r < t.RowCount(); ++r)
+                saida.append(t.linha(r));
+            return saida;
+        };
+        const QList<QStringList> antes = linhas();
+        c.comando();
+        ASSERT_NE(linhas(), antes) << "the command changed nothing";
+        ASSERT_TRUE(janela.acDesfazer->isEnabled());
+        janela.acDesfazer->trigger();
+        EXPECT_EQ(linhas(), antes);
+        EXPECT_FALSE(t.editado());
+    }
 }

@@ -8,10 +8,13 @@
 #include "support/ProgressoFalso.h"
 #include "support/SeletoresFalsos.h"
 
+#include "core/Texto.h"
+
 #include <QDir>
 #include <QFile>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 class Salvar : public ::testing::Test
@@ -95,6 +98,117 @@ TEST_F(Salvar, celulasDificeisVoltamIguaisPelasDuasGravacoes)
     }
     // The export's file is for other programs: its line break is a real one, inside quotes.
     EXPECT_TRUE(lerArquivo(texto).contains("\"linha 1\r\nlinha 2\""));
+}
+
+// The separator and the column count come from the first record, so names holding a line
+// break (between quotes) do not cut the list at their first line.
+TEST_F(Salvar, nomesComQuebraDeLinhaNaoCortamAsColunas)
+{
+    struct Caso
+    {
+        const char *nome;
+        QByteArray arquivo;
+        QStringList nomes;
+    };
+    const QList<Caso> casos{
+        {"quebra no primeiro nome", "\xEF\xBB\xBF\"nome\r\ncompleto\";\"whatsapp\";\"status\"\r\n\"Ana\";\"5511\";\r\n",
+         {"nome[enter]completo", "whatsapp", "status"}},
+        {"LF só, e tabulação", "\"a\nb\"\t\"whatsapp\"\n\"Ana\"\t\"5511\"\n", {"a[enter]b", "whatsapp"}},
+        {"ponto e vírgula só depois da quebra", "\"x,\r\ny\";\"whatsapp\"\r\n\"Ana\";\"5511\"\r\n", {"x,[enter]y", "whatsapp"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        escreverArquivo(arquivo, c.arquivo);
+        TabelaContatos lida;
+        mensagens.respostas.enqueue(ResultadoModal::Sim);
+        ASSERT_EQ(neg.abrirListas(lida, {arquivo}), CLNegGrid::ResultadoAbrir::Lido);
+        EXPECT_EQ(lida.linha(0), c.nomes);
+        if (c.nomes.contains(QStringLiteral("whatsapp"))) {
+            EXPECT_EQ(neg.colunaByNameGetValue(lida, QStringLiteral("whatsapp"), 1), QStringLiteral("5511"));
+        }
+    }
+}
+
+TEST_F(Salvar, nulNaoVaiParaOArquivo)
+{
+    t.substituirTudo(2, {{"whatsapp", QStringLiteral("no") + QChar(0) + QStringLiteral("me")},
+                         {QStringLiteral("55") + QChar(0) + QStringLiteral("11"), "Ana"},
+                         {QString(QChar(0)), QStringLiteral("Bia") + QChar(0)}});
+    ASSERT_TRUE(neg.salvarComo(t, arquivo, true, QStringLiteral(";")));
+    EXPECT_EQ(neg.celulasComNul(), 4);
+    const QByteArray gravado = lerArquivo(arquivo);
+    EXPECT_FALSE(gravado.contains('\0'));
+    TabelaContatos lida;
+    mensagens.respostas.enqueue(ResultadoModal::Sim);
+    ASSERT_EQ(neg.abrirListas(lida, {arquivo}), CLNegGrid::ResultadoAbrir::Lido) << mensagens.ultimo().toStdString();
+    EXPECT_EQ(lida.linha(0), (QStringList{"whatsapp", "nome"}));
+    EXPECT_EQ(lida.linha(1), (QStringList{"5511", "Ana"}));
+    EXPECT_EQ(lida.linha(2), (QStringList{"", "Bia"}));
+    ASSERT_TRUE(neg.salvarComo(lida, arquivo, true, QStringLiteral(";")));
+    EXPECT_EQ(neg.celulasComNul(), 0);
+}
+
+namespace {
+// What a cell is once it went through a list file: NUL left out, every line break the
+// "[enter]" that the reader makes of it, blanks at its ends trimmed.
+QString comoVoltaDoArquivo(QString celula)
+{
+    celula.remove(QChar(0));
+    celula.replace(QLatin1String("\r\n"), Texto::marcaEnter);
+    celula.replace(QLatin1Char('\r'), Texto::marcaEnter);
+    celula.replace(QLatin1Char('\n'), Texto::marcaEnter);
+    return Texto::aparar(celula);
+}
+} // namespace
+
+// Random tables saved by "Salvar" and opened by "Abrir" come back the same. What a file cannot
+// keep is the only change: NUL, a raw line break (becomes "[enter]"), blanks at a cell's ends,
+// blank rows.
+TEST_F(Salvar, tabelasAleatoriasVoltamIguais)
+{
+    const QStringList pedacos{"a", "Zé", "😀", "👍🏽", ";", ",", "\t", "\"", "\"\"", "[enter]", "\r\n", "\n", "\r", " ",
+                              QString(QChar(0)), "x y", "55 11 9", "'", "\\", "ç"};
+    std::mt19937 gerador(20260105);
+    auto sorteio = [&](int n) { return int(gerador() % unsigned(n)); };
+    auto celula = [&](bool nome) {
+        if (sorteio(nome ? 3 : 4) == 0)
+            return QString(); // blank names and empty cells
+        QString c;
+        for (int k = 1 + sorteio(4); k > 0; --k)
+            c += pedacos.at(sorteio(int(pedacos.size())));
+        return c;
+    };
+    for (int caso = 0; caso < 300; ++caso) {
+        SCOPED_TRACE(caso);
+        const int colunas = 1 + sorteio(6);
+        const int linhas = sorteio(7);
+        QList<QStringList> tabela;
+        for (int r = 0; r <= linhas; ++r) {
+            QStringList l;
+            for (int c = 0; c < colunas; ++c)
+                l << celula(r == 0);
+            tabela << l;
+        }
+        t.substituirTudo(colunas, tabela);
+        ASSERT_TRUE(neg.salvarComo(t, arquivo, true, QStringLiteral(";")));
+        QList<QStringList> esperada;
+        for (int r = 0; r < t.RowCount(); ++r) {
+            if (r > 0 && t.linhaEmBranco(r))
+                continue;
+            QStringList l;
+            for (const QString &c : t.linha(r))
+                l << comoVoltaDoArquivo(c);
+            esperada << l;
+        }
+        TabelaContatos lida;
+        mensagens.respostas.enqueue(ResultadoModal::Sim);
+        ASSERT_EQ(neg.abrirListas(lida, {arquivo}), CLNegGrid::ResultadoAbrir::Lido) << mensagens.ultimo().toStdString();
+        ASSERT_EQ(lida.ColCount(), colunas) << lerArquivo(arquivo).toStdString();
+        ASSERT_EQ(lida.RowCount(), std::max<int>(esperada.size() + 1, 2)) << lerArquivo(arquivo).toStdString();
+        for (int r = 0; r < esperada.size(); ++r)
+            ASSERT_EQ(lida.linha(r), esperada.at(r)) << "linha " << r << ": " << lerArquivo(arquivo).toStdString();
+        EXPECT_TRUE(lida.linhaEmBranco(lida.RowCount() - 1));
+    }
 }
 
 TEST_F(Salvar, sobreporPerguntaSalvoQuandoSilencioso)

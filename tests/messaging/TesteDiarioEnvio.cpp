@@ -8,13 +8,17 @@
 #include "messaging/DiarioEnvio.h"
 #include "messaging/LogGeral.h"
 #include "messaging/RestauracaoEnvio.h"
+#include "support/DiscoPequeno.h"
 #include "support/ImpressaoQt.h"
 #include "support/MensagensFalsas.h"
 #include "support/NavegadorFalso.h"
+#include "support/PastasTemporarias.h"
 #include "support/RegistroFalso.h"
 #include "support/RegistroPadrao.h"
 #include "support/SeletoresFalsos.h"
+#include "support/UsuarioComum.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -240,4 +244,182 @@ TEST_F(DiarioTeste, oDiarioSegueAListaSalvaComOutroNome)
     EXPECT_EQ(l.registros.size(), 2);
     EXPECT_EQ(l.ignoradas, 0);
     EXPECT_FALSE(QFileInfo::exists(diario.caminho()));
+}
+
+namespace {
+DiarioEnvio::Registro resultado(const QString &contato, const QString &nome, const QString &status, const QString &quando)
+{
+    DiarioEnvio::Registro r;
+    r.tipo = Tipo::Resultado;
+    r.linha.contato = contato;
+    r.linha.celulas = {{QStringLiteral("nome"), nome}};
+    r.status = status;
+    r.envio = quando;
+    r.quando = quando;
+    return r;
+}
+
+qsizetype tamanho(const QString &caminho)
+{
+    return QFileInfo(caminho).size();
+}
+} // namespace
+
+// A last line cut by a crash stays a damaged line; the next record is read whole.
+TEST_F(DiarioTeste, umRegistroCortadoPorUmaQuedaNaoEngoleOProximo)
+{
+    ASSERT_TRUE(diario.registrar(resultado(QStringLiteral("5511911111111"), QStringLiteral("Ana"), QStringLiteral("Processado"),
+                                           QStringLiteral("05/01/2026 09:00:00"))));
+    {
+        QFile f(diario.caminho());
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("{\"tipo\":\"resultado\",\"contato\":\"55119222");
+    }
+    ASSERT_TRUE(diario.registrar(resultado(QStringLiteral("5511933333333"), QStringLiteral("Caio"), QStringLiteral("Processado"),
+                                           QStringLiteral("05/01/2026 09:01:00"))));
+    const DiarioEnvio::Leitura l = DiarioEnvio::ler(diario.caminho());
+    ASSERT_EQ(l.registros.size(), 2);
+    EXPECT_EQ(l.registros.at(1).linha.contato, QStringLiteral("5511933333333"));
+    EXPECT_EQ(l.ignoradas, 1);
+    EXPECT_TRUE(l.falha.isEmpty());
+}
+
+// The disk fills up in the middle of a record: what it took goes away again, and once there is
+// room the next record is read whole.
+TEST(DiarioDiscoCheio, umRegistroPelaMetadeNaoGrudaNoProximo)
+{
+    DiscoPequeno disco;
+    if (!disco.montado())
+        GTEST_SKIP() << "sem permissão para montar um disco pequeno: " << disco.erro().toStdString();
+    DiarioEnvio diario(disco.caminho(QStringLiteral("envios/lista.diario")));
+    // The journal ends 40 bytes before its page is full: the disk keeps room for 40 bytes only.
+    DiarioEnvio::Registro primeiro = resultado(QStringLiteral("5511911111111"), QString(), QStringLiteral("Processado"),
+                                               QStringLiteral("05/01/2026 09:00:00"));
+    ASSERT_TRUE(diario.registrar(primeiro));
+    primeiro.linha.celulas = {{QStringLiteral("nome"), QString(4096 - 40 - tamanho(diario.caminho()), QLatin1Char('a'))}};
+    QFile::remove(diario.caminho());
+    ASSERT_TRUE(diario.registrar(primeiro));
+    ASSERT_EQ(tamanho(diario.caminho()) % 4096, 4096 - 40) << "the record's size is its empty size plus the name";
+    disco.encher();
+    const DiarioEnvio::Registro segundo = resultado(QStringLiteral("5511922222222"), QStringLiteral("Bia"), QStringLiteral("Processado"),
+                                                    QStringLiteral("05/01/2026 09:01:00"));
+    EXPECT_FALSE(diario.registrar(segundo));
+    EXPECT_FALSE(diario.falha().isEmpty());
+    disco.esvaziar();
+    const DiarioEnvio::Registro terceiro = resultado(QStringLiteral("5511933333333"), QStringLiteral("Caio"), QStringLiteral("Processado"),
+                                                     QStringLiteral("05/01/2026 09:02:00"));
+    ASSERT_TRUE(diario.registrar(terceiro));
+    const DiarioEnvio::Leitura l = DiarioEnvio::ler(diario.caminho());
+    ASSERT_EQ(l.registros.size(), 2);
+    EXPECT_EQ(l.registros.at(1).linha.contato, QStringLiteral("5511933333333"));
+    EXPECT_EQ(l.ignoradas, 0);
+}
+
+// A journal that is there but cannot be read is never taken for no journal.
+TEST_F(DiarioTeste, umDiarioQueNaoPodeSerLidoDizPorque)
+{
+    EXPECT_TRUE(DiarioEnvio::falhaDeLeitura(diario.caminho()).isEmpty()) << "not there yet: nothing to tell";
+    EXPECT_TRUE(DiarioEnvio::ler(diario.caminho()).falha.isEmpty());
+    ASSERT_TRUE(diario.registrar(resultado(QStringLiteral("5511911111111"), QStringLiteral("Ana"), QStringLiteral("Processado"),
+                                           QStringLiteral("05/01/2026 09:00:00"))));
+    // Without the right to read it.
+    QFile::setPermissions(diario.caminho(), QFileDevice::WriteOwner);
+    comoUsuarioComum({pasta.path()}, [&]() {
+        EXPECT_FALSE(DiarioEnvio::falhaDeLeitura(diario.caminho()).isEmpty());
+        const DiarioEnvio::Leitura l = DiarioEnvio::ler(diario.caminho());
+        EXPECT_FALSE(l.falha.isEmpty());
+        EXPECT_TRUE(l.registros.isEmpty());
+    });
+    // A folder in its place.
+    QFile::remove(diario.caminho());
+    ASSERT_TRUE(QDir().mkpath(diario.caminho()));
+    EXPECT_FALSE(DiarioEnvio::falhaDeLeitura(diario.caminho()).isEmpty());
+    EXPECT_FALSE(DiarioEnvio::ler(diario.caminho()).falha.isEmpty());
+    EXPECT_FALSE(diario.registrar(resultado(QStringLiteral("5511911111111"), QString(), QString(), QString())));
+}
+
+TEST_F(DiarioTeste, oNomeDoDiarioVemDoCaminhoCanonico)
+{
+    const QString envios = pasta.filePath(QStringLiteral("dados/envios"));
+    const QString lista = pasta.filePath(QStringLiteral("listas/clientes.csv"));
+    ASSERT_TRUE(QDir().mkpath(pasta.filePath(QStringLiteral("listas"))));
+    ASSERT_TRUE(QDir().mkpath(pasta.filePath(QStringLiteral("outra"))));
+    escreverArquivo(lista, "whatsapp\n5511\n");
+    ASSERT_TRUE(QFile::link(pasta.filePath(QStringLiteral("listas")), pasta.filePath(QStringLiteral("atalho"))));
+    ASSERT_TRUE(QFile::link(lista, pasta.filePath(QStringLiteral("outra/link.csv"))));
+    const QString proprio = DiarioEnvio::caminhoPara(envios, lista);
+    for (const QString &outro : {pasta.filePath(QStringLiteral("atalho/clientes.csv")), pasta.filePath(QStringLiteral("outra/../listas/clientes.csv")),
+                                 pasta.filePath(QStringLiteral("outra/link.csv"))}) {
+        EXPECT_EQ(DiarioEnvio::caminhoPara(envios, outro), proprio) << outro.toStdString();
+    }
+    // A file not there yet: its folder's canonical path.
+    EXPECT_EQ(DiarioEnvio::caminhoPara(envios, pasta.filePath(QStringLiteral("atalho/nova.csv"))),
+              DiarioEnvio::caminhoPara(envios, pasta.filePath(QStringLiteral("listas/nova.csv"))));
+    EXPECT_NE(DiarioEnvio::caminhoPara(envios, pasta.filePath(QStringLiteral("listas/nova.csv"))), proprio);
+}
+
+// A journal newer than the list's file is the list's state for every row it speaks of since:
+// statuses emptied by a reset the file does not know, outcomes since, sends begun without an
+// outcome. Older records only fill empty statuses.
+TEST_F(DiarioTeste, umDiarioMaisNovoQueOArquivoDaOEstadoDeCadaLinha)
+{
+    const QList<QStringList> salva{
+        {QStringLiteral("whatsapp"), QStringLiteral("nome"), QStringLiteral("status"), QStringLiteral("envio")},
+        {QStringLiteral("5511911111111"), QStringLiteral("Ana"), QStringLiteral("Processado"), QStringLiteral("02/01/2026 10:00:00")},
+        {QStringLiteral("5511922222222"), QStringLiteral("Bia"), QStringLiteral("Processado"), QStringLiteral("02/01/2026 10:01:00")},
+        {QStringLiteral("5511933333333"), QStringLiteral("Caio"), QStringLiteral("Processado"), QStringLiteral("02/01/2026 10:02:00")},
+        {QStringLiteral("5511944444444"), QStringLiteral("Duda"), QStringLiteral("Processado"), QStringLiteral("02/01/2026 10:03:00")},
+        {QStringLiteral("5511955555555"), QStringLiteral("Edu"), QString(), QString()},
+    };
+    DiarioEnvio::Registro reset;
+    reset.tipo = Tipo::Reset;
+    reset.quando = QStringLiteral("05/01/2026 09:00:00");
+    ASSERT_TRUE(diario.registrar(reset));
+    ASSERT_TRUE(diario.registrar(resultado(QStringLiteral("5511911111111"), QStringLiteral("Ana"), QStringLiteral("Processado"),
+                                           QStringLiteral("05/01/2026 09:01:00"))));
+    DiarioEnvio::Registro comecou = resultado(QStringLiteral("5511922222222"), QStringLiteral("Bia"), QString(), QStringLiteral("05/01/2026 09:02:00"));
+    comecou.tipo = Tipo::InicioEnvio;
+    ASSERT_TRUE(diario.registrar(comecou));
+    const DiarioEnvio::Leitura leitura = DiarioEnvio::ler(diario.caminho());
+
+    struct Caso
+    {
+        const char *nome;
+        std::optional<QDateTime> salvaEm;
+        QStringList status; // rows 1 to 5 afterwards
+        int substituidas;
+    };
+    const QString processado = QStringLiteral("Processado");
+    const QList<Caso> casos{
+        {"sem data do arquivo", std::nullopt, {processado, processado, processado, processado, QString()}, 0},
+        {"arquivo salvo depois do registro", QDateTime(QDate(2026, 1, 5), QTime(10, 0)),
+         {processado, processado, processado, processado, QString()}, 0},
+        {"arquivo salvo antes do reset", QDateTime(QDate(2026, 1, 2), QTime(12, 0)),
+         {processado, RestauracaoEnvio::statusInterrompido(), QString(), QString(), QString()}, 4},
+        {"salvo no mesmo segundo do reset", QDateTime(QDate(2026, 1, 5), QTime(9, 0, 0, 500)),
+         {processado, RestauracaoEnvio::statusInterrompido(), QString(), QString(), QString()}, 4},
+        {"salvo entre o reset e o primeiro resultado", QDateTime(QDate(2026, 1, 5), QTime(9, 0, 30)),
+         {processado, RestauracaoEnvio::statusInterrompido(), processado, processado, QString()}, 2},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        TabelaContatos t;
+        t.substituirTudo(4, salva);
+        const RestauracaoEnvio::Plano plano = RestauracaoEnvio::planejar(leitura, negGrid, t, c.salvaEm);
+        EXPECT_EQ(plano.substituidas, c.substituidas);
+        EXPECT_EQ(plano.maisNovoQueALista, c.substituidas > 0);
+        RestauracaoEnvio::aplicar(plano, negGrid, t);
+        QStringList depois;
+        for (int linha = 1; linha <= 5; ++linha)
+            depois << status(t, linha);
+        EXPECT_EQ(depois, c.status);
+        if (c.substituidas > 0) {
+            EXPECT_EQ(negGrid.colunaByNameGetValue(t, QStringLiteral("envio"), 1), QStringLiteral("05/01/2026 09:01:00"));
+            EXPECT_EQ(negGrid.colunaByNameGetValue(t, QStringLiteral("envio"), 2), QStringLiteral("05/01/2026 09:02:00"));
+            EXPECT_EQ(negGrid.colunaByNameGetValue(t, QStringLiteral("envio"), 3),
+                      plano.esvaziadas == 2 ? QString() : QStringLiteral("02/01/2026 10:02:00"));
+        }
+        // Once applied, there is nothing left to offer.
+        EXPECT_TRUE(RestauracaoEnvio::planejar(leitura, negGrid, t, c.salvaEm).itens.isEmpty());
+    }
 }

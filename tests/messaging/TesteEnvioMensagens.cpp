@@ -54,6 +54,25 @@ QCoro::Task<> guardar(QCoro::Task<T> tarefa, T *resultado)
     *resultado = co_await std::move(tarefa);
 }
 
+// A picture and a document in a folder of their own, for the blocks of a message.
+struct ArquivosDaMensagem
+{
+    ArquivosDaMensagem(int largura, int altura)
+    {
+        QImage imagem(largura, altura, QImage::Format_RGB32);
+        imagem.fill(Qt::blue);
+        imagem.save(foto);
+        QFile f(pdf);
+        if (f.open(QIODevice::WriteOnly))
+            f.write("%PDF-1.4");
+    }
+    bool prontos() const { return QFileInfo(foto).isFile() && QFileInfo(pdf).isFile(); }
+
+    QTemporaryDir pasta;
+    const QString foto = pasta.filePath(QStringLiteral("foto.png"));
+    const QString pdf = pasta.filePath(QStringLiteral("tabela.pdf"));
+};
+
 class EnvioTeste : public ::testing::Test
 {
 protected:
@@ -747,17 +766,10 @@ TEST_F(EnvioTeste, umaSegundaExecucaoNaoComecaPorCimaDaPrimeira)
 
 TEST_F(EnvioTeste, documentoComTodosOsBlocos)
 {
-    QTemporaryDir pasta;
-    const QString foto = pasta.filePath(QStringLiteral("foto.png"));
-    QImage imagem(8, 6, QImage::Format_RGB32);
-    imagem.fill(Qt::blue);
-    ASSERT_TRUE(imagem.save(foto));
-    const QString pdf = pasta.filePath(QStringLiteral("tabela.pdf"));
-    {
-        QFile f(pdf);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("%PDF-1.4");
-    }
+    const ArquivosDaMensagem arquivos(8, 6);
+    ASSERT_TRUE(arquivos.prontos());
+    const QString &foto = arquivos.foto;
+    const QString &pdf = arquivos.pdf;
     documento = QStringLiteral("#mensagem\nOi {nome}\n\n#imagem\n%1\n\n#imagem/mensagem\n%1\nLegenda de {nome}\n\n#arquivo\n%2\n\n"
                                "#Vídeo\n%1\n\n#outro\nnada")
                     .arg(foto, pdf);
@@ -1668,17 +1680,10 @@ TEST_F(EnvioTeste, oCampoEJulgadoPeloQueContemNaoPelasPalavrasDaDica)
 // lands on a field that holds something.
 TEST_F(EnvioTeste, cadaBlocoConfirmadoEmClientesQueDesenhamOCampoDeOutroJeito)
 {
-    QTemporaryDir pasta;
-    const QString foto = pasta.filePath(QStringLiteral("foto.png"));
-    QImage imagem(6, 4, QImage::Format_RGB32);
-    imagem.fill(Qt::blue);
-    ASSERT_TRUE(imagem.save(foto));
-    const QString pdf = pasta.filePath(QStringLiteral("tabela.pdf"));
-    {
-        QFile f(pdf);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("%PDF-1.4");
-    }
+    const ArquivosDaMensagem arquivos(6, 4);
+    ASSERT_TRUE(arquivos.prontos());
+    const QString &foto = arquivos.foto;
+    const QString &pdf = arquivos.pdf;
     documento = QStringLiteral("#mensagem\nOlá {nome}!\nTemos novidades 😀 para você.\n\n#imagem/mensagem\n%1\nFoto para {nome}\n\n"
                                "#arquivo\n%2\n\n#vídeo\n%1")
                     .arg(foto, pdf);
@@ -1867,17 +1872,10 @@ TEST(EnvioAtualizado, campanhaConfirmadaNumaInstalacaoDeAntesDosSinais)
     const NovasConfiguracoes novas = neg.acrescentarNovas(padrao);
     EXPECT_EQ(novas.acrescentadas.size(), 2);
 
-    QTemporaryDir pasta;
-    const QString foto = pasta.filePath(QStringLiteral("foto.png"));
-    QImage imagem(6, 4, QImage::Format_RGB32);
-    imagem.fill(Qt::blue);
-    ASSERT_TRUE(imagem.save(foto));
-    const QString pdf = pasta.filePath(QStringLiteral("tabela.pdf"));
-    {
-        QFile f(pdf);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("%PDF-1.4");
-    }
+    const ArquivosDaMensagem arquivos(6, 4);
+    ASSERT_TRUE(arquivos.prontos());
+    const QString &foto = arquivos.foto;
+    const QString &pdf = arquivos.pdf;
     RelogioVirtual relogio{QDateTime(QDate(2026, 1, 5), QTime(9, 0))};
     RegistroFalso paginas; // the fake web client's own wordings: the shipped ones
     preencherConfigPadrao(paginas);

@@ -3,8 +3,13 @@
 #include "lists/CLNegGrid.h"
 #include "lists/TabelaContatos.h"
 #include "lists/GestosTabelaContatos.h"
+#include "lists/TabelaContatosView.h"
 #include "lists/OperacaoNaTabela.h"
 #include "messaging/CLEnvioMensagens.h"
+#include "messaging/DiarioEnvio.h"
+#include "messaging/LogGeral.h"
+#include "messaging/PaginaMensagem.h"
+#include "messaging/RestauracaoEnvio.h"
 #include "messaging/ModeloPrevisao.h"
 #include "messaging/PaginaOcupada.h"
 #include "messaging/TfrmPrevisaoEnvio.h"
@@ -32,6 +37,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 #include <QAction>
 #include <functional>
@@ -61,6 +67,41 @@ protected:
     QString status(int linha) const
     {
         return janela.gNegGrid.colunaByNameGetValue(*janela.gridDados, QStringLiteral("status"), linha);
+    }
+
+    static QString status(const TfrmWhatsBasic &j, int linha)
+    {
+        return j.gNegGrid.colunaByNameGetValue(*j.gridDados, QStringLiteral("status"), linha);
+    }
+
+    static bool logContem(const TfrmWhatsBasic &j, const QString &trecho)
+    {
+        for (const LogGeral::Entrada &e : j.gLog->entradas()) {
+            if (e.texto.contains(trecho))
+                return true;
+        }
+        return false;
+    }
+
+    QString escreverLista(const QString &nome, const QByteArray &conteudo)
+    {
+        const QString arquivo = pastas.noAtual(QStringLiteral("dados/listas/") + nome);
+        escreverArquivo(arquivo, conteudo);
+        return arquivo;
+    }
+
+    QString diarioDe(const QString &arquivo) const
+    {
+        return DiarioEnvio::caminhoPara(pastas.pastas().envios(), arquivo);
+    }
+
+    // A whole run of the list on screen, to its end.
+    void enviarTudo(TfrmWhatsBasic &j)
+    {
+        j.mmoMensagem->setPlainText(QStringLiteral("#mensagem\nOi {nome}"));
+        QCoro::Task<> corrida = j.iniciarEnvioMensagens();
+        relogio.avancarAteOcioso();
+        ASSERT_TRUE(corrida.isReady());
     }
 
     PastasTemporarias pastas;
@@ -114,6 +155,10 @@ TEST_F(FaixaEnvioTeste, validacaoMostraAFaixaECancelarParaAntesDaProximaLinha)
     janela.btnResetar->click();
     EXPECT_EQ(status(1), QString());
     EXPECT_TRUE(janela.gridDados->editado());
+    // A reset is a list command like the others: "Desfazer" brings the outcomes back.
+    ASSERT_TRUE(janela.acDesfazer->isEnabled());
+    janela.acDesfazer->trigger();
+    EXPECT_EQ(status(1), QStringLiteral("número válido"));
 }
 
 TEST_F(FaixaEnvioTeste, oInicioDasConfiguracoesFazUmEnvioDaJanela)
@@ -177,10 +222,13 @@ TEST_F(FaixaEnvioTeste, faixaDaJanelaSoQuandoMaximizada)
 TEST_F(FaixaEnvioTeste, duranteUmEnvioNenhumComandoMudaALista)
 {
     janela.mmoMensagem->setPlainText(QStringLiteral("#mensagem\nOi"));
+    janela.gGestos->ordenarPorClique(0);
+    ASSERT_TRUE(janela.acDesfazer->isEnabled());
     janela.gridDados->setEditado(false);
     QCoro::Task<> corrida = janela.iniciarEnvioMensagens();
     relogio.avancar(3000);
     ASSERT_TRUE(janela.gridDados->travada());
+    EXPECT_FALSE(janela.acDesfazer->isEnabled());
     const QList<QStringList> antes = {janela.gridDados->linha(0), janela.gridDados->linha(1), janela.gridDados->linha(2)};
 
     // Every command that would change rows, columns, their order or the loaded list.
@@ -212,6 +260,7 @@ TEST_F(FaixaEnvioTeste, duranteUmEnvioNenhumComandoMudaALista)
         {"Trocar posição", [this]() { janela.btnTrocarPosicao->click(); }, janela.btnTrocarPosicao, false},
         {"primeira linha", [this]() { janela.acPrimeiraLinha->trigger(); }, nullptr, false},
         {"ordenar", [this]() { janela.gGestos->ordenarPorClique(0); }, nullptr, true},
+        {"Desfazer", [this]() { QTest::keyClick(janela.dbgDados, Qt::Key_Z, Qt::ControlModifier); }, nullptr, true},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -235,6 +284,9 @@ TEST_F(FaixaEnvioTeste, duranteUmEnvioNenhumComandoMudaALista)
     EXPECT_EQ(status(1), QStringLiteral("Processado"));
     EXPECT_EQ(status(2), QStringLiteral("Processado"));
     EXPECT_TRUE(janela.lbStatusLista->text().contains(QStringLiteral("Editou: Sim")));
+    // The outcomes the run wrote are not taken back by an undo of what came before it.
+    EXPECT_FALSE(janela.gridDados->podeDesfazer());
+    EXPECT_FALSE(janela.acDesfazer->isEnabled());
 }
 
 // Whether the command came from the list page (which it greys out) or from a window of its own
@@ -334,4 +386,171 @@ TEST_F(FaixaEnvioTeste, preVisualizarMostraCadaLinhaSemEnviarNemEscrever)
     EXPECT_EQ(nav.contar(QStringLiteral("navegar")), 0);
     EXPECT_EQ(status(1), QString());
     previa->close();
+}
+
+// A list renamed, moved or copied outside the program has no journal by its path: it finds the
+// journal whose rows it holds, and takes it (a copy takes a copy).
+TEST_F(FaixaEnvioTeste, umaListaRenomeadaOuCopiadaForaDoProgramaRecebeSeusResultados)
+{
+    const QString arquivo = escreverLista(QStringLiteral("clientes.csv"), "whatsapp;nome\r\n5511911111111;Ana\r\n5511922222222;Bia\r\n");
+    mensagens.respostaPadrao = ResultadoModal::Sim;
+    janela.abrirListas({arquivo});
+    enviarTudo(janela);
+    ASSERT_EQ(status(2), QStringLiteral("Processado"));
+    // Not saved; then renamed and moved by the file manager.
+    const QString renomeada = pastas.noAtual(QStringLiteral("outra pasta/clientes-janeiro.csv"));
+    QDir().mkpath(QFileInfo(renomeada).absolutePath());
+    ASSERT_TRUE(QFile::rename(arquivo, renomeada));
+    const QString oferta = QStringLiteral("Foram encontrados 2 resultados de envio que não estão salvos nesta lista. Restaurar?");
+    {
+        TfrmWhatsBasic outra{mensagens, seletores, progresso, area, relogio, pastas.pastas()};
+        mensagens.caixas.clear();
+        outra.abrirListas({renomeada});
+        EXPECT_TRUE(mensagens.textos().contains(oferta)) << mensagens.textos().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(status(outra, 1), QStringLiteral("Processado"));
+        EXPECT_EQ(status(outra, 2), QStringLiteral("Processado"));
+        EXPECT_TRUE(logContem(outra, QStringLiteral("não tinha registro de envios pelo seu caminho")));
+    }
+    EXPECT_TRUE(QFileInfo::exists(diarioDe(renomeada)));
+    EXPECT_FALSE(QFileInfo::exists(diarioDe(arquivo))) << "the journal went with its list";
+
+    // A copy: both lists keep the history.
+    const QString copia = pastas.noAtual(QStringLiteral("dados/listas/copia.csv"));
+    ASSERT_TRUE(QFile::copy(renomeada, copia));
+    {
+        TfrmWhatsBasic terceira{mensagens, seletores, progresso, area, relogio, pastas.pastas()};
+        mensagens.caixas.clear();
+        terceira.abrirListas({copia});
+        EXPECT_TRUE(mensagens.textos().contains(oferta));
+        EXPECT_EQ(status(terceira, 1), QStringLiteral("Processado"));
+    }
+    EXPECT_TRUE(QFileInfo::exists(diarioDe(renomeada)));
+    EXPECT_TRUE(QFileInfo::exists(diarioDe(copia)));
+    EXPECT_EQ(DiarioEnvio::ler(diarioDe(copia)).registros.size(), DiarioEnvio::ler(diarioDe(renomeada)).registros.size());
+
+    // Another list that shares the numbers but not the rows finds nothing.
+    const QString outraLista = escreverLista(QStringLiteral("outra.csv"), "whatsapp;nome\r\n5511911111111;Ana Maria\r\n5511922222222;Beatriz\r\n");
+    TfrmWhatsBasic quarta{mensagens, seletores, progresso, area, relogio, pastas.pastas()};
+    mensagens.caixas.clear();
+    quarta.abrirListas({outraLista});
+    EXPECT_FALSE(mensagens.textos().contains(oferta));
+    EXPECT_FALSE(QFileInfo::exists(diarioDe(outraLista)));
+}
+
+// A journal that is there but cannot be read is told when the list opens, and the run does not
+// start on it: who was already served is unknown.
+TEST_F(FaixaEnvioTeste, umRegistroQueNaoPodeSerLidoEAvisadoENadaEEnviado)
+{
+    const QString arquivo = escreverLista(QStringLiteral("clientes.csv"), "whatsapp;nome\r\n5511911111111;Ana\r\n5511922222222;Bia\r\n");
+    ASSERT_TRUE(QDir().mkpath(diarioDe(arquivo))); // a folder where the journal should be
+    mensagens.respostaPadrao = ResultadoModal::Sim;
+    janela.abrirListas({arquivo});
+    const QString aviso = QStringLiteral("O registro de envios desta lista não pôde ser lido");
+    EXPECT_TRUE(logContem(janela, aviso));
+    mensagens.caixas.clear();
+    enviarTudo(janela);
+    ASSERT_FALSE(mensagens.caixas.isEmpty());
+    EXPECT_TRUE(mensagens.textos().first().startsWith(aviso)) << mensagens.textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(mensagens.textos().first().contains(diarioDe(arquivo)));
+    EXPECT_TRUE(nav.recebidos.isEmpty());
+    EXPECT_EQ(status(1), QString());
+    EXPECT_FALSE(janela.btnEnviar->isHidden());
+}
+
+// "Resetar envio" whose reset the journal cannot keep is not done: after a crash the old
+// statuses would look like the new run's.
+TEST_F(FaixaEnvioTeste, umResetQueNaoPodeSerGravadoNaoEFeito)
+{
+    const QString arquivo =
+        escreverLista(QStringLiteral("clientes.csv"), "whatsapp;nome;status\r\n5511911111111;Ana;Processado\r\n5511922222222;Bia;Processado\r\n");
+    mensagens.respostaPadrao = ResultadoModal::Sim;
+    janela.abrirListas({arquivo});
+    ASSERT_TRUE(QDir().mkpath(diarioDe(arquivo)));
+    mensagens.caixas.clear();
+    janela.btnResetarClick();
+    EXPECT_EQ(status(1), QStringLiteral("Processado"));
+    EXPECT_EQ(status(2), QStringLiteral("Processado"));
+    EXPECT_FALSE(janela.gridDados->editado());
+    EXPECT_TRUE(mensagens.ultimo().startsWith(QStringLiteral("Não foi possível gravar o reset no registro de envios desta lista")))
+        << mensagens.ultimo().toStdString();
+    // A repetition's reset likewise.
+    configEnvio.ligarEnvio(janela.gridDados, &janela.gNegGrid, {});
+    configEnvio.agenda().resetarEnvio();
+    EXPECT_EQ(status(1), QStringLiteral("Processado"));
+    EXPECT_TRUE(logContem(janela, QStringLiteral("Não foi possível gravar o reset")));
+    // With a journal that takes it, the reset is done and kept even for a list never sent.
+    QDir(diarioDe(arquivo)).removeRecursively();
+    janela.btnResetarClick();
+    EXPECT_EQ(status(1), QString());
+    const DiarioEnvio::Leitura l = DiarioEnvio::ler(diarioDe(arquivo));
+    ASSERT_EQ(l.registros.size(), 1);
+    EXPECT_EQ(l.registros.first().tipo, DiarioEnvio::Registro::Tipo::Reset);
+    janela.gNegGrid.colunaSetValue(*janela.gridDados, 1, QStringLiteral("status"), QStringLiteral("Processado"));
+    configEnvio.agenda().resetarEnvio();
+    EXPECT_EQ(status(1), QString());
+    EXPECT_EQ(DiarioEnvio::ler(diarioDe(arquivo)).registros.size(), 2);
+}
+
+// "Resetar envio" (not saved), a run, a crash: the list reopens from a file older than the
+// journal, and gets the journal's state back for every row (the reset's empty statuses, the
+// outcomes since, the interrupted contact flagged); the run's message document is reopened too.
+TEST_F(FaixaEnvioTeste, depoisDeUmaQuedaUmaListaSalvaAntesDoResetVoltaAoEstadoDoRegistro)
+{
+    QByteArray conteudo = "whatsapp;nome;status;envio\r\n";
+    const QStringList numeros{QStringLiteral("5511911111111"), QStringLiteral("5511922222222"), QStringLiteral("5511933333333"),
+                              QStringLiteral("5511944444444"), QStringLiteral("5511955555555"), QStringLiteral("5511966666666")};
+    for (const QString &n : numeros)
+        conteudo += n.toUtf8() + ";Cliente " + n.right(1).toUtf8() + ";Processado;02/01/2026 10:00:00\r\n";
+    const QString arquivo = escreverLista(QStringLiteral("clientes.csv"), conteudo);
+    // The file was saved after the previous campaign, before this morning's reset.
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2026, 1, 2), QTime(12, 0)), QFileDevice::FileModificationTime));
+    }
+    const QString documento = pastas.noAtual(QStringLiteral("dados/mensagens/campanha.txt"));
+    escreverArquivo(documento, "\xEF\xBB\xBF#mensagem\r\nNova campanha, {nome}\r\n");
+    mensagens.respostaPadrao = ResultadoModal::Sim;
+    janela.abrirListas({arquivo});
+    ASSERT_TRUE(janela.pgMensagem->abrirDocumento(documento));
+    janela.btnResetarClick();
+    ASSERT_EQ(status(1), QString());
+    QCoro::Task<> corrida = janela.iniciarEnvioMensagens();
+    // The process dies while the third contact is being sent: the journal is what is left.
+    auto comecados = [&]() {
+        int n = 0;
+        for (const DiarioEnvio::Registro &r : DiarioEnvio::ler(diarioDe(arquivo)).registros)
+            n += r.tipo == DiarioEnvio::Registro::Tipo::InicioEnvio ? 1 : 0;
+        return n;
+    };
+    for (int passos = 0; comecados() < 3 && passos < 100000; ++passos)
+        relogio.avancar(10);
+    ASSERT_EQ(comecados(), 3);
+    const QByteArray diarioNaQueda = lerArquivo(diarioDe(arquivo));
+    relogio.avancarAteOcioso();
+    ASSERT_TRUE(corrida.isReady());
+    escreverArquivo(diarioDe(arquivo), diarioNaQueda);
+    {
+        QFile marcador(QDir(pastas.pastas().envios()).filePath(QStringLiteral("envio-em-andamento.txt")));
+        ASSERT_TRUE(marcador.open(QIODevice::WriteOnly));
+        marcador.write(arquivo.toUtf8());
+    }
+
+    TfrmWhatsBasic depoisDaQueda{mensagens, seletores, progresso, area, relogio, pastas.pastas()};
+    mensagens.caixas.clear();
+    depoisDaQueda.verificarEnvioInterrompido();
+    EXPECT_TRUE(mensagens.textos().join(QLatin1Char('|')).contains(QStringLiteral("O registro de envios desta lista é mais recente que o arquivo salvo")))
+        << mensagens.textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(status(depoisDaQueda, 1), QStringLiteral("Processado"));
+    EXPECT_EQ(status(depoisDaQueda, 2), QStringLiteral("Processado"));
+    EXPECT_EQ(status(depoisDaQueda, 3), RestauracaoEnvio::statusInterrompido());
+    for (int linha = 4; linha <= 6; ++linha) {
+        EXPECT_EQ(status(depoisDaQueda, linha), QString()) << linha << ": never got the new campaign";
+        EXPECT_EQ(depoisDaQueda.gNegGrid.colunaByNameGetValue(*depoisDaQueda.gridDados, QStringLiteral("envio"), linha), QString());
+    }
+    EXPECT_NE(depoisDaQueda.gNegGrid.colunaByNameGetValue(*depoisDaQueda.gridDados, QStringLiteral("envio"), 1),
+              QStringLiteral("02/01/2026 10:00:00"));
+    EXPECT_TRUE(depoisDaQueda.gridDados->editado());
+    EXPECT_EQ(depoisDaQueda.pgMensagem->gMensagemFile, documento);
+    EXPECT_TRUE(depoisDaQueda.mmoMensagem->toPlainText().contains(QStringLiteral("Nova campanha")));
 }
