@@ -19,7 +19,8 @@
 // bytes hold a short cell, "%" and the start of the row). A window that ends within the first
 // level of the key is computed from the beginning of the text alone (the characters the window
 // needs and a few more, cut where no character after the cut can change the ones before), so a
-// long row costs little more than a short one.
+// long row costs little more than a short one; where those characters are Latin-1, their bytes
+// come from a table of the collator's own weights, checked against it once per process.
 //
 // The width does not shrink as the list grows: with a budget shared by all texts, a list three
 // times as long got windows a third as wide, too narrow to pass the common beginnings of its
