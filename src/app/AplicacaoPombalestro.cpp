@@ -1,6 +1,7 @@
 #include "app/AplicacaoPombalestro.h"
 
 #include "core/Falhas.h"
+#include "dialogs/CentralizacaoJanelas.h"
 
 #include <QIcon>
 
@@ -17,6 +18,7 @@ AplicacaoPombalestro::AplicacaoPombalestro(int &argc, char **argv)
     // The menu entry and the icon the desktop shows for the program's windows.
     setDesktopFileName(QStringLiteral("br.com.pombalestro.Pombalestro"));
     setWindowIcon(QIcon(QStringLiteral(":/icone/pombalestro.svg")));
+    installEventFilter(new CentralizacaoJanelas(this));
 }
 
 bool AplicacaoPombalestro::notify(QObject *receptor, QEvent *evento)

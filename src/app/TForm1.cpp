@@ -462,7 +462,9 @@ QCoro::Task<> TForm1::btnPombalestroClick()
                 if (principal && principal->travarJanelaWhatsapp)
                     principal->travarJanelaWhatsapp();
             };
-            m_app.frmNavegador->travarGeometriaDoEnvio = ligacao.travarJanelaWhatsapp;
+            m_app.frmNavegador->travarGeometriaDoEnvio = [principal]() {
+                return principal ? principal->travarJanelaNavegadorComVolta() : std::function<void()>();
+            };
             ligacao.abrirWhatsappWeb = [principal]() {
                 if (principal)
                     Falhas::iniciarDesacoplado(principal->abrirWhatsappWeb());
@@ -699,6 +701,28 @@ void TForm1::travarJanelaNavegador()
             QCoreApplication::processEvents();
         }
     }
+}
+
+std::function<void()> TForm1::travarJanelaNavegadorComVolta()
+{
+    QPointer<QMdiSubWindow> sub = m_subNavegador;
+    if (!sub)
+        return {};
+    const Qt::WindowFlags bordas = sub->windowFlags();
+    const QRect lugar = sub->geometry();
+    const Qt::WindowStates estado = sub->windowState();
+    travarJanelaNavegador();
+    return [sub, bordas, lugar, estado]() {
+        if (!sub)
+            return;
+        if (sub->windowFlags() != bordas) {
+            sub->setWindowFlags(bordas);
+            sub->show();
+        }
+        sub->setWindowState(Qt::WindowNoState);
+        sub->setGeometry(lugar);
+        sub->setWindowState(estado);
+    };
 }
 
 QCoro::Task<> TForm1::abrirWhatsappWeb()

@@ -99,6 +99,9 @@ public:
     std::function<void()> travarJanelaWhatsapp;
     // The browser window at 910 pixels wide with a page area exactly 514 high, top right.
     void travarJanelaNavegador();
+    // The same for a check of the configuration: what it returns gives the browser back its own
+    // place, size and borders.
+    std::function<void()> travarJanelaNavegadorComVolta();
     // Shows the browser and loads the web client.
     QCoro::Task<> abrirWhatsappWeb();
     // "Validar números": a validation run of the sender window's list.

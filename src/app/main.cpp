@@ -5,6 +5,7 @@
 #include "app/Disposicao.h"
 #include "app/EncerramentoPorSinal.h"
 #include "app/Estilos.h"
+#include "app/TraducoesQt.h"
 #include "app/TForm1.h"
 #include "core/Alocador.h"
 #include "core/ArquivosPrivados.h"
@@ -13,10 +14,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QLibraryInfo>
 #include <QLoggingCategory>
 #include <QScreen>
-#include <QTranslator>
 #include <unistd.h>
 #include <vector>
 
@@ -68,11 +67,7 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     AplicacaoPombalestro aplicacao(argcMotor, argvMotor.data());
     // Qt's own dialogs and buttons ("Cancel", "Save As", "Look in") in Portuguese.
-    QTranslator traducaoQt;
-    if (traducaoQt.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        aplicacao.installTranslator(&traducaoQt);
-    else
+    if (!TraducoesQt::instalar(aplicacao))
         qWarning("As traduções do Qt para português (qtbase_pt_BR) não foram encontradas");
     if (!Estilos::aplicar(aplicacao, QStringLiteral("Windows10")))
         qWarning("O estilo visual \"Windows10\" não pôde ser aplicado");

@@ -509,8 +509,13 @@ void TfrmNavegador::mnuVerificarConfigClick()
         connect(frmVerificacaoConfig, &TfrmVerificacaoConfig::verificarDeNovo, this, &TfrmNavegador::mnuVerificarConfigClick);
     }
     QPointer<TfrmVerificacaoConfig> janela(frmVerificacaoConfig);
-    const auto verificar = [this, janela]() {
-        verificarConfiguracao([janela](QList<VerificacaoConfig::LinhaVerificacao> linhas) {
+    // The click points assume the window's geometry during a run: the page is checked at that size,
+    // once it has been laid out again, and the window goes back where the user had it.
+    const std::function<void()> voltar = travarGeometriaDoEnvio ? travarGeometriaDoEnvio() : std::function<void()>();
+    const auto verificar = [this, janela, voltar]() {
+        verificarConfiguracao([janela, voltar](QList<VerificacaoConfig::LinhaVerificacao> linhas) {
+            if (voltar)
+                voltar();
             if (!janela)
                 return;
             janela->mostrar(linhas);
@@ -519,14 +524,10 @@ void TfrmNavegador::mnuVerificarConfigClick()
             janela->activateWindow();
         });
     };
-    // The click points assume the window's geometry during a run: the page is checked at that size,
-    // once it has been laid out again.
-    if (travarGeometriaDoEnvio) {
-        travarGeometriaDoEnvio();
+    if (travarGeometriaDoEnvio)
         QTimer::singleShot(500, this, verificar);
-    } else {
+    else
         verificar();
-    }
 }
 
 void TfrmNavegador::SpeedButton2Click()

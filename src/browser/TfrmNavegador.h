@@ -84,8 +84,9 @@ public:
     // (later, from the event loop). Changes no value.
     void verificarConfiguracao(std::function<void(QList<VerificacaoConfig::LinhaVerificacao>)> pronto);
     // Puts the window at the fixed geometry a run uses (the main window sets it), so that
-    // "Verificar configuração" checks the points where a run clicks them.
-    std::function<void()> travarGeometriaDoEnvio;
+    // "Verificar configuração" checks the points where a run clicks them; what it returns puts the
+    // window back where it was once the page has been read.
+    std::function<std::function<void()>()> travarGeometriaDoEnvio;
     void SpeedButton2Click();
     void tmScrollTimer();
 

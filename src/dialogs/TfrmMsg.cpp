@@ -7,11 +7,13 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -55,7 +57,6 @@ TfrmMsg::TfrmMsg(Relogio &relogio, QString caminhoDicas, std::shared_ptr<FilaMen
     lbMensagem = new QLabel(this);
     lbMensagem->setObjectName(QStringLiteral("lbMensagem"));
     lbMensagem->setWordWrap(true);
-    lbMensagem->setMinimumWidth(550);
     lbMensagem->setTextFormat(Qt::PlainText);
     lbMensagem->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lbMensagem->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -209,7 +210,41 @@ bool TfrmMsg::preparar(const PedidoCaixa &pedido)
     // A forced height is for the box it was given for only.
     gAltura = 0;
     m_caixaAberta = true;
+    ajustarAoTexto();
     return true;
+}
+
+void TfrmMsg::ajustarAoTexto()
+{
+    QScreen *tela = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect area = tela ? tela->availableGeometry() : QRect(0, 0, 1280, 720);
+    // Long lines wrap at the width the box always had; a short message gets a box its size.
+    const QFontMetrics medida(lbMensagem->font());
+    int natural = 0;
+    for (const QString &linha : lbMensagem->text().split(QLatin1Char('\n')))
+        natural = std::max(natural, medida.horizontalAdvance(linha));
+    const int larguraMaxima = std::max(300, std::min(larguraTextoMaxima, area.width() - 240));
+    const int larguraTexto = std::clamp(natural + 2 * lbMensagem->margin() + 4, 240, larguraMaxima);
+    lbMensagem->setMinimumWidth(std::min(larguraTexto, 550));
+
+    auto *tudo = static_cast<QBoxLayout *>(layout());
+    auto *corpo = static_cast<QBoxLayout *>(tudo->itemAt(0)->layout());
+    auto *barra = static_cast<QBoxLayout *>(tudo->itemAt(1)->layout());
+    tudo->activate();
+    const QMargins m = tudo->contentsMargins();
+    int largura = m.left() + imgTipo->width() + corpo->spacing() + larguraTexto + m.right();
+    largura = std::max(largura, m.left() + barra->sizeHint().width() + m.right());
+    const int alturaTexto = std::max(imgTipo->height(), lbMensagem->heightForWidth(larguraTexto));
+    int altura = m.top() + alturaTexto + tudo->spacing() + barra->sizeHint().height() + m.bottom();
+    const int alturaMaxima = area.height() * 85 / 100;
+    if (m_alturaDestaCaixa != 0) {
+        altura = std::min(m_alturaDestaCaixa, area.height());
+    } else if (altura > alturaMaxima) {
+        // Too long for the screen: the text scrolls, beside its scroll bar.
+        altura = alturaMaxima;
+        largura += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scrMensagem);
+    }
+    resize(std::min(largura, area.width()), altura);
 }
 
 int TfrmMsg::exibirNaVez(const PedidoCaixa &pedido)
@@ -262,7 +297,6 @@ void TfrmMsg::pararAutoFechamento()
 
 void TfrmMsg::showEvent(QShowEvent *evento)
 {
-    resize(width(), m_alturaDestaCaixa != 0 ? m_alturaDestaCaixa : m_alturaPadrao);
     QDialog::showEvent(evento);
     raise();
     activateWindow();

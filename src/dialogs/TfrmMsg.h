@@ -76,6 +76,9 @@ private:
     // Prepares the box, which then holds the window until it ends; false (window left free) for a
     // tip not to be shown.
     bool preparar(const PedidoCaixa &pedido);
+    // The box's size for its text: short messages get a small box, long ones wrap at the usual
+    // width and grow up to most of the screen's height (then the text scrolls).
+    void ajustarAoTexto();
 
     Relogio &m_relogio;
     ArquivoDicas m_dicas;
@@ -83,6 +86,7 @@ private:
     Relogio::Id m_tmFechar = 0;
     Relogio::Id m_tmElevar = 0;
     int m_alturaPadrao = 249;
+    static constexpr int larguraTextoMaxima = 620;
     int m_alturaDestaCaixa = 0;
     std::shared_ptr<FilaMensagens> m_fila;
     // From preparing a box until it ends.

@@ -805,6 +805,16 @@ void CLNegGrid::AutoSizeGrid(TabelaContatos &aGrid)
     }
 }
 
+void CLNegGrid::alargarColunaAoTexto(TabelaContatos &aGrid, const QString &nome) const
+{
+    const int c = colunabyNameGetIndice(aGrid, nome);
+    if (c < 0)
+        return;
+    const int largura = std::min(aGrid.maiorLarguraTexto(c, 400), 400) + 10;
+    if (largura > aGrid.larguraColuna(c))
+        aGrid.setLarguraColuna(c, largura);
+}
+
 int CLNegGrid::valorLocalizar(const TabelaContatos &aGrid, const QString &valor, const QString &coluna) const
 {
     const QString procurado = Texto::minusculas(valor);

@@ -107,6 +107,8 @@ public:
     void eliminarColunasEmBranco(TabelaContatos &aGrid);
     void selecionarTudo(TabelaContatos &aGrid);
     void AutoSizeGrid(TabelaContatos &aGrid);
+    // Widens the named column to its widest text (header included, up to 400 pixels); never narrows it.
+    void alargarColunaAoTexto(TabelaContatos &aGrid, const QString &nome) const;
 
     // With a column: the first cell (header included) equal to valor, case-insensitive.
     // Without one: the first data row whose row text contains valor. -1 when nothing matches.

@@ -23,8 +23,4 @@ struct Leitura
 };
 Leitura ler(const QByteArray &bytes);
 
-// A number as a cell of the given format code shows it (the codes of .xlsx: "General", "0.00",
-// "#,##0", "0%", "dd/mm/yyyy", "hh:mm" …). `data1904` for workbooks that count days from 1904.
-QString numeroComoMostrado(double valor, const QString &formato, bool data1904 = false);
-
 } // namespace LeitorPlanilha

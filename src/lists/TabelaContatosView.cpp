@@ -52,12 +52,18 @@ void TabelaContatosView::setTabela(TabelaContatos *tabela)
             m_tabela->setLarguraColuna(coluna, largura);
     });
     // Dragging a header moves the column's cells, as in the table itself, not only its picture.
+    // A run reads its columns by the places they had at its start: while it holds the list, no
+    // column title can be dragged.
+    horizontalHeader()->setSectionsMovable(!tabela->travada());
+    connect(tabela, &TabelaContatos::travaMudou, this, [this](bool travada) { horizontalHeader()->setSectionsMovable(!travada); });
     connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this](int, int de, int para) {
         if (m_sincronizando || !m_tabela)
             return;
         m_sincronizando = true;
         horizontalHeader()->moveSection(para, de);
         m_sincronizando = false;
+        if (m_tabela->travada() || m_tabela->emOperacao())
+            return;
         const AlteracaoNaTabela alteracao(*m_tabela);
         m_tabela->moverColuna(de, para);
         m_tabela->setEditado(true);

@@ -4,6 +4,7 @@
 #include "core/Mensagens.h"
 #include "core/Seletores.h"
 #include "core/Texto.h"
+#include "dialogs/CentralizacaoJanelas.h"
 #include "dialogs/TfrmInput.h"
 #include "lists/CLNegOffice.h"
 #include "lists/TabelaContatos.h"
@@ -50,6 +51,7 @@ TfrmExport::TfrmExport(Mensagens &mensagens, Seletores &seletores, Progresso &pr
     setWindowTitle(QStringLiteral("Exportação de dados:"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(900, 600);
+    CentralizacaoJanelas::centralizarSemPai(this);
     if (!m_frmInput)
         m_frmInput = m_frmInputProprio = new TfrmInput(this);
 

@@ -9,7 +9,8 @@ class Progresso;
 class TabelaContatos;
 
 // The seven commands of "Ajuste nos números": each applies one number rule to the "whatsapp"
-// cell of every row from the top to the bottom of the table's selection.
+// cells of the selected rows, or of the whole column when nothing is selected in it, and says how
+// many numbers it changed.
 class CLAjusteNumeros
 {
 public:
@@ -33,8 +34,22 @@ public:
     // com/sem nono dígito") get that form in "whatsapp", over the whole list.
     void usarFormaValidada(TabelaContatos &aGrid);
 
-    // Walks the selected rows with `regra`; false when no number column was found.
-    bool aplicar(TabelaContatos &aGrid, const QString &operacao, const std::function<QString(const QString &)> &regra);
+    // The rows a command works on: those of the selection when it takes in more than one cell of the
+    // number column, otherwise the whole column.
+    struct Alcance
+    {
+        int primeira = 1;
+        int ultima = 0;
+        bool colunaInteira = true;
+    };
+    static Alcance alcance(const TabelaContatos &aGrid, int coluna);
+    // What a command tells at its end: `feito` with %n for "N números" and %s for the plural ending.
+    static QString resumo(int mudados, const QString &feito, bool colunaInteira);
+
+    // Walks the rows of `alcance` with `regra` and tells what changed (`feito`, see resumo; nothing
+    // is told when it is empty); false when no number column was found.
+    bool aplicar(TabelaContatos &aGrid, const QString &operacao, const std::function<QString(const QString &)> &regra,
+                 const QString &feito = QString());
 
 private:
     CLNegGrid &m_negGrid;

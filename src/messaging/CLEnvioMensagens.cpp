@@ -462,12 +462,20 @@ QCoro::Task<CLEnvioMensagens::ResultadoArquivo> CLEnvioMensagens::wEnviarVideo(Q
     co_return co_await enviarAnexo(std::move(caminho), QStringLiteral("anexar vídeo"), linha);
 }
 
+int CLEnvioMensagens::colunaDoResultado(const QString &nome)
+{
+    const int c = m_negGrid.colunabyNameGetIndice(m_grid, nome);
+    return c >= 0 ? c : m_negGrid.ColunaCriarSeNaoExistir(m_grid, nome, 100);
+}
+
 void CLEnvioMensagens::gravarResultado(int linha, const QString &status, bool comData)
 {
+    if (linha < 1 || linha >= m_grid.RowCount())
+        return;
     if (comData)
-        m_negGrid.colunaSetValue(m_grid, linha, QStringLiteral("envio"),
-                                 m_relogio.agora().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
-    m_negGrid.colunaSetValue(m_grid, linha, QStringLiteral("status"), status);
+        m_grid.setCelula(colunaDoResultado(QStringLiteral("envio")), linha,
+                         m_relogio.agora().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+    m_grid.setCelula(colunaDoResultado(QStringLiteral("status")), linha, status);
     // However the run ends later, the outcomes already written must not be lost unsaved.
     m_grid.setEditado(true);
     registrarNoDiario(DiarioEnvio::Registro::Tipo::Resultado, linha, status,
@@ -686,8 +694,8 @@ QCoro::Task<> CLEnvioMensagens::processarLinhas()
             co_return;
     }
 
-    m_negGrid.ColunaCriarSeNaoExistir(m_grid, QStringLiteral("status"), 100);
-    m_negGrid.ColunaCriarSeNaoExistir(m_grid, QStringLiteral("envio"), 100);
+    colunaDoResultado(QStringLiteral("status"));
+    colunaDoResultado(QStringLiteral("envio"));
     if (janela.travarJanelaWhatsapp)
         janela.travarJanelaWhatsapp();
     log(QStringLiteral("Verificações iniciais concluídas!"), CorLog::Sucesso);

@@ -260,6 +260,9 @@ private:
     QString celulaCondicao(int linha) const;
     void log(const QString &mensagem, int cor);
     void gravarResultado(int linha, const QString &status, bool comData);
+    // The column an outcome goes into: the one the run reads it from (names compared trimmed, so
+    // a header written " status" is the status column), made when the list has none.
+    int colunaDoResultado(const QString &nome);
     // One record in the journal; a record that cannot be written stops the run.
     void registrarNoDiario(DiarioEnvio::Registro::Tipo tipo, int linha = 0, const QString &status = QString(),
                            const QString &envio = QString());

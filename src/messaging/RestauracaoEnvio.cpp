@@ -199,6 +199,9 @@ void aplicar(const Plano &plano, CLNegGrid &negGrid, TabelaContatos &grid)
         if (!item.envio.isEmpty() || item.status.isEmpty())
             grid.setCelula(colEnvio, item.linha, item.envio);
     }
+    // The outcomes and their dates show whole, as after a run.
+    negGrid.alargarColunaAoTexto(grid, QStringLiteral("status"));
+    negGrid.alargarColunaAoTexto(grid, QStringLiteral("envio"));
     grid.setEditado(true);
 }
 

@@ -52,13 +52,13 @@ const QString ajudaRitmo = QStringLiteral(
     "esperas do próprio envio e as pausas; o tempo que o Whatsapp leva para abrir cada conversa vem a mais.");
 const QString ajudaPausaSistema = QStringLiteral(
     "Pausa operacional entre ações \\n\\nSe seu computador for mais lento, é possível que o robô tente clicar em locais "
-    "e janelas que ainda não foram carregadas. Nesse casovocê pode colocar uma pausa em segundos ou frações de segundo "
+    "e janelas que ainda não foram carregadas. Nesse caso você pode colocar uma pausa em segundos ou frações de segundo "
     "(ex: 0,4) para que o robô aguarde um pouco mais antes de efetuar ações mais críticas. Isso deve resolver problemas "
     "de mal funcionamento por conta de lentidão do computador");
 const QString ajudaFantasma = QStringLiteral(
     "MODO FANTASMA \\n\\nO envio no modo FANTASMA permite que você continue usando o computador normalmente durante o "
     "processamento das mensagens!\\n\\nUsá-lo requer uma única condição: não é permitido definir arquivos anexos na "
-    "mensagem \\n\\nAo enviar sem ser pelo modo FANTASMA, você não deve usar o computador durante o envio, pois e "
+    "mensagem \\n\\nAo enviar sem ser pelo modo FANTASMA, você não deve usar o computador durante o envio, pois a "
     "emulação de cliques e digitação feita pelo robô poderá falhar");
 const QString avisoPadrao = QStringLiteral("O envio está pausado, aguardando uma das configurações serem satisfeitas");
 
@@ -671,8 +671,14 @@ void TfrmConfigEnvio::checkStatus()
 
 void TfrmConfigEnvio::updateModoFantasma()
 {
-    const QString documento = m_documento ? m_documento() : QString();
-    const bool anexos = documento.contains(QLatin1String("#arquivo"), Qt::CaseInsensitive);
+    // Ghost mode fails only where the run must type into the system's file chooser: a document or
+    // a video attached. Pictures and texts go through the clipboard; a text or a path that only
+    // mentions "#arquivo" attaches nothing.
+    bool anexos = false;
+    for (const BlocosMensagem::Bloco &b : BlocosMensagem::ler(m_documento ? m_documento() : QString())) {
+        if (b.tag == QLatin1String("#arquivo") || b.tag == QStringLiteral("#vídeo") || b.tag == QLatin1String("#video"))
+            anexos = true;
+    }
     lbSemModoFantasma->setVisible(anexos);
     lbModoFantasma->setVisible(!anexos);
 }

@@ -23,11 +23,13 @@ TfrmPrevisaoEnvio::TfrmPrevisaoEnvio(ModeloPrevisao *modelo, QWidget *parent)
     tabela->setWordWrap(false);
     tabela->verticalHeader()->hide();
     tabela->verticalHeader()->setDefaultSectionSize(22);
-    tabela->horizontalHeader()->setStretchLastSection(true);
+    // The room a wider window gives goes to the message texts; the other columns keep their widths.
+    tabela->horizontalHeader()->setStretchLastSection(false);
     tabela->setColumnWidth(ModeloPrevisao::ColLinha, 60);
     tabela->setColumnWidth(ModeloPrevisao::ColContato, 140);
     tabela->setColumnWidth(ModeloPrevisao::ColMetodo, 200);
-    tabela->setColumnWidth(ModeloPrevisao::ColMensagem, 380);
+    tabela->setColumnWidth(ModeloPrevisao::ColMotivo, 220);
+    tabela->horizontalHeader()->setSectionResizeMode(ModeloPrevisao::ColMensagem, QHeaderView::Stretch);
     tabela->setSelectionBehavior(QAbstractItemView::SelectRows);
     tabela->setEditTriggers(QAbstractItemView::NoEditTriggers);
     auto *nota = new QLabel(QStringLiteral("Nada foi enviado e nenhum status foi alterado."), this);

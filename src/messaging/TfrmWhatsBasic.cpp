@@ -8,6 +8,7 @@
 #include "lists/GestosTabelaContatos.h"
 #include "lists/TabelaContatos.h"
 #include "lists/TabelaContatosView.h"
+#include "dialogs/LayoutFluxo.h"
 #include "lists/TfrmEdicaoMassa.h"
 #include "lists/TfrmExport.h"
 #include "lists/TfrmFundirColunas.h"
@@ -394,10 +395,10 @@ void TfrmWhatsBasic::criarPaginaLista()
     connect(btnExcluir, &QToolButton::clicked, this, &TfrmWhatsBasic::btnExcluirClick);
     btnExportar = botaoBarra(QStringLiteral("Exportar"), QStringLiteral("Exportar a lista ou as células selecionadas"));
     connect(btnExportar, &QToolButton::clicked, this, &TfrmWhatsBasic::btnExportarClick);
-    auto *barraLista = new QHBoxLayout;
+    // In a window too narrow for one row the commands go on in a second one, each caption whole.
+    auto *barraLista = new LayoutFluxo;
     for (QToolButton *b : {btnEditar, btnNovaLista, btnAbrirGrid, btnSalvarGrid, btnCopiar, btnColar, btnExcluir, btnExportar})
         barraLista->addWidget(b);
-    barraLista->addStretch(1);
 
     dbgDados = new TabelaContatosView(tsLista);
     dbgDados->setTabela(gridDados);
@@ -468,6 +469,7 @@ void TfrmWhatsBasic::criarPaginaLista()
     pnEdicao->setWidget(painel);
     pnEdicao->setWidgetResizable(true);
     pnEdicao->setFixedWidth(230);
+    pnEdicao->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     pnEdicao->hide();
     // The panel takes the focus when the mouse enters it, and its wheel moves a tenth of the
     // wheel's distance per notch.
@@ -531,6 +533,10 @@ void TfrmWhatsBasic::criarPaginaLista()
 
 void TfrmWhatsBasic::btnEditarClick()
 {
+    // As wide as its widest command (in the style in use) and its scroll bar: nothing hides sideways.
+    if (QWidget *painel = pnEdicao->widget(); painel && !pnEdicao->isVisible())
+        pnEdicao->setFixedWidth(std::max(230, painel->minimumSizeHint().width() + pnEdicao->verticalScrollBar()->sizeHint().width()
+                                                  + 2 * pnEdicao->frameWidth()));
     pnEdicao->setVisible(!pnEdicao->isVisible());
     btnEditar->setChecked(pnEdicao->isVisible());
 }
@@ -734,13 +740,18 @@ void TfrmWhatsBasic::criarFaixaEnvio()
     gauge = new QProgressBar(pnProgresso);
     gauge->setTextVisible(true);
     lbVerConfiguracoes = new QLabel(QStringLiteral("<a href=\"#\">Ver configurações</a>"), pnProgresso);
+    // A run's caption has a line of its own under the buttons; the gauge takes what it leaves.
+    gauge->setMinimumWidth(100);
     auto *progresso = new QHBoxLayout(pnProgresso);
     progresso->setContentsMargins(0, 0, 0, 0);
     progresso->addWidget(lbProgresso);
     progresso->addWidget(gauge, 1);
     progresso->addWidget(lbVerConfiguracoes);
     pnProgresso->hide();
-    auto *faixa = new QHBoxLayout(pnEnvio);
+    auto *linhas = new QVBoxLayout(pnEnvio);
+    auto *faixa = new QHBoxLayout;
+    linhas->addLayout(faixa);
+    linhas->addWidget(pnProgresso);
     faixa->addWidget(btnEnviar);
     btnPrevisualizar = new QPushButton(QStringLiteral("Pré-visualizar envio"), pnEnvio);
     btnPrevisualizar->setObjectName(QStringLiteral("btnPrevisualizar"));
@@ -748,8 +759,7 @@ void TfrmWhatsBasic::criarFaixaEnvio()
     faixa->addWidget(btnPrevisualizar);
     connect(btnPrevisualizar, &QPushButton::clicked, this, &TfrmWhatsBasic::btnPrevisualizarClick);
     faixa->addWidget(btnCancelarEnvio);
-    faixa->addWidget(pnProgresso, 1);
-    faixa->addStretch(0);
+    faixa->addStretch(1);
     connect(btnEnviar, &QPushButton::clicked, this, &TfrmWhatsBasic::btnEnviarClick);
     connect(btnCancelarEnvio, &QPushButton::clicked, this, &TfrmWhatsBasic::btnCancelarEnvioClick);
 
@@ -760,7 +770,7 @@ void TfrmWhatsBasic::criarFaixaEnvio()
     m_comandosQueAlteram.append(btnResetar);
     // It goes right after the delete button of the list's toolbar.
     if (auto *pagina = qobject_cast<QBoxLayout *>(tsLista->layout())) {
-        if (auto *barraLista = qobject_cast<QBoxLayout *>(pagina->itemAt(0)->layout()))
+        if (auto *barraLista = dynamic_cast<LayoutFluxo *>(pagina->itemAt(0)->layout()))
             barraLista->insertWidget(barraLista->indexOf(btnExcluir) + 1, btnResetar);
     }
 }
@@ -994,6 +1004,9 @@ QCoro::Task<> TfrmWhatsBasic::executar(bool validacao)
         if (m_configEnvio)
             m_configEnvio->setEnvioEmCurso(false);
         mostrarFaixaExecucao(false, QString());
+        // The outcomes and their dates show whole.
+        gNegGrid.alargarColunaAoTexto(*gridDados, QStringLiteral("status"));
+        gNegGrid.alargarColunaAoTexto(*gridDados, QStringLiteral("envio"));
         pnCancelando->hide();
         if (validacao)
             pnCondicao->hide();

@@ -748,3 +748,27 @@ TEST_F(JanelaPrincipalTeste, navegadorIndependenteNaoDeixaMolduraVazia)
     EXPECT_EQ(app.form1->janelaEnvio()->geometry().left(), 0);
     EXPECT_EQ(app.form1->janelaEnvio()->width(), app.form1->mdiArea()->viewport()->width());
 }
+
+// "Verificar configuração" reads the page at the geometry a run uses, then gives the browser
+// back its own place, size and borders: a browser the user keeps maximised among the windows
+// stays so, now and at the next start.
+TEST_F(JanelaPrincipalTeste, verificarConfiguracaoDevolveONavegadorAoSeuLugar)
+{
+    app.form1->mostrarNavegador();
+    QMdiSubWindow *sub = app.form1->janelaNavegador();
+    ASSERT_TRUE(sub);
+    ASSERT_TRUE(app.frmNavegador->travarGeometriaDoEnvio);
+    sub->showMaximized();
+    QCoreApplication::processEvents();
+    const QRect antes = sub->geometry();
+    const Qt::WindowFlags bordas = sub->windowFlags();
+    const std::function<void()> voltar = app.frmNavegador->travarGeometriaDoEnvio();
+    EXPECT_FALSE(sub->isMaximized());
+    EXPECT_EQ(sub->width(), 910);
+    ASSERT_TRUE(voltar);
+    voltar();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(sub->isMaximized());
+    EXPECT_EQ(sub->geometry(), antes);
+    EXPECT_EQ(sub->windowFlags(), bordas);
+}

@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -271,14 +273,78 @@ TEST_F(TfrmMsgTeste, dicaLembradaNaoApareceEVoltaSemOArquivo)
 TEST_F(TfrmMsgTeste, alturaDaAjudaValeSoParaEla)
 {
     MensagensQt mensagens(janela, relogio);
+    int alturaAntes = 0;
     int alturaAjuda = 0;
     int alturaSeguinte = 0;
+    QTimer::singleShot(0, &janela, [&]() { alturaAntes = janela.height(); janela.btnOk->click(); });
+    mensagens.mostrarInformacao(QStringLiteral("info"));
     QTimer::singleShot(0, &janela, [&]() { alturaAjuda = janela.height(); janela.btnOk->click(); });
     mensagens.mostrarAjuda(QStringLiteral("ajuda"), 0, 500);
     QTimer::singleShot(0, &janela, [&]() { alturaSeguinte = janela.height(); janela.btnOk->click(); });
     mensagens.mostrarInformacao(QStringLiteral("info"));
     EXPECT_EQ(alturaAjuda, 500);
-    EXPECT_EQ(alturaSeguinte, 249);
+    EXPECT_EQ(alturaSeguinte, alturaAntes);
+    EXPECT_LT(alturaSeguinte, 249);
+}
+
+// A one-line message gets a small box, a long one wraps at the usual width and grows until its
+// text shows whole (or scrolls, past most of the screen); each opens in the middle of the window
+// the user is in, in the same place every time.
+TEST_F(TfrmMsgTeste, caixaDoTamanhoDoTextoNoMeioDaJanela)
+{
+    QWidget principal;
+    principal.setGeometry(40, 30, 700, 500);
+    principal.show();
+    principal.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+    MensagensQt mensagens(janela, relogio);
+    QString media;
+    for (int i = 0; i < 12; ++i)
+        media += QStringLiteral("Uma frase de ajuda que explica mais uma coisa a quem usa o programa. ");
+    QString enorme;
+    for (int i = 0; i < 20; ++i)
+        enorme += media;
+    struct Vista
+    {
+        QRect geometria;
+        int alturaTexto = 0;
+        int alturaVisivel = 0;
+        int larguraTexto = 0;
+        int larguraVisivel = 0;
+    };
+    auto ver = [&](const QString &texto) {
+        Vista v;
+        QTimer::singleShot(0, &janela, [&]() {
+            v.geometria = janela.geometry();
+            v.alturaTexto = janela.lbMensagem->height();
+            v.alturaVisivel = janela.scrMensagem->viewport()->height();
+            v.larguraTexto = janela.lbMensagem->width();
+            v.larguraVisivel = janela.scrMensagem->viewport()->width();
+            janela.btnOk->click();
+        });
+        mensagens.mostrarInformacao(texto);
+        return v;
+    };
+    const Vista curta = ver(QStringLiteral("Lista salva."));
+    const Vista longa = ver(media);
+    const Vista outraCurta = ver(QStringLiteral("Fim do envio"));
+    const Vista maior = ver(enorme);
+    const QRect tela = janela.screen()->availableGeometry();
+
+    EXPECT_LT(curta.geometria.width(), 450);
+    EXPECT_LT(curta.geometria.height(), 180);
+    EXPECT_GT(longa.geometria.height(), curta.geometria.height());
+    EXPECT_LE(longa.geometria.width(), 760);
+    EXPECT_LE(longa.alturaTexto, longa.alturaVisivel);
+    EXPECT_LE(longa.larguraTexto, longa.larguraVisivel);
+    EXPECT_LE(maior.geometria.height(), tela.height());
+    EXPECT_GT(maior.alturaTexto, maior.alturaVisivel);
+    EXPECT_LE(maior.larguraTexto, maior.larguraVisivel);
+    for (const Vista &v : {curta, longa, outraCurta}) {
+        EXPECT_NEAR(v.geometria.center().x(), principal.geometry().center().x(), 1);
+        EXPECT_NEAR(v.geometria.center().y(), principal.geometry().center().y(), 1);
+    }
+    EXPECT_TRUE(tela.contains(maior.geometria));
 }
 
 TEST(PedirValor, devolveOTextoEditadoOuVazio)

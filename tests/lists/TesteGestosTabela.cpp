@@ -254,3 +254,24 @@ TEST_F(Gestos, ctrlZDesfazOUltimoGesto)
     EXPECT_TRUE(t.podeDesfazer()) << "the sort is still there to take back";
     EXPECT_EQ(t.coluna(0), (QStringList{"a", "1", "2"}));
 }
+
+// Dragging a column title moves its cells; while a run holds the list the titles cannot be dragged
+// (the run reads its columns by the places they had at its start), and a move that comes anyway
+// changes nothing.
+TEST_F(Gestos, arrastarTituloMoveAColunaMenosDuranteOEnvio)
+{
+    montar({{QStringLiteral("whatsapp"), QStringLiteral("nome")}, {QStringLiteral("5511911111111"), QStringLiteral("Ana")}});
+    const QList<QStringList> antes = dados();
+    const QStringList titulos = t.linha(0);
+    ASSERT_GE(titulos.size(), 2);
+    t.setTravada(true);
+    EXPECT_FALSE(view.horizontalHeader()->sectionsMovable());
+    view.horizontalHeader()->moveSection(0, 1);
+    EXPECT_EQ(t.linha(0), titulos);
+    EXPECT_EQ(dados(), antes);
+    t.setTravada(false);
+    EXPECT_TRUE(view.horizontalHeader()->sectionsMovable());
+    view.horizontalHeader()->moveSection(0, 1);
+    EXPECT_EQ(t.linha(0).at(1), titulos.at(0));
+    EXPECT_EQ(t.linha(0).at(0), titulos.at(1));
+}

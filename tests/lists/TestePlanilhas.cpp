@@ -14,9 +14,10 @@
 #include <gtest/gtest.h>
 
 namespace {
-// Workbooks written by LibreOffice Calc 7.4 (planilhas/formatos.fods and the shared contacts
-// list converted by it), each beside the text LibreOffice itself shows for its first sheet
-// (exported "as shown").
+// Workbooks written by LibreOffice Calc 7.4 (planilhas/formatos.fods, the shared contacts list and
+// valores.xlsx converted by it) and by openpyxl (valores.xlsx, datas1904.xlsx: what Excel writes
+// and LibreOffice does not), each beside the text LibreOffice itself shows for its first sheet
+// under Brazilian Portuguese (exported "as shown"). planilhas/gerar-planilhas.py remakes them.
 const QString pastaPlanilhas = QStringLiteral(POMBALESTRO_TESTES "/planilhas");
 
 class Planilhas : public ::testing::Test
@@ -49,61 +50,60 @@ protected:
     AreaTransferenciaMemoria area;
     CLNegGrid neg{mensagens, seletores, progresso, area, pastas.pastas()};
 };
+// Where LibreOffice's reading of a file it wrote itself is not what it showed when it wrote it:
+// reopening valores-calc.ods it drops the currency style of the "[$R$-416] #,##0.00" cells, whose
+// text in the file ("-R$ 1,00") says what it showed. Such a cell is held to that text.
+struct Divergencia
+{
+    const char *arquivo;
+    const char *formato; // the text of the row's first column
+    const char *mostradoAoReabrir;
+    const char *mostradoAoGravar;
+};
+const Divergencia divergencias[] = {
+    {"valores-calc.ods", "[$R$-416] #,##0.00", "-1", "-R$ 1,00"},
+    {"valores-calc.ods", "[$R$-416] #,##0.00", "1234,5", "R$ 1.234,50"},
+};
+
+QString esperado(const QString &arquivo, const QStringList &linhaEsperada, int coluna)
+{
+    const QString mostrado = linhaEsperada.value(coluna);
+    for (const Divergencia &d : divergencias) {
+        if (arquivo == QLatin1String(d.arquivo) && linhaEsperada.value(0) == QString::fromUtf8(d.formato)
+            && mostrado == QString::fromUtf8(d.mostradoAoReabrir))
+            return QString::fromUtf8(d.mostradoAoGravar);
+    }
+    return mostrado;
+}
 } // namespace
 
 // The first sheet of each workbook opens as the very table its "as shown" text export opens as:
 // numbers and dates in their cell's format, line breaks as "[enter]", quotes as typed.
 TEST_F(Planilhas, primeiraFolhaComoAPlanilhaMostra)
 {
-    for (const char *nome : {"formatos.xlsx", "formatos.ods", "contatos.xlsx", "contatos.ods"}) {
-        const QString planilha = pastaPlanilhas + QLatin1Char('/') + QString::fromLatin1(nome);
+    const QStringList nomes = QDir(pastaPlanilhas).entryList({QStringLiteral("*.xlsx"), QStringLiteral("*.ods")}, QDir::Files, QDir::Name);
+    ASSERT_GE(nomes.size(), 7);
+    for (const QString &arquivo : nomes) {
+        const std::string nome = arquivo.toStdString();
+        const QString planilha = pastaPlanilhas + QLatin1Char('/') + arquivo;
         QString mostrado = planilha;
         mostrado.replace(QLatin1Char('.'), QLatin1Char('_')).append(QStringLiteral("_como_mostrado.csv"));
         const Aberta lida = abrir(planilha);
         const Aberta esperada = abrir(mostrado);
         ASSERT_EQ(lida.ColCount, esperada.ColCount) << nome;
         ASSERT_EQ(lida.RowCount(), esperada.RowCount()) << nome;
-        for (int r = 0; r < esperada.RowCount(); ++r)
-            EXPECT_EQ(lida.linha(r), esperada.linha(r)) << nome << " linha " << r;
+        for (int r = 0; r < esperada.RowCount(); ++r) {
+            for (int c = 0; c < esperada.ColCount; ++c)
+                EXPECT_EQ(lida.linha(r).value(c), esperado(arquivo, esperada.linha(r), c))
+                    << nome << " linha " << r + 1 << " coluna " << c + 1 << ": " << lida.linha(r).value(0).toStdString();
+        }
         EXPECT_FALSE(lida.editado) << nome;
     }
     const Aberta formatos = abrir(pastaPlanilhas + QStringLiteral("/formatos.xlsx"));
-    EXPECT_EQ(formatos.linha(1), (QStringList{"5511987000013", "José \"Zé\" Araújo", "12,345.68", "15/08/2024",
+    EXPECT_EQ(formatos.linha(1), (QStringList{"5511987000013", "José \"Zé\" Araújo", "12.345,68", "15/08/2024",
                                               "Olá Cecília[enter]Brandão"}));
     EXPECT_EQ(formatos.RowCount(), 8) << "the sheet's million empty rows are not rows of the list";
     EXPECT_EQ(progresso.operacao, QStringLiteral("Carregando dados..."));
-}
-
-TEST(LeitorPlanilha, numeroComoMostrado)
-{
-    const struct
-    {
-        double valor;
-        const char *formato;
-        const char *esperado;
-    } casos[] = {
-        {5528920335179, "General", "5528920335179"},
-        {2482.22, "General", "2482.22"},
-        {81942749269, "00000000000", "81942749269"},
-        {81942749269, "000000000000", "081942749269"},
-        {12345.678, "#,##0.00", "12,345.68"},
-        {-7.5, "0.00", "-7.50"},
-        {-7.5, "0.00;(0.00)", "(7.50)"},
-        {0.5, "0%", "50%"},
-        {0.1234, "0.0%", "12.3%"},
-        {1234.5, "\"R$ \"#,##0.00", "R$ 1,234.50"},
-        {45519, "dd/mm/yyyy", "15/08/2024"},
-        {45519, "mm/dd/yy", "08/15/24"},
-        {45519, "d/m/yy", "15/8/24"},
-        {45519.5854166667, "dd/mm/yyyy hh:mm", "15/08/2024 14:03"},
-        {0.5854166667, "hh:mm:ss", "14:03:00"},
-        {0.5854166667, "h:mm AM/PM", "2:03 PM"},
-        {45519, "[$-416]dd/mm/yyyy;@", "15/08/2024"},
-        {42, "@", "42"},
-    };
-    for (const auto &c : casos)
-        EXPECT_EQ(LeitorPlanilha::numeroComoMostrado(c.valor, QString::fromUtf8(c.formato)), QString::fromUtf8(c.esperado))
-            << c.formato;
 }
 
 // What "Salvar para Excel" writes opens again as the same list.

@@ -77,10 +77,52 @@ TEST_F(AjusteNumerosTeste, cadaComandoAplicaSuaRegraAsLinhasSelecionadas)
 
 TEST_F(AjusteNumerosTeste, soAsLinhasDaSelecaoMudam)
 {
-    t.setSelecao(Selecao{1, 2, 1, 2});
+    t.setSelecao(Selecao{1, 2, 1, 3});
     ajuste.deixarSoNumeros(t);
-    EXPECT_EQ(numeros(), (QStringList{"(11) 98765-4321", "1187654321", "+1 555 123", "Grupo"}));
-    EXPECT_EQ(progresso.historicoLegenda2, QStringList{"Processados: 2"});
+    EXPECT_EQ(numeros(), (QStringList{"(11) 98765-4321", "1187654321", "1555123", "Grupo"}));
+    EXPECT_EQ(progresso.historicoLegenda2, (QStringList{"Processados: 2", "Processados: 3"}));
+}
+
+// The table always has a current cell: one cell, or a selection in other columns, chooses no
+// number, and the command then works on the whole column. It always says what it changed.
+TEST_F(AjusteNumerosTeste, semSelecaoNaColunaAtuaEmTodaElaEDizQuantosMudaram)
+{
+    const QString todos = QStringLiteral("4 números reduzidos aos dígitos em toda a coluna \"whatsapp\"");
+    const struct
+    {
+        Selecao selecao;
+        QStringList esperado;
+        QString aviso;
+    } casos[] = {
+        {{1, 1, 1, 1}, {"11987654321", "1187654321", "1555123", ""}, todos},
+        {{0, 1, 0, 1}, {"11987654321", "1187654321", "1555123", ""}, todos},
+        {{0, 2, 0, 3}, {"11987654321", "1187654321", "1555123", ""}, todos},
+        {{1, 3, 1, 2}, {"(11) 98765-4321", "1187654321", "1555123", "Grupo"},
+         QStringLiteral("2 números reduzidos aos dígitos nas linhas selecionadas")},
+        {{0, 4, 1, 4}, {"(11) 98765-4321", "11 8765-4321", "+1 555 123", ""},
+         QStringLiteral("1 número reduzido aos dígitos nas linhas selecionadas")},
+    };
+    for (const auto &c : casos) {
+        SetUp();
+        mensagens.caixas.clear();
+        t.setSelecao(c.selecao);
+        ajuste.deixarSoNumeros(t);
+        EXPECT_EQ(numeros(), c.esperado) << c.aviso.toStdString();
+        EXPECT_EQ(mensagens.textos(), QStringList{c.aviso});
+    }
+    // Once more: nothing is left to change.
+    t.setSelecao(Selecao{1, 1, 1, 1});
+    ajuste.deixarSoNumeros(t);
+    mensagens.caixas.clear();
+    t.setEditado(false);
+    ajuste.deixarSoNumeros(t);
+    EXPECT_EQ(mensagens.textos(), QStringList{"Nenhum número precisou mudar em toda a coluna \"whatsapp\""});
+    EXPECT_FALSE(t.editado());
+    SetUp();
+    t.setSelecao(Selecao{1, 1, 1, 1});
+    ajuste.formatarNumeros(t);
+    EXPECT_EQ(numeros(), (QStringList{"(11) 98765-4321", "(11) 8765-4321", "", ""}));
+    EXPECT_EQ(mensagens.ultimo(), QStringLiteral("3 números formatados em toda a coluna \"whatsapp\""));
 }
 
 TEST_F(AjusteNumerosTeste, cancelarParaAntesDaProximaLinha)

@@ -193,6 +193,14 @@ TEST_F(DiarioTeste, umaListaOrdenadaEEditadaRecebeOsResultadosNasLinhasCertas)
         EXPECT_EQ(status(salva, linha), QStringLiteral("Processado")) << linha;
     EXPECT_EQ(status(salva, 4), QString());
     EXPECT_TRUE(salva.editado());
+    // The outcomes and their dates show whole, as after a run.
+    for (const char *nome : {"status", "envio"}) {
+        const int c = negGrid.colunabyNameGetIndice(salva, QString::fromLatin1(nome));
+        ASSERT_GE(c, 0);
+        EXPECT_FALSE(salva.celula(c, 1).isEmpty()) << nome;
+        for (int linha = 0; linha < salva.RowCount(); ++linha)
+            EXPECT_GE(salva.larguraColuna(c), salva.larguraTexto(salva.celula(c, linha))) << nome << " " << linha;
+    }
 
     // A reset in the journal voids what came before it.
     DiarioEnvio::Registro reset;

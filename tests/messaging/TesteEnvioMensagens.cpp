@@ -1907,3 +1907,23 @@ TEST(EnvioAtualizado, campanhaConfirmadaNumaInstalacaoDeAntesDosSinais)
     for (const MensagensFalsas::Caixa &c : mensagens.caixas)
         EXPECT_FALSE(c.texto.contains(QStringLiteral("não foi encontrada"))) << c.texto.toStdString();
 }
+
+// A status column whose title carries blanks is still the status column: the run passes over its
+// filled rows and writes its outcomes there, never into a second "status" column the next run
+// would not read — so nobody is sent to twice.
+TEST_F(EnvioTeste, colunaDeStatusComEspacosNoTituloRecebeOsResultados)
+{
+    documento = QStringLiteral("#mensagem\nOi {nome}");
+    lista({{QStringLiteral("whatsapp"), QStringLiteral("nome"), QStringLiteral(" Status "), QStringLiteral("envio ")},
+           {QStringLiteral("5511911111111"), QStringLiteral("Ana"), QStringLiteral("Processado"), QStringLiteral("04/01/2026 10:00:00")},
+           {QStringLiteral("5511922222222"), QStringLiteral("Bia"), QString(), QString()}});
+    rodar();
+    EXPECT_EQ(grid.ColCount(), 4);
+    EXPECT_TRUE(nav.recebidos.value(QStringLiteral("5511911111111")).isEmpty());
+    EXPECT_EQ(nav.recebidos.value(QStringLiteral("5511922222222")), QStringList{QStringLiteral("texto:Oi Bia")});
+    EXPECT_EQ(grid.celula(2, 2), QStringLiteral("Processado"));
+    EXPECT_FALSE(grid.celula(3, 2).isEmpty());
+    nav.recebidos.clear();
+    rodar();
+    EXPECT_TRUE(nav.recebidos.isEmpty());
+}

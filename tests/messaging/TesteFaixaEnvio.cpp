@@ -335,6 +335,17 @@ TEST_F(FaixaEnvioTeste, umaListaReabertaRecebeDeVoltaOsResultadosQueNaoForamSalv
     ASSERT_TRUE(corrida.isReady());
     EXPECT_FALSE(QFileInfo::exists(marcador));
     EXPECT_EQ(status(2), QStringLiteral("Processado"));
+    // The outcomes and their dates show whole, after the run as after a restore.
+    auto colunasInteiras = [](TfrmWhatsBasic &w) {
+        for (const char *nome : {"status", "envio"}) {
+            const int c = w.gNegGrid.colunabyNameGetIndice(w.tabela(), QString::fromLatin1(nome));
+            ASSERT_GE(c, 0) << nome;
+            EXPECT_FALSE(w.tabela().celula(c, 1).isEmpty()) << nome;
+            for (int linha = 0; linha < w.tabela().RowCount(); ++linha)
+                EXPECT_GE(w.tabela().larguraColuna(c), w.tabela().larguraTexto(w.tabela().celula(c, linha))) << nome;
+        }
+    };
+    colunasInteiras(janela);
 
     // The list was never saved: another window opens the same file and gets its outcomes back.
     TfrmWhatsBasic outra{mensagens, seletores, progresso, area, relogio, pastas.pastas()};
@@ -345,6 +356,7 @@ TEST_F(FaixaEnvioTeste, umaListaReabertaRecebeDeVoltaOsResultadosQueNaoForamSalv
     EXPECT_EQ(outra.gNegGrid.colunaByNameGetValue(outra.tabela(), QStringLiteral("status"), 1), QStringLiteral("Processado"));
     EXPECT_EQ(outra.gNegGrid.colunaByNameGetValue(outra.tabela(), QStringLiteral("status"), 2), QStringLiteral("Processado"));
     EXPECT_TRUE(outra.tabela().editado());
+    colunasInteiras(outra);
 
     // "Resetar envio" is on purpose: what came before it is not offered again.
     outra.ligarEnvio({&nav, &registro, &configEnvio, {}, {}, {}});

@@ -179,6 +179,44 @@ TEST_F(ConfigEnvioJanelaTeste, horasBloqueadasEModoFantasma)
     EXPECT_TRUE(janela.lbSemModoFantasma->isVisible());
 }
 
+// Ghost mode is lost only by attachments that go through the file chooser; pictures and texts go
+// through the clipboard, and a word or a folder named like the tag attaches nothing.
+TEST_F(ConfigEnvioJanelaTeste, modoFantasmaSoSePerdeComAnexo)
+{
+    const struct
+    {
+        const char *documento;
+        bool semFantasma;
+    } casos[] = {
+        {"#imagem\n/home/ana/Imagens/promo.png", false},
+        {"#imagem/mensagem\n/home/ana/Imagens/promo.png\nOlá {nome}", false},
+        {"#imagem\n/home/ana/#arquivos/promo.png", false},
+        {"#mensagem\nOlá, veja o #arquivo da promoção no site", false},
+        {"#mensagem\nOi\n#arquivo\n/home/ana/tabela.pdf", true},
+        {"#imagem\n/home/ana/promo.png\n#Arquivo\n/home/ana/tabela.pdf", true},
+        {"#vídeo\n/home/ana/video.mp4", true},
+    };
+    janela.exibirParaEnvio();
+    for (const auto &c : casos) {
+        documento = QString::fromUtf8(c.documento);
+        janela.rdbForcar->click();
+        EXPECT_EQ(janela.lbSemModoFantasma->isVisible(), c.semFantasma) << c.documento;
+        EXPECT_EQ(janela.lbModoFantasma->isVisible(), !c.semFantasma) << c.documento;
+    }
+}
+
+// The ghost-mode help in correct Portuguese.
+TEST_F(ConfigEnvioJanelaTeste, ajudaDoModoFantasma)
+{
+    janela.exibirParaEnvio();
+    QTest::mouseClick(janela.lbModoFantasma, Qt::LeftButton);
+    ASSERT_FALSE(mensagens.caixas.isEmpty());
+    const QString ajuda = mensagens.ultimo();
+    EXPECT_TRUE(ajuda.contains(QStringLiteral("durante o envio, pois a emulação de cliques e digitação feita pelo robô poderá falhar")))
+        << ajuda.toStdString();
+    EXPECT_FALSE(ajuda.contains(QStringLiteral("pois e emulação")));
+}
+
 TEST_F(ConfigEnvioJanelaTeste, campoQueNaoEhNumeroDizPorQueEGuardaOValorAnterior)
 {
     escreverArquivo(pastas.noAtual(TfrmConfigEnvio::arquivoConfig),
