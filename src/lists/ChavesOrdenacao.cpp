@@ -5,14 +5,55 @@
 #include <QLocale>
 #include <QMutex>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <numeric>
 #include <utility>
 #include <unicode/ucol.h>
+#include <unicode/uset.h>
 
 namespace {
+// The characters after which a text cannot be cut without changing the key of what comes
+// before: the later parts of contractions, combining marks that reorder, and the like. Read only
+// once built, so every thread shares it.
+class Inseguros
+{
+public:
+    explicit Inseguros(const UCollator *colacao)
+    {
+        UErrorCode erro = U_ZERO_ERROR;
+        m_conjunto = uset_openEmpty();
+        if (colacao)
+            ucol_getUnsafeSet(colacao, m_conjunto, &erro);
+        m_valido = colacao && U_SUCCESS(erro);
+        uset_freeze(m_conjunto);
+        for (int c = 0; c < 256; ++c)
+            m_latin1[size_t(c)] = !m_valido || uset_contains(m_conjunto, c);
+    }
+    ~Inseguros() { uset_close(m_conjunto); }
+    Inseguros(const Inseguros &) = delete;
+    Inseguros &operator=(const Inseguros &) = delete;
+
+    bool valido() const { return m_valido; }
+    // Whether a cut just before this character could change the key of what comes before it
+    // (the low half of a surrogate pair always could).
+    bool inseguro(char16_t c) const
+    {
+        if (c < 256)
+            return m_latin1[c];
+        return (c >= 0xDC00 && c <= 0xDFFF) || uset_contains(m_conjunto, c);
+    }
+
+private:
+    USet *m_conjunto = nullptr;
+    bool m_valido = false;
+    std::array<bool, 256> m_latin1{};
+};
+
+class PesosLatin1;
+
 // The same comparison as collator() below, built straight on the collation library so that a
 // key is written into a buffer of ours instead of a new object per text: Portuguese (Brazil),
 // canonical equivalence on, case ignored (secondary strength), digits compared as characters,
@@ -48,27 +89,239 @@ public:
     Colacao(const Colacao &) = delete;
     Colacao &operator=(const Colacao &) = delete;
 
-    // The whole key of `texto` (its closing zero byte included) into `chave`; its length. A text
-    // the library cannot key (or no collator at all) has the empty key, as a QCollator gives it.
-    qsizetype chave(const QString &texto, std::vector<std::uint8_t> &chave) const
+    // The cuts the whole program's collator allows, worked out once.
+    static const Inseguros &inseguros()
+    {
+        static const Colacao modelo;
+        static const Inseguros conjunto(modelo.m_colacao);
+        return conjunto;
+    }
+    // The first-level weights of the Latin-1 characters, worked out once.
+    static const PesosLatin1 &pesos();
+
+    // The first level of the key of the first `tamanho` characters of `u` (every byte before the
+    // first 01).
+    std::vector<std::uint8_t> primeiroNivel(const char16_t *u, qsizetype tamanho) const
+    {
+        std::vector<std::uint8_t> chave;
+        const qsizetype n = this->chave(u, tamanho, chave);
+        const auto fim = std::find(chave.begin(), chave.begin() + n, std::uint8_t(1));
+        return std::vector<std::uint8_t>(chave.begin(), fim);
+    }
+
+    // The whole key of the first `tamanho` characters of `u` (its closing zero byte included) into
+    // `chave`; its length. A text the library cannot key (or no collator at all) has the empty
+    // key, as a QCollator gives it.
+    qsizetype chave(const char16_t *u, qsizetype tamanho, std::vector<std::uint8_t> &chave) const
     {
         if (!m_colacao)
             return 0;
         if (chave.size() < 256)
             chave.resize(256);
-        const auto *u = reinterpret_cast<const UChar *>(texto.utf16());
-        const auto tamanho = int32_t(texto.size());
-        int32_t n = ucol_getSortKey(m_colacao, u, tamanho, chave.data(), int32_t(chave.size()));
+        const auto *texto = reinterpret_cast<const UChar *>(u);
+        int32_t n = ucol_getSortKey(m_colacao, texto, int32_t(tamanho), chave.data(), int32_t(chave.size()));
         if (n > int32_t(chave.size())) {
             chave.resize(size_t(n));
-            n = ucol_getSortKey(m_colacao, u, tamanho, chave.data(), int32_t(chave.size()));
+            n = ucol_getSortKey(m_colacao, texto, int32_t(tamanho), chave.data(), int32_t(chave.size()));
         }
         return std::max<int32_t>(n, 0);
     }
 
+    // Bytes [0, precisos) of the key of `texto` into `chave`, from its beginning alone where
+    // that is enough: the first level of a key (every byte before the first 01) grows character
+    // by character, so the first level of a beginning cut where the next character cannot
+    // change it is the start of the whole text's first level. Returns the length of the whole
+    // key when it was computed, or -1 when only the beginning was (the whole key is longer than
+    // `precisos`: its other levels follow).
+    qsizetype comeco(const QString &texto, qsizetype precisos, std::vector<std::uint8_t> &chave) const
+    {
+        const auto *u = reinterpret_cast<const char16_t *>(texto.utf16());
+        const qsizetype total = texto.size();
+        const Inseguros &inseguros = Colacao::inseguros();
+        if (chave.size() < size_t(precisos) + 8)
+            chave.resize(size_t(precisos) + 8);
+        if (escreverLatin1(u, total, precisos, chave.data()))
+            return -1;
+        // A character gives at least one byte of the first level or none (marks, controls); a
+        // margin, so that a few of the latter do not force the whole text.
+        qsizetype corte = precisos + 4;
+        if (inseguros.valido() && corte < total) {
+            while (corte > 0 && inseguros.inseguro(u[corte]))
+                --corte;
+            if (corte > 0) {
+                const qsizetype n = this->chave(u, corte, chave);
+                const auto *fim = static_cast<const std::uint8_t *>(std::memchr(chave.data(), 1, size_t(n)));
+                // The last byte before the 01 is left out too, though the library writes no
+                // compression terminator there: nothing is lost when it is exact.
+                if (fim && fim - chave.data() - 1 >= precisos)
+                    return -1;
+            }
+        }
+        return this->chave(u, total, chave);
+    }
+
 private:
+    bool escreverLatin1(const char16_t *u, qsizetype total, qsizetype precisos, std::uint8_t *saida) const;
+
     UCollator *m_colacao = nullptr;
 };
+
+// The first level of a key is written weight by weight: each weight's first byte (its lead),
+// unless it repeats the previous weight's lead and that lead is one whose repeats are left out;
+// before a new lead that follows such a one, a byte telling whether the new one is lower (03) or
+// higher (FF); then the weight's other bytes. A Latin-1 character whose weights this describes
+// has its bytes taken from a table, so a row of such characters needs the library only for the
+// table. Latin-1 has no combining marks, so no two of its characters are reordered; what could
+// still join two of them (the library's contractions, as l and a middle dot) is a pair left to
+// the library. Every entry is checked against the library's keys of the character alone,
+// doubled, and beside every other entry; a pair that does not match is left to the library too.
+class PesosLatin1
+{
+public:
+    explicit PesosLatin1(const Colacao &colacao, const UCollator *ucol)
+    {
+        if (!ucol)
+            return;
+        for (int c = 0; c < 256; ++c) {
+            Peso &p = m_pesos[size_t(c)];
+            const char16_t um[1] = {char16_t(c)};
+            const std::vector<std::uint8_t> primeiro = colacao.primeiroNivel(um, 1);
+            if (primeiro.empty() || primeiro.size() > 4)
+                continue;
+            p.lider = primeiro[0];
+            p.resto = std::uint8_t(primeiro.size() - 1);
+            std::copy(primeiro.begin() + 1, primeiro.end(), p.bytes.begin());
+            const char16_t dois[2] = {char16_t(c), char16_t(c)};
+            const std::vector<std::uint8_t> dobrado = colacao.primeiroNivel(dois, 2);
+            std::vector<std::uint8_t> comprimido = primeiro;
+            comprimido.insert(comprimido.end(), primeiro.begin() + 1, primeiro.end());
+            std::vector<std::uint8_t> inteiro = primeiro;
+            inteiro.insert(inteiro.end(), primeiro.begin(), primeiro.end());
+            if (dobrado == comprimido && p.resto > 0)
+                p.comprimivel = true;
+            else if (dobrado != inteiro)
+                continue;
+            p.simples = true;
+        }
+        // The pairs inside the library's contractions (and the texts before a character that
+        // looks back), in any Latin-1 run.
+        UErrorCode erro = U_ZERO_ERROR;
+        USet *contracoes = uset_openEmpty();
+        ucol_getContractionsAndExpansions(ucol, contracoes, nullptr, true, &erro);
+        if (U_FAILURE(erro)) {
+            uset_close(contracoes);
+            m_pesos = {};
+            return;
+        }
+        UChar texto[64];
+        for (int32_t k = 0; k < uset_getItemCount(contracoes); ++k) {
+            UChar32 inicio = 0, fim = 0;
+            erro = U_ZERO_ERROR;
+            const int32_t n = uset_getItem(contracoes, k, &inicio, &fim, texto, 64, &erro);
+            if (U_FAILURE(erro)) {
+                uset_close(contracoes);
+                m_pesos = {};
+                return;
+            }
+            // A range holds single characters: no pair. A string marks each of its pairs.
+            for (int32_t i = 1; i < n; ++i) {
+                if (texto[i - 1] < 256 && texto[i] < 256)
+                    marcarRuim(texto[i - 1], texto[i]);
+            }
+        }
+        uset_close(contracoes);
+        // Every pair, as the library writes it.
+        std::uint8_t escrito[16];
+        for (int a = 0; a < 256; ++a) {
+            for (int b = 0; b < 256 && m_pesos[size_t(a)].simples; ++b) {
+                if (!m_pesos[size_t(b)].simples || ruim(char16_t(a), char16_t(b)))
+                    continue;
+                const char16_t par[2] = {char16_t(a), char16_t(b)};
+                const std::vector<std::uint8_t> esperado = colacao.primeiroNivel(par, 2);
+                const qsizetype n = escreverTudo(par, 2, escrito);
+                if (esperado.size() != size_t(n) || !std::equal(esperado.begin(), esperado.end(), escrito))
+                    marcarRuim(char16_t(a), char16_t(b));
+            }
+        }
+    }
+
+    // Writes the first level of u[0, total) into `saida` until at least `precisos` bytes are
+    // written (`saida` holds precisos + 8); false as soon as a character is not in the table.
+    bool escrever(const char16_t *u, qsizetype total, qsizetype precisos, std::uint8_t *saida, qsizetype &usados) const
+    {
+        qsizetype k = 0;
+        std::uint8_t anterior = 0;
+        qsizetype i = 0;
+        for (; i < total && k < precisos; ++i) {
+            if (u[i] >= 256 || (i > 0 && ruim(u[i - 1], u[i])))
+                return false;
+            const Peso &p = m_pesos[u[i]];
+            if (!p.simples)
+                return false;
+            if (!p.comprimivel || p.lider != anterior) {
+                if (anterior != 0)
+                    saida[k++] = p.lider < anterior ? 0x03 : 0xFF;
+                saida[k++] = p.lider;
+                anterior = p.comprimivel ? p.lider : 0;
+            }
+            for (int r = 0; r < p.resto; ++r)
+                saida[k++] = p.bytes[size_t(r)];
+        }
+        usados = i;
+        return k >= precisos;
+    }
+
+private:
+    struct Peso
+    {
+        std::uint8_t lider = 0;
+        std::uint8_t resto = 0;
+        std::array<std::uint8_t, 3> bytes{};
+        bool comprimivel = false;
+        bool simples = false;
+    };
+    // The whole first level of a short text of table characters (for the check); its length.
+    qsizetype escreverTudo(const char16_t *u, qsizetype total, std::uint8_t *saida) const
+    {
+        qsizetype k = 0;
+        std::uint8_t anterior = 0;
+        for (qsizetype i = 0; i < total; ++i) {
+            const Peso &p = m_pesos[u[i]];
+            if (!p.comprimivel || p.lider != anterior) {
+                if (anterior != 0)
+                    saida[k++] = p.lider < anterior ? 0x03 : 0xFF;
+                saida[k++] = p.lider;
+                anterior = p.comprimivel ? p.lider : 0;
+            }
+            for (int r = 0; r < p.resto; ++r)
+                saida[k++] = p.bytes[size_t(r)];
+        }
+        return k;
+    }
+
+    // Whether the pair a b (both Latin-1) is left to the library.
+    bool ruim(char16_t a, char16_t b) const { return (m_ruins[size_t(a) * 4 + (b >> 6)] >> (b & 63)) & 1; }
+    void marcarRuim(char16_t a, char16_t b) { m_ruins[size_t(a) * 4 + (b >> 6)] |= std::uint64_t(1) << (b & 63); }
+
+    std::array<Peso, 256> m_pesos{};
+    std::array<std::uint64_t, 256 * 4> m_ruins{};
+};
+
+const PesosLatin1 &Colacao::pesos()
+{
+    static const Colacao modelo;
+    static const PesosLatin1 tabela(modelo, inseguros().valido() ? modelo.m_colacao : nullptr);
+    return tabela;
+}
+
+bool Colacao::escreverLatin1(const char16_t *u, qsizetype total, qsizetype precisos, std::uint8_t *saida) const
+{
+    qsizetype usados = 0;
+    if (!pesos().escrever(u, total, precisos, saida, usados))
+        return false;
+    // The character after the last one written must not change the ones before it.
+    return usados >= total || !inseguros().inseguro(u[usados]);
+}
 
 // The first window, when the budget allows more: most rows are told apart well before.
 constexpr qsizetype larguraInicialMaxima = 64;
@@ -85,8 +338,9 @@ QCollator ChavesOrdenacao::collator()
 }
 
 ChavesOrdenacao::ChavesOrdenacao(qsizetype n, Texto texto, std::function<void()> pulso,
-                                 const std::function<void(qsizetype)> &aoFimDoLote, qsizetype orcamentoBytes)
-    : m_n(std::max<qsizetype>(n, 0)), m_texto(std::move(texto)), m_pulso(std::move(pulso)), m_orcamento(orcamentoBytes)
+                                 const std::function<void(qsizetype)> &aoFimDoLote, qsizetype bytesPorItem)
+    : m_n(std::max<qsizetype>(n, 0)), m_texto(std::move(texto)), m_pulso(std::move(pulso)),
+      m_orcamento(std::max<qsizetype>(bytesPorItem, 0) * std::max<qsizetype>(n, 1))
 {
     m_ordem.resize(size_t(m_n));
     std::iota(m_ordem.begin(), m_ordem.end(), 0);
@@ -136,8 +390,12 @@ void ChavesOrdenacao::calcularJanelas(const std::vector<Grupo> &grupos, qsizetyp
                     const int item = m_ordem[size_t(grupos[g].inicio + (s - bases[g]))];
                     texto.resize(0);
                     m_texto(item, texto);
-                    const qsizetype tamanho = colacao.chave(texto, chave);
+                    const qsizetype tamanho = colacao.comeco(texto, profundidade + largura, chave);
                     std::uint8_t *janela = m_janelas.get() + size_t(s * largura);
+                    if (tamanho < 0) {
+                        std::memcpy(janela, chave.data() + profundidade, size_t(largura));
+                        continue;
+                    }
                     const qsizetype copiados = std::clamp<qsizetype>(tamanho - profundidade, 0, largura);
                     if (copiados > 0)
                         std::memcpy(janela, chave.data() + profundidade, size_t(copiados));

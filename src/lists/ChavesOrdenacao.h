@@ -12,20 +12,28 @@
 // Sorting a million rows this way costs a million key computations instead of twenty million
 // comparisons.
 //
-// Only a window of each key is kept: the first bytes of every key (as many as fit in
-// `orcamentoBytes`, at most 64) order the texts; the texts whose windows are equal and whose keys
-// go on get their next window in another round, and so on until every key is told apart or ends.
-// A usual list is ordered by its first window, also by a column of few values (a million rows
-// get 48 bytes: a short cell, "%" and the start of the row); the memory held is the budget, not
-// the keys.
+// Only a window of each key is kept: the first bytes of every key (`bytesPorItem`, 48 by
+// default, whatever the number of texts) order the texts; the texts whose windows are equal and
+// whose keys go on get their next window in another round, and so on until every key is told
+// apart or ends. A usual list is ordered by its first window, also by a column of few values (48
+// bytes hold a short cell, "%" and the start of the row). A window that ends within the first
+// level of the key is computed from the beginning of the text alone (the characters the window
+// needs and a few more, cut where no character after the cut can change the ones before), so a
+// long row costs little more than a short one; where those characters are Latin-1, their bytes
+// come from a table of the collator's own weights, checked against it once per process.
+//
+// The width does not shrink as the list grows: with a budget shared by all texts, a list three
+// times as long got windows a third as wide, too narrow to pass the common beginnings of its
+// cells, and nearly every text went through two or three rounds, each computing its key again.
 class ChavesOrdenacao
 {
 public:
     // The comparison every list order uses: the keys order the texts as its sort keys do.
     static QCollator collator();
 
-    // How many bytes of key windows one round holds at most (besides a few bytes per text).
-    static constexpr qsizetype orcamentoPadrao = qsizetype(48) << 20;
+    // The bytes of the first window of each text; later rounds share the memory of the first
+    // among fewer texts (besides a few bytes per text).
+    static constexpr qsizetype larguraPadrao = 48;
 
     // Writes the text of item i into `saida` (cleared before the call); called from several
     // threads at once, so it may only read. It is kept and called again in later rounds, so what
@@ -36,7 +44,7 @@ public:
     // `fim` exist.
     ChavesOrdenacao(qsizetype n, Texto texto, std::function<void()> pulso,
                     const std::function<void(qsizetype fim)> &aoFimDoLote = {},
-                    qsizetype orcamentoBytes = orcamentoPadrao);
+                    qsizetype bytesPorItem = larguraPadrao);
     ~ChavesOrdenacao();
     ChavesOrdenacao(const ChavesOrdenacao &) = delete;
     ChavesOrdenacao &operator=(const ChavesOrdenacao &) = delete;

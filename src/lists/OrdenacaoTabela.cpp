@@ -27,6 +27,11 @@ void OrdenacaoTabela::ordenar(TabelaContatos &tabela, int coluna, bool desc, Pro
     const int linhas = tabela.RowCount();
     if (coluna < 0 || coluna >= tabela.ColCount() || linhas < 3)
         return;
+    // The blank row the table keeps at its end for typing stays there; the rows before it are
+    // sorted (blank ones among them too).
+    const int ordenadas = tabela.linhaCompacta(linhas - 1).todaEmBranco() ? linhas - 2 : linhas - 1;
+    if (ordenadas < 2)
+        return;
     // Hidden and in use from the start: nothing can touch the rows while their new order is worked out.
     const OperacaoNaTabela operacao(tabela);
     Fechamento fechar{progresso};
@@ -41,7 +46,7 @@ void OrdenacaoTabela::ordenar(TabelaContatos &tabela, int coluna, bool desc, Pro
     const QString etapa1 = QStringLiteral("Etapa 1/3");
     int passados = 0;
     ChavesOrdenacao chaves(
-        linhas - 1,
+        ordenadas,
         [&tabela, coluna, colunas](qsizetype k, QString &texto) {
             const LinhaCompacta &l = tabela.linhaCompacta(int(k) + 1);
             l.anexar(coluna, texto);
@@ -59,6 +64,11 @@ void OrdenacaoTabela::ordenar(TabelaContatos &tabela, int coluna, bool desc, Pro
                     progresso->stepProgress(QString(), etapa1);
             }
         });
+    // The blank row kept at the end is counted as the others are.
+    for (; passados < linhas - 1; ++passados) {
+        if (progresso && (passados + 1) % 10 == 0)
+            progresso->stepProgress(QString(), etapa1);
+    }
     const std::vector<int> &crescente = chaves.ordemCrescente();
 
     QList<int> ordem(linhas - 1);
@@ -67,7 +77,10 @@ void OrdenacaoTabela::ordenar(TabelaContatos &tabela, int coluna, bool desc, Pro
         if (progresso && k % 10 == 0)
             progresso->stepProgress(QString(), etapa2);
         // Descending puts the largest key's row first.
-        ordem[k] = 1 + (desc ? crescente[size_t(linhas - 2 - k)] : crescente[size_t(k)]);
+        if (k < ordenadas)
+            ordem[k] = 1 + (desc ? crescente[size_t(ordenadas - 1 - k)] : crescente[size_t(k)]);
+        else
+            ordem[k] = k + 1;
     }
     chaves.liberar();
 

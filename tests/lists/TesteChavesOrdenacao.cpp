@@ -35,6 +35,8 @@ QStringList textosDificeis()
         QStringLiteral("ωmega"), QStringLiteral("Кирилл"), QStringLiteral("кирилл"), QStringLiteral("ﾃｽﾄ"), QStringLiteral("テスト"),
         longo, longo.toUpper(), longo + QStringLiteral("s"), longo.left(301) + QStringLiteral("aria"),
         QString(700, QLatin1Char('z')), QString(700, QLatin1Char('z')) + QStringLiteral("\u0301"),
+        QStringLiteral("col·lega"), QStringLiteral("COL·LEGA"), QStringLiteral("coll"), QStringLiteral("col.lega"), QStringLiteral("l·"),
+        longo + QStringLiteral("l·l"), longo + QStringLiteral("ll"), longo + QStringLiteral("\u00A0a"), longo + QStringLiteral(" a"),
     };
     t << QString(QChar(0)) << QStringLiteral("a") + QChar(0) + QStringLiteral("b") << QStringLiteral("ab") + QChar(0)
       << QString(QChar(1)) << QString(QChar(0xD800)) << QStringLiteral("a") + QChar(0xDC00) << QString(QChar(0xFFFF))
@@ -61,6 +63,44 @@ QStringList textosAleatorios(int n, unsigned semente)
         for (int k = 0; k < tamanho; ++k)
             s += letras.at(int(aleatorio() % unsigned(letras.size())));
         t << s;
+    }
+    return t;
+}
+
+// Rows as a sort builds their texts (a cell, "%", the cells joined by CR LF), long enough that
+// their first window is keyed from their beginning alone: few distinct cells in front (a city
+// column), then names with accents and case, digits, empty cells, and here and there a
+// character that changes the key of the one before it (combining marks, a Thai vowel written
+// before its consonant, conjoining Hangul, a surrogate pair, a middle dot after an l) at every
+// position around the cut.
+QStringList linhasLongas(int n, unsigned semente)
+{
+    const QStringList cidades{QStringLiteral("São Paulo - SP"), QStringLiteral("Goiânia"), QStringLiteral("GOIANIA"), QString(),
+                              QStringLiteral("Maceió")};
+    const QStringList nomes{QStringLiteral("Ana Conceição"), QStringLiteral("JOÃO DA SILVA"), QStringLiteral("maria de fátima"),
+                            QStringLiteral("Zoë Müller"), QStringLiteral("Luís  Souza"), QString()};
+    const QStringList raros{QStringLiteral("́"), QStringLiteral("̣"), QStringLiteral("เก"), QStringLiteral("ก"),
+                            QStringLiteral("가"), QStringLiteral("ᆨ"), QStringLiteral("😀"), QStringLiteral("l·"),
+                            QStringLiteral("·"), QString(QChar(0)), QStringLiteral("ß"), QStringLiteral("æ")};
+    std::mt19937 aleatorio(semente);
+    auto sorteio = [&](const QStringList &l) { return l.at(int(aleatorio() % unsigned(l.size()))); };
+    QStringList t;
+    for (int i = 0; i < n; ++i) {
+        const QString cidade = sorteio(cidades);
+        QString nome = sorteio(nomes);
+        if (aleatorio() % 3 != 0)
+            nome += QLatin1Char(' ') + QString::number(aleatorio() % 50);
+        QString obs;
+        const int tamanho = int(aleatorio() % 60);
+        for (int k = 0; k < tamanho; ++k)
+            obs += aleatorio() % 8 == 0 ? sorteio(raros) : QString(QChar(u"aAáãeÉoô 19-"[aleatorio() % 12]));
+        QString linha = cidade + QStringLiteral("%") + cidade + QStringLiteral("\r\n") + nome + QStringLiteral("\r\n") + obs;
+        // A rare character right where a window or the cut may fall.
+        if (aleatorio() % 4 == 0) {
+            const int onde = std::min(int(linha.size()), 40 + int(aleatorio() % 40));
+            linha.insert(onde, sorteio(raros));
+        }
+        t << linha;
     }
     return t;
 }
@@ -101,8 +141,8 @@ void conferir(const QStringList &textos, qsizetype orcamento)
 } // namespace
 
 // The keys order texts exactly as the collator does, whether the first window of every key tells
-// them apart (the whole budget) or each key is told apart only over many rounds of narrow windows
-// (a budget of nothing: 16 bytes a round), on a table of hard cases and on random texts; the
+// them apart (the usual width) or each key is told apart only over many rounds of narrow windows
+// (a width of nothing: 16 bytes a round), on a table of hard cases and on random texts; the
 // 40,000 texts that share their first bytes are one group large enough to be sorted on every core
 // in each round.
 TEST(ChavesOrdenacao, mesmaOrdemQueOCollator)
@@ -110,7 +150,7 @@ TEST(ChavesOrdenacao, mesmaOrdemQueOCollator)
     const QStringList dificeis = textosDificeis();
     QStringList repetidos = dificeis + dificeis;
     std::shuffle(repetidos.begin(), repetidos.end(), std::mt19937(3));
-    for (const qsizetype orcamento : {ChavesOrdenacao::orcamentoPadrao, qsizetype(0)}) {
+    for (const qsizetype orcamento : {ChavesOrdenacao::larguraPadrao, qsizetype(0)}) {
         conferir(dificeis, orcamento);
         conferir(repetidos, orcamento);
         conferir(textosAleatorios(3000, 17), orcamento);
@@ -119,6 +159,16 @@ TEST(ChavesOrdenacao, mesmaOrdemQueOCollator)
     for (QString &t : grandes)
         t.prepend(QStringLiteral("Maria Aparecida dos Santos "));
     conferir(grandes, 0);
+}
+
+// Long rows, whose windows come from their beginnings alone, in the collator's order with equal
+// keys in their first order, at the usual width and at 16 bytes a round; 40,000 of them make one
+// group sorted on every core.
+TEST(ChavesOrdenacao, linhasLongasNaOrdemDoCollator)
+{
+    for (const qsizetype largura : {ChavesOrdenacao::larguraPadrao, qsizetype(0)})
+        conferir(linhasLongas(4000, 41), largura);
+    conferir(linhasLongas(40000, 43), ChavesOrdenacao::larguraPadrao);
 }
 
 TEST(ChavesOrdenacao, nenhumOuUmTexto)

@@ -1,5 +1,6 @@
 #include "core/AreaTransferencia.h"
 #include "lists/CLNegGrid.h"
+#include "lists/ChavesOrdenacao.h"
 #include "lists/OrdenacaoTabela.h"
 #include "lists/TabelaContatos.h"
 #include "support/ImpressaoQt.h"
@@ -8,7 +9,11 @@
 #include "support/ProgressoFalso.h"
 #include "support/SeletoresFalsos.h"
 
+#include <QCollatorSortKey>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <numeric>
+#include <random>
 
 namespace {
 QStringList coluna(const TabelaContatos &t, int c)
@@ -76,6 +81,66 @@ TEST(Ordenacao, progressoEmTresEtapas)
     EXPECT_EQ(t.celula(0, 1), QStringLiteral("1"));
     EXPECT_EQ(t.celula(0, 2), QStringLiteral("10"));
     EXPECT_TRUE(t.visivel());
+}
+
+// The blank row the table keeps at its end stays there, ascending and descending; blank rows
+// before it are sorted as any other (first ascending).
+TEST(Ordenacao, linhaEmBrancoDoFimFicaNoFim)
+{
+    TabelaContatos t;
+    t.substituirTudo(2, {{"n", "w"}, {"b", "1"}, {"", ""}, {"A", "2"}, {"c", "3"}, {"", ""}});
+    OrdenacaoTabela::ordenar(t, 0, false, nullptr);
+    EXPECT_EQ(coluna(t, 0), (QStringList{"", "A", "b", "c", ""}));
+    EXPECT_EQ(coluna(t, 1), (QStringList{"", "2", "1", "3", ""}));
+    OrdenacaoTabela::ordenar(t, 1, true, nullptr);
+    EXPECT_EQ(coluna(t, 1), (QStringList{"3", "2", "1", "", ""}));
+    // Only the blank row at the end is kept in place: a row with a cell is sorted.
+    t.substituirTudo(2, {{"n", "w"}, {"b", "1"}, {"a", "2"}, {"", "9"}});
+    OrdenacaoTabela::ordenar(t, 0, false, nullptr);
+    EXPECT_EQ(coluna(t, 1), (QStringList{"9", "2", "1"}));
+}
+
+// A table of random rows (accents, case, digits, empty cells, rows equal but for case, whole
+// rows repeated) sorted by a column of many values and by one of few (a city) comes out in the
+// order a plain stable sort by the collator's keys of the same texts gives, the blank row at
+// the end left last.
+TEST(Ordenacao, mesmaOrdemQueUmaOrdenacaoEstavelPelasChaves)
+{
+    const QStringList nomes{"Ana Conceição", "ana conceicao", "JOÃO DA SILVA", "João da Silva", "Zoë Müller", "", "Ênio 10", "enio 9"};
+    const QStringList cidades{"São Paulo - SP", "sao paulo - sp", "Goiânia", "", "Maceió"};
+    const QStringList notas{"", "pagou 50% à vista", "linha 1\nlinha 2", "Ação", "acao"};
+    std::mt19937 aleatorio(71);
+    auto sorteio = [&](const QStringList &l) { return l.at(int(aleatorio() % unsigned(l.size()))); };
+    QList<QStringList> linhas{{"nome", "whatsapp", "cidade", "obs"}};
+    for (int i = 0; i < 3000; ++i) {
+        QStringList l{sorteio(nomes), aleatorio() % 5 == 0 ? QString() : QString::number(aleatorio() % 700), sorteio(cidades), sorteio(notas)};
+        if (aleatorio() % 6 == 0)
+            l[0] += QStringLiteral(" ") + QString::number(aleatorio() % 30);
+        linhas << l;
+        if (aleatorio() % 10 == 0)
+            linhas << l;
+    }
+    linhas << QStringList{"", "", "", ""};
+    const QCollator collator = ChavesOrdenacao::collator();
+    for (const int c : {0, 2}) {
+        TabelaContatos t;
+        t.substituirTudo(4, linhas);
+        std::vector<QCollatorSortKey> chaves;
+        for (int r = 1; r < linhas.size() - 1; ++r)
+            chaves.push_back(collator.sortKey(linhas.at(r).at(c) + QStringLiteral("%") + linhas.at(r).join(QStringLiteral("\r\n"))));
+        std::vector<int> ordem(chaves.size());
+        std::iota(ordem.begin(), ordem.end(), 0);
+        std::stable_sort(ordem.begin(), ordem.end(), [&](int a, int b) { return chaves[size_t(a)].compare(chaves[size_t(b)]) < 0; });
+        QList<QStringList> esperadas;
+        for (const int k : ordem)
+            esperadas << linhas.at(k + 1);
+        esperadas << linhas.last();
+        OrdenacaoTabela::ordenar(t, c, false, nullptr);
+        QList<QStringList> obtidas;
+        for (int r = 1; r < t.RowCount(); ++r)
+            obtidas << t.linha(r);
+        ASSERT_EQ(obtidas, esperadas) << "coluna " << c;
+    }
 }
 
 TEST(Localizar, comESemColuna)
