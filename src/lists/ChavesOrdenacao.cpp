@@ -258,14 +258,7 @@ public:
             const Peso &p = m_pesos[u[i]];
             if (!p.simples)
                 return false;
-            if (!p.comprimivel || p.lider != anterior) {
-                if (anterior != 0)
-                    saida[k++] = p.lider < anterior ? 0x03 : 0xFF;
-                saida[k++] = p.lider;
-                anterior = p.comprimivel ? p.lider : 0;
-            }
-            for (int r = 0; r < p.resto; ++r)
-                saida[k++] = p.bytes[size_t(r)];
+            escreverPeso(p, anterior, saida, k);
         }
         usados = i;
         return k >= precisos;
@@ -285,18 +278,21 @@ private:
     {
         qsizetype k = 0;
         std::uint8_t anterior = 0;
-        for (qsizetype i = 0; i < total; ++i) {
-            const Peso &p = m_pesos[u[i]];
-            if (!p.comprimivel || p.lider != anterior) {
-                if (anterior != 0)
-                    saida[k++] = p.lider < anterior ? 0x03 : 0xFF;
-                saida[k++] = p.lider;
-                anterior = p.comprimivel ? p.lider : 0;
-            }
-            for (int r = 0; r < p.resto; ++r)
-                saida[k++] = p.bytes[size_t(r)];
-        }
+        for (qsizetype i = 0; i < total; ++i)
+            escreverPeso(m_pesos[u[i]], anterior, saida, k);
         return k;
+    }
+    // One character's bytes at saida[k]: the checked writer and the sort's writer are the same.
+    static void escreverPeso(const Peso &p, std::uint8_t &anterior, std::uint8_t *saida, qsizetype &k)
+    {
+        if (!p.comprimivel || p.lider != anterior) {
+            if (anterior != 0)
+                saida[k++] = p.lider < anterior ? 0x03 : 0xFF;
+            saida[k++] = p.lider;
+            anterior = p.comprimivel ? p.lider : 0;
+        }
+        for (int r = 0; r < p.resto; ++r)
+            saida[k++] = p.bytes[size_t(r)];
     }
 
     // Whether the pair a b (both Latin-1) is left to the library.
