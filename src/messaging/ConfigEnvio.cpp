@@ -13,6 +13,37 @@ ConfigEnvio::ConfigEnvio(QObject *parent)
 {
 }
 
+QList<ContaEnvio> DadosConfigEnvio::contas() const
+{
+    ContaEnvio primeira;
+    primeira.nome = nomePrimeiraConta;
+    primeira.ativa = primeiraContaAtiva;
+    primeira.pausa = pausa;
+    primeira.pausaAte = pausaAte;
+    primeira.pausaProgramada = pausaProgramada;
+    primeira.pausaProgramadaACadaDe = pausaProgramadaACadaDe;
+    primeira.pausaProgramadaACadaAte = pausaProgramadaACadaAte;
+    primeira.pausaProgramadaMinutosDe = pausaProgramadaMinutosDe;
+    primeira.pausaProgramadaMinutosAte = pausaProgramadaMinutosAte;
+    primeira.limiteDiario = limiteDiario;
+    primeira.limiteDiarioEncerra = limiteDiarioEncerra;
+    QList<ContaEnvio> todas{primeira};
+    todas += outrasContas;
+    return todas;
+}
+
+QList<ContaEnvio> DadosConfigEnvio::contasAtivas() const
+{
+    const QList<ContaEnvio> todas = contas();
+    if (todas.size() == 1)
+        return todas;
+    QList<ContaEnvio> ativas;
+    for (const ContaEnvio &conta : todas)
+        if (conta.ativa)
+            ativas << conta;
+    return ativas;
+}
+
 std::unique_ptr<ConfigEnvio> ConfigEnvio::copia() const
 {
     auto c = std::make_unique<ConfigEnvio>();

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "messaging/ContaEnvio.h"
+
 #include <QDate>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <array>
@@ -60,6 +63,16 @@ struct DadosConfigEnvio
     QString repeticoes = QStringLiteral("2");
     QString intervaloMinutos = QStringLiteral("2");
     std::array<bool, 24> horasBloqueadas{};
+
+    // The first account is made of the fields above (pause, breaks, daily limit) and these two;
+    // the other accounts keep their values whole.
+    QString nomePrimeiraConta = QStringLiteral("Conta 1");
+    bool primeiraContaAtiva = true;
+    QList<ContaEnvio> outrasContas;
+    // Every account, the first one first; and those a run sends from (the first alone while there
+    // is no other, whatever its switch says).
+    QList<ContaEnvio> contas() const;
+    QList<ContaEnvio> contasAtivas() const;
 };
 
 // The send settings. The settings window edits them; a run reads the copy it took at its start

@@ -2,6 +2,7 @@
 
 #include "core/Pastas.h"
 #include "lists/CLNegGrid.h"
+#include "messaging/ContaEnvio.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -172,6 +173,11 @@ public:
         std::function<void()> travarJanelaWhatsapp;
         std::function<void()> abrirWhatsappWeb;
         std::function<void(bool)> habilitarNavegador;
+        // The browser door of an account other than the first (its window made when first asked
+        // for; null when it cannot be), and "Abrir Whatsapp Web" in that account's window. The
+        // first account's door is `navegador` and its opening `abrirWhatsappWeb`.
+        std::function<Navegador *(const ContaEnvio &)> navegadorDaConta;
+        std::function<void(const ContaEnvio &)> abrirWhatsappWebDaConta;
     };
     // Connects the send run to the browser, the registry and the send settings (once).
     void ligarEnvio(const LigacaoEnvio &ligacao);
