@@ -1,6 +1,7 @@
 #include "messaging/BlocosMensagem.h"
 
 #include "core/Texto.h"
+#include "messaging/ContatoEnvio.h"
 #include "messaging/DocumentoMensagem.h"
 #include "messaging/LeitorMensagem.h"
 
@@ -29,14 +30,20 @@ QString caminhoDoBloco(const Bloco &bloco)
     return QString();
 }
 
-ProblemaArquivo verificarArquivos(const QList<Bloco> &blocos, const CLNegGrid &negGrid, const TabelaContatos &grid,
+ProblemaArquivo verificarArquivos(const QList<Bloco> &blocos, const CLNegGrid &, const TabelaContatos &grid,
                                   int linha, const std::function<bool(const QString &)> &existe)
+{
+    return verificarArquivos(blocos, ContatoEnvio::daLinha(grid, linha), existe);
+}
+
+ProblemaArquivo verificarArquivos(const QList<Bloco> &blocos, const ContatoEnvio &contato,
+                                  const std::function<bool(const QString &)> &existe)
 {
     for (const Bloco &b : blocos) {
         const QString caminho = caminhoDoBloco(b);
         if (caminho.isEmpty())
             continue;
-        const DocumentoMensagem::ArquivoDaLinha arquivo = DocumentoMensagem::resolverArquivo(negGrid, grid, caminho, linha);
+        const DocumentoMensagem::ArquivoDaLinha arquivo = DocumentoMensagem::resolverArquivo(contato, caminho);
         if (!arquivo.valido)
             return {ProblemaArquivo::Tipo::NomeInvalido, QString()};
         if (!existe(arquivo.caminho))

@@ -6,6 +6,7 @@
 
 class CLNegGrid;
 class TabelaContatos;
+struct ContatoEnvio;
 
 // The blocks of a message document, read once when a run starts, and the files each row would
 // receive through them.
@@ -36,6 +37,8 @@ struct ProblemaArquivo
 // The first file of `blocos` that row `linha` cannot receive.
 ProblemaArquivo verificarArquivos(const QList<Bloco> &blocos, const CLNegGrid &negGrid, const TabelaContatos &grid,
                                   int linha, const std::function<bool(const QString &)> &existe);
+ProblemaArquivo verificarArquivos(const QList<Bloco> &blocos, const ContatoEnvio &contato,
+                                  const std::function<bool(const QString &)> &existe);
 
 // The status a row gets for that problem.
 QString statusDoProblema(const ProblemaArquivo &problema, int linha);

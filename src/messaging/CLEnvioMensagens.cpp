@@ -8,34 +8,23 @@
 #include "core/Registro.h"
 #include "core/Relogio.h"
 #include "core/Texto.h"
-#include "browser/PontoClique.h"
 #include "lists/CLNegGrid.h"
 #include "lists/TabelaContatos.h"
 #include "messaging/BlocosMensagem.h"
 #include "messaging/ClienteWeb.h"
 #include "messaging/ConfigEnvio.h"
-#include "messaging/ContagemDiaria.h"
-#include "messaging/DocumentoMensagem.h"
 #include "messaging/LogGeral.h"
+#include "messaging/PassoExclusivo.h"
 #include "messaging/RegrasTelefone.h"
-#include "messaging/RitmoEnvio.h"
-#include "messaging/VariacoesMensagem.h"
 
-#include <QBuffer>
 #include <QFileInfo>
-#include <QImageReader>
-#include <QPoint>
 #include <QPointer>
 #include <utility>
 
 namespace {
 const QString categoria = QStringLiteral("whatsapp");
 
-// "Cancelar o envio" reached inside a wait: the row in hand is left as it was (nothing was
-// sent to it) and the run stops.
-struct Interrompido
-{
-};
+using Interrompido = RemetenteEnvio::Interrompido;
 
 // The journal refused a record: nothing more is sent, since a crash could no longer tell who was
 // served.
@@ -43,14 +32,6 @@ struct DiarioFalhou
 {
     QString motivo;
 };
-
-const QStringList &telasIniciais()
-{
-    static const QStringList textos{QStringLiteral("Envie e receba mensagens sem precisar"),
-                                    QStringLiteral("Faça chamadas e envie mensagens sem precisar"),
-                                    QStringLiteral("Agora pode enviar e receber mensagens")};
-    return textos;
-}
 } // namespace
 
 CLEnvioMensagens::CLEnvioMensagens(Navegador &navegador, Relogio &relogio, Registro &registro, Mensagens &mensagens,
@@ -58,12 +39,30 @@ CLEnvioMensagens::CLEnvioMensagens(Navegador &navegador, Relogio &relogio, Regis
                                    TabelaContatos &grid, LogGeral &log)
     : m_navegador(navegador), m_relogio(relogio), m_registro(registro), m_mensagens(mensagens),
       m_areaTransferencia(areaTransferencia), m_config(config), m_negGrid(negGrid), m_grid(grid), m_log(log),
-      m_vivo(std::make_shared<int>(0))
+      m_exclusivo(std::make_unique<PassoExclusivo>(relogio)), m_vivo(std::make_shared<int>(0))
 {
     existeArquivo = [](const QString &caminho) { return QFileInfo(caminho).isFile(); };
+    m_primeiro = std::make_unique<RemetenteEnvio>(config.contas().constFirst(), navegador, relogio, registro, mensagens,
+                                                  areaTransferencia, log, campanhaDosRemetentes());
+    m_remetentes = {m_primeiro.get()};
 }
 
 CLEnvioMensagens::~CLEnvioMensagens() = default;
+
+RemetenteEnvio::Campanha CLEnvioMensagens::campanhaDosRemetentes()
+{
+    RemetenteEnvio::Campanha c;
+    c.cancelou = &gCancelou;
+    c.validacao = &gModoValidacao;
+    c.execucao = &m_execucao;
+    c.config = [this]() -> const ConfigEnvio & { return configDaExecucao(); };
+    c.existeArquivo = [this](const QString &caminho) { return existeArquivo(caminho); };
+    c.blocos = &m_blocos;
+    c.exclusivo = m_exclusivo.get();
+    c.estado = [this](const RemetenteEnvio &remetente, const QString &texto) { mostrarEstado(remetente, texto); };
+    c.linhasDaLista = [this]() { return m_grid.RowCount(); };
+    return c;
+}
 
 const ConfigEnvio &CLEnvioMensagens::configDaExecucao() const
 {
@@ -93,16 +92,6 @@ void CLEnvioMensagens::log(const QString &mensagem, int cor)
     m_log.setLogGeral(mensagem, cor);
 }
 
-QString CLEnvioMensagens::enderecoWeb()
-{
-    return ClienteWeb::enderecoDoEnvio(m_registro.getConfig(QStringLiteral("sistema"), QStringLiteral("endereço web")), m_emTreino);
-}
-
-QString CLEnvioMensagens::hostWeb()
-{
-    return Texto::minusculas(Texto::aparar(m_registro.getConfig(QStringLiteral("sistema"), QStringLiteral("host web"))));
-}
-
 QCoro::Task<> CLEnvioMensagens::esperar(double segundos)
 {
     const std::weak_ptr<void> vivo = m_vivo;
@@ -111,355 +100,94 @@ QCoro::Task<> CLEnvioMensagens::esperar(double segundos)
     continuar(vivo, execucao);
 }
 
-QCoro::Task<> CLEnvioMensagens::clicar(QString ponto)
+void CLEnvioMensagens::mostrarEstado(const RemetenteEnvio &remetente, const QString &texto)
 {
-    const std::weak_ptr<void> vivo = m_vivo;
-    const quint64 execucao = m_execucao;
-    co_await PontoClique::clicarPontoConfigurado(m_navegador, m_registro, ponto);
-    continuar(vivo, execucao);
+    if (!janela.legendaProgresso)
+        return;
+    if (m_remetentes.size() <= 1) {
+        janela.legendaProgresso(texto);
+        return;
+    }
+    m_estados.insert(&remetente, texto);
+    QStringList partes;
+    for (const RemetenteEnvio *r : std::as_const(m_remetentes))
+        partes << r->conta().nome + QStringLiteral(": ") + m_estados.value(r);
+    janela.legendaProgresso(partes.join(QStringLiteral(" | ")));
 }
 
-QCoro::Task<> CLEnvioMensagens::pausaOperacional()
+QString CLEnvioMensagens::enderecoWeb()
 {
-    if (const std::optional<double> p = configDaExecucao().pausaOperacional())
-        co_await esperar(*p);
+    return m_primeiro->enderecoWeb();
+}
+
+QString CLEnvioMensagens::hostWeb()
+{
+    return m_primeiro->hostWeb();
 }
 
 QCoro::Task<bool> CLEnvioMensagens::navegadorTemTexto(QString texto, bool reaproveitarUltimoTexto, bool respeitarCase)
 {
-    if (!reaproveitarUltimoTexto) {
-        const std::weak_ptr<void> vivo = m_vivo;
-        const quint64 execucao = m_execucao;
-        QString pagina = co_await m_navegador.getTexto();
-        continuar(vivo, execucao);
-        gTemTexto = std::move(pagina);
-    }
-    if (texto.isEmpty())
-        co_return false;
-    if (respeitarCase)
-        co_return gTemTexto.contains(texto);
-    co_return Texto::minusculas(gTemTexto).contains(Texto::minusculas(texto));
+    co_return co_await m_primeiro->navegadorTemTexto(std::move(texto), reaproveitarUltimoTexto, respeitarCase);
 }
 
 QCoro::Task<bool> CLEnvioMensagens::temTextoConfig(QString nome, bool reaproveitarUltimoTexto, bool respeitarCase)
 {
-    const QString texto = m_registro.getConfig(categoria, nome);
-    co_return co_await navegadorTemTexto(texto, reaproveitarUltimoTexto, respeitarCase);
+    co_return co_await m_primeiro->temTextoConfig(std::move(nome), reaproveitarUltimoTexto, respeitarCase);
 }
 
 QCoro::Task<> CLEnvioMensagens::testarWhatsappDesconectado()
 {
-    const std::weak_ptr<void> vivo = m_vivo;
-    const quint64 execucao = m_execucao;
-    int esperas = 0;
-    while (co_await temTextoConfig(QStringLiteral("texto desconectado"), false, false)) {
-        verificarCancelamento();
-        const int minutos = configDaExecucao().esperaReconexaoMinutos();
-        if (esperas == minutos * 10) {
-            log(QStringLiteral("Erro fatal: O Whatsapp Web continua desconectado depois de %1 minutos. O envio foi interrompido")
-                    .arg(minutos),
-                CorLog::Erro);
-            // Closes by itself: an unattended run must not leave a box waiting for nobody.
-            co_await m_mensagens.mostrarErroAssinc(
-                QStringLiteral("O Whatsapp web continua desconectado. O envio foi interrompido; os contatos que faltam "
-                               "continuam com o status vazio e serão enviados quando você iniciar o envio de novo."),
-                60);
-            continuar(vivo, execucao);
-            abortarSilenciosamente();
-        }
-        ++esperas;
-        log(QStringLiteral("Whatsapp desconectado. Aguardando...") + QString::number(m_grid.RowCount()),
-            CorLog::Desconectado);
-        co_await m_mensagens.mostrarAvisoAssinc(
-            QStringLiteral("O Whatsapp web está desconectado! Verifique sua conexão de Internet e abra no seu celular o "
-                           "Whatsapp para ele tentar sincronizar"),
-            3);
-        continuar(vivo, execucao);
-        // The six seconds in steps of one, so a cancel request is seen at once.
-        for (int i = 0; i < 6; ++i) {
-            verificarCancelamento();
-            co_await esperar(1);
-        }
-    }
+    co_await m_primeiro->testarWhatsappDesconectado();
 }
 
 QCoro::Task<bool> CLEnvioMensagens::wIrContatoNumero(QString numero)
 {
-    const std::weak_ptr<void> vivo = m_vivo;
-    const quint64 execucao = m_execucao;
-    if (!gModoValidacao) {
-        co_await esperar(2);
-        co_await pausaOperacional();
-    }
-    co_await esperar(0.5);
-
-    m_navegador.setTemJavascriptAlert(false);
-    const qint64 inicio = m_relogio.msDecorridos();
-    const QString endereco = enderecoWeb() + QStringLiteral("/send?phone=") + numero;
-    co_await m_navegador.navegar(endereco, true);
-    continuar(vivo, execucao);
-
-    // What the previous contact left unconfirmed is what the page asks about before leaving: it is
-    // left behind at once, and the notice says where to look.
-    const QString pendencia = std::exchange(m_pendenciaAnterior, QString());
-    for (int repeticoes = 0; m_navegador.temJavascriptAlert(); ++repeticoes) {
-        if (repeticoes == 0 && pendencia.isEmpty()) {
-            co_await m_mensagens.mostrarAvisoAssinc(
-                QStringLiteral("Aguardando o processamento do contato anterior ser concluído... "), 3);
-            continuar(vivo, execucao);
-        }
-        if (repeticoes == 4 || !pendencia.isEmpty()) {
-            if (pendencia.isEmpty()) {
-                co_await m_mensagens.mostrarAvisoAssinc(
-                    QStringLiteral("Não foi possível concluir o envio da mensagem anterior. O processamento continuará, mas "
-                                   "se essa mensagem persistir, você deve cancelar o envio e rever as configurações dos "
-                                   "tempos de pausa entre envios e pausa de processamento"),
-                    10);
-            } else {
-                log(QStringLiteral("A conversa de ") + pendencia
-                        + QStringLiteral(" ficou com texto ou anexo não confirmado; ele foi descartado para abrir o próximo contato"),
-                    CorLog::Progresso);
-                co_await m_mensagens.mostrarAvisoAssinc(
-                    QStringLiteral("A conversa de ") + pendencia
-                        + QStringLiteral(" ficou com um texto ou anexo cujo envio não foi confirmado. Ele foi descartado para "
-                                         "abrir o próximo contato; confira essa conversa no celular antes de limpar o status."),
-                    10);
-            }
-            continuar(vivo, execucao);
-            m_navegador.setForcarSaidaJavaScript(true);
-            m_navegador.setTemJavascriptAlert(false);
-            co_await m_navegador.navegar(endereco, true);
-            continuar(vivo, execucao);
-            break;
-        }
-        m_navegador.setTemJavascriptAlert(false);
-        co_await m_navegador.navegar(endereco, true);
-        continuar(vivo, execucao);
-    }
-
-    if (!gJaNavegou) {
-        co_await esperar(5);
-        gJaNavegou = true;
-    }
-
-    int faltas = 0;
-    while ((m_relogio.msDecorridos() - inicio) / 1000 <= 45) {
-        // Until the page asked for has replaced the previous one, the texts shown are the previous
-        // contact's and say nothing about this one.
-        if (!m_navegador.paginaNovaConfirmada()) {
-            co_await esperar(0.9);
-            continue;
-        }
-        if (co_await paginaDeConversa()) {
-            co_await esperar(1);
-            co_return true;
-        }
-        if (m_relogio.msDecorridos() - inicio >= 10000) {
-            bool inicial = gTemTexto.isEmpty();
-            for (const QString &tela : telasIniciais())
-                inicial = inicial || gTemTexto.contains(tela);
-            if (inicial && ++faltas == 5) {
-                log(QStringLiteral("Falha 2601 - O contato não foi aberto corretamente. Pode indicar número inválido ou "
-                                   "falha na API do Whatsapp"),
-                    CorLog::Erro);
-                co_return false;
-            }
-        }
-        co_await esperar(0.9);
-    }
-    log(QStringLiteral("Falha 3101 - A abertura do contato ") + numero
-            + QStringLiteral(" não foi detectada. Vamos pular para o próximo contato"),
-        CorLog::Erro);
-    co_return false;
-}
-
-QCoro::Task<bool> CLEnvioMensagens::paginaDeConversa()
-{
-    // One awaited test per statement, each reading the text it means to (see the README's traps).
-    bool reconhecida = co_await temTextoConfig(QStringLiteral("texto campo mensagem"), false, false);
-    if (!reconhecida)
-        reconhecida = co_await temTextoConfig(QStringLiteral("texto campo mensagem 2"), true, true);
-    if (!reconhecida)
-        reconhecida = co_await temTextoConfig(QStringLiteral("texto contato bloqueado"), true, false);
-    if (!reconhecida)
-        reconhecida = co_await temTextoConfig(QStringLiteral("texto número inválido"), true, false);
-    if (!reconhecida)
-        reconhecida = co_await campoComDica();
-    co_return reconhecida;
-}
-
-QCoro::Task<bool> CLEnvioMensagens::campoComDica()
-{
-    const CampoNaPagina campo = co_await lerCampo(QStringLiteral("campo de mensagem"));
-    if (!campo.encontrado)
-        co_return false;
-    const QString principal = m_registro.getConfig(categoria, QStringLiteral("texto campo mensagem"));
-    const QString alternativa = m_registro.getConfig(categoria, QStringLiteral("texto campo mensagem 2"));
-    co_return (!principal.isEmpty() && campo.dicas.contains(principal, Qt::CaseInsensitive))
-        || (!alternativa.isEmpty() && campo.dicas.contains(alternativa));
+    co_return co_await m_primeiro->wIrContatoNumero(std::move(numero));
 }
 
 QCoro::Task<bool> CLEnvioMensagens::wIrContatoSalvo(QString contato)
 {
-    const qint64 inicio = m_relogio.msDecorridos();
-    co_await clicar(QStringLiteral("campo de pesquisa"));
-    co_await esperar(0.3);
-    co_await clicar(QStringLiteral("campo de pesquisa"));
-    m_areaTransferencia.setTexto(contato);
-    co_await esperar(0.2);
-    m_navegador.colarTexto(contato);
-    co_await esperar(1);
-    co_await pausaOperacional();
-
-    const double limite = configDaExecucao().pausaOperacional().value_or(0.0) + 7.0;
-    for (;;) {
-        bool resultados = co_await temTextoConfig(QStringLiteral("texto conversas"), false, true);
-        if (!resultados)
-            resultados = co_await temTextoConfig(QStringLiteral("texto contatos"), true, true);
-        if (resultados)
-            break;
-        bool esperou = false;
-        if (co_await temTextoConfig(QStringLiteral("texto procurando"), true, false)) {
-            co_await esperar(0.5);
-            esperou = true;
-        }
-        if (co_await temTextoConfig(QStringLiteral("texto falha pesquisa"), true, false)) {
-            log(QStringLiteral("Contato não encontrado! ") + contato, CorLog::Erro);
-            co_return false;
-        }
-        if (double((m_relogio.msDecorridos() - inicio) / 1000) > limite) {
-            log(QStringLiteral("Tempo esgotado para encontrar o contato ") + contato, CorLog::Erro);
-            co_return false;
-        }
-        // A page that answers at once would otherwise be read without rest.
-        if (!esperou)
-            co_await esperar(0.1);
-    }
-    const QString resultadosNaTela = gTemTexto;
-    co_await clicar(QStringLiteral("primeiro resultado"));
-    co_await esperar(0.5);
-    // The conversation open before the search must not pass for the one clicked: the page has to
-    // change after the click before anything is read from it.
-    for (int leituras = 0;; ++leituras) {
-        co_await navegadorTemTexto(QString(), false, false); // a fresh read into gTemTexto
-        if (gTemTexto != resultadosNaTela)
-            break;
-        if (leituras == maximoLeiturasAposClique) {
-            log(QStringLiteral("O contato ") + contato + QStringLiteral(" não abriu depois do clique no resultado da pesquisa"),
-                CorLog::Erro);
-            co_return false;
-        }
-        co_await esperar(0.5);
-    }
-    log(QStringLiteral("Contato encontrado! ") + contato, CorLog::Sucesso);
-    co_return true;
+    co_return co_await m_primeiro->wIrContatoSalvo(std::move(contato));
 }
 
 QCoro::Task<CLEnvioMensagens::Estado> CLEnvioMensagens::classificarConversa()
 {
-    co_await esperar(1.5);
-    for (int esperas = 0; co_await navegadorTemTexto(QStringLiteral("ando conversa"), false, false); ++esperas) {
-        verificarCancelamento();
-        // A conversation that keeps loading for a minute is classified as it stands.
-        if (esperas == maximoEsperasCarregando)
-            break;
-        co_await esperar(2);
-    }
-    if (co_await temTextoConfig(QStringLiteral("texto número inválido"), false, false))
-        co_return Estado::Invalido;
-    if (co_await temTextoConfig(QStringLiteral("texto contato bloqueado"), true, false))
-        co_return Estado::Bloqueado;
-    bool pronto = co_await temTextoConfig(QStringLiteral("texto campo mensagem"), true, false);
-    if (!pronto)
-        pronto = co_await temTextoConfig(QStringLiteral("texto campo mensagem 2"), true, true);
-    if (!pronto)
-        pronto = co_await campoComDica();
-    if (pronto)
-        co_return Estado::Pronto;
-    co_return Estado::NaoDetectado;
+    co_return co_await m_primeiro->classificarConversa();
 }
 
-bool CLEnvioMensagens::ImagemArquivoCopiar(const QString &caminho, QImage &imagem)
+QCoro::Task<CLEnvioMensagens::ResultadoTexto> CLEnvioMensagens::wEnviarTexto(QString texto, int linha)
 {
-    m_areaTransferencia.setTexto(QString());
-    imagem = QImage();
-    if (!existeArquivo(caminho))
-        return false;
-    QImageReader leitor(caminho);
-    leitor.setDecideFormatFromContent(true);
-    QImage lida = leitor.read();
-    if (lida.isNull())
-        return false;
-    if (Texto::minusculas(caminho).contains(QLatin1String(".gif"))) {
-        // Only the first frame survives, as a still PNG.
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        lida.save(&buffer, "PNG");
-        lida = QImage::fromData(png, "PNG");
-        if (lida.isNull())
-            return false;
-    }
-    imagem = lida;
-    m_areaTransferencia.setImagem(imagem);
-    return true;
+    ContatoEnvio contato = ContatoEnvio::daLinha(m_grid, linha);
+    co_return co_await m_primeiro->wEnviarTexto(std::move(texto), std::move(contato));
 }
 
-QCoro::Task<CLEnvioMensagens::ResultadoArquivo> CLEnvioMensagens::enviarAnexo(QString caminho, QString pontoMenu, int linha)
+QCoro::Task<CLEnvioMensagens::ResultadoImagem> CLEnvioMensagens::wEnviarImagem(QString caminho, int linha)
 {
-    const DocumentoMensagem::ArquivoDaLinha arquivo = DocumentoMensagem::resolverArquivo(m_negGrid, m_grid, caminho, linha);
-    if (!arquivo.valido)
-        co_return ResultadoArquivo::SemArquivo;
-    caminho = arquivo.caminho;
-    if (!existeArquivo(caminho))
-        co_return ResultadoArquivo::SemArquivo;
-    const DicaCampoMensagem sinal = sinalPrevia(QStringLiteral("texto prévia arquivo"));
-    const bool conferivel = sinal.definida();
-    DicaCampoMensagem::Contagem antes;
-    co_await esperar(1);
-    if (conferivel)
-        antes = co_await contarDica(sinal);
-    co_await clicar(QStringLiteral("botão anexar"));
-    co_await esperar(1);
-    co_await clicar(pontoMenu);
-    co_await esperar(2);
-    co_await pausaOperacional();
-    // The web client has opened the file chooser: the path is typed into it.
-    m_areaTransferencia.setTexto(caminho);
-    m_navegador.teclarCtrlV();
-    co_await esperar(1);
-    m_navegador.teclarEnter();
-    co_await esperar(2);
-    std::optional<DicaCampoMensagem::Contagem> aberta;
-    if (conferivel) {
-        aberta = co_await previaAbriu(sinal, antes);
-        if (!aberta) {
-            // A chooser still open, or the attach menu, goes away unsent.
-            m_navegador.hitEsc();
-            co_return ResultadoArquivo::NaoEntrou;
-        }
-    }
-    co_await pausaOperacional();
-    co_await clicar(QStringLiteral("botão enviar arquivo"));
-    co_await esperar(1);
-    if (aberta) {
-        const bool fechou = co_await previaFechou(sinal, *aberta);
-        if (!fechou) {
-            m_navegador.hitEsc();
-            co_return ResultadoArquivo::SaidaNaoConfirmada;
-        }
-    }
-    co_return ResultadoArquivo::Enviado;
+    ContatoEnvio contato = ContatoEnvio::daLinha(m_grid, linha);
+    co_return co_await m_primeiro->wEnviarImagem(std::move(caminho), std::move(contato));
+}
+
+QCoro::Task<CLEnvioMensagens::ResultadoImagem> CLEnvioMensagens::wEnviarImagemTexto(QString caminho, QString texto, int linha)
+{
+    ContatoEnvio contato = ContatoEnvio::daLinha(m_grid, linha);
+    co_return co_await m_primeiro->wEnviarImagemTexto(std::move(caminho), std::move(texto), std::move(contato));
 }
 
 QCoro::Task<CLEnvioMensagens::ResultadoArquivo> CLEnvioMensagens::wEnviarArquivo(QString caminho, int linha)
 {
-    co_return co_await enviarAnexo(std::move(caminho), QStringLiteral("anexar documento"), linha);
+    ContatoEnvio contato = ContatoEnvio::daLinha(m_grid, linha);
+    co_return co_await m_primeiro->wEnviarArquivo(std::move(caminho), std::move(contato));
 }
 
 QCoro::Task<CLEnvioMensagens::ResultadoArquivo> CLEnvioMensagens::wEnviarVideo(QString caminho, int linha)
 {
-    co_return co_await enviarAnexo(std::move(caminho), QStringLiteral("anexar vídeo"), linha);
+    ContatoEnvio contato = ContatoEnvio::daLinha(m_grid, linha);
+    co_return co_await m_primeiro->wEnviarVideo(std::move(caminho), std::move(contato));
+}
+
+bool CLEnvioMensagens::ImagemArquivoCopiar(const QString &caminho, QImage &imagem)
+{
+    return m_primeiro->ImagemArquivoCopiar(caminho, imagem);
 }
 
 int CLEnvioMensagens::colunaDoResultado(const QString &nome)
@@ -468,10 +196,13 @@ int CLEnvioMensagens::colunaDoResultado(const QString &nome)
     return c >= 0 ? c : m_negGrid.ColunaCriarSeNaoExistir(m_grid, nome, 100);
 }
 
-void CLEnvioMensagens::gravarResultado(int linha, const QString &status, bool comData)
+void CLEnvioMensagens::gravarResultado(int linha, const QString &status, bool comData, const RemetenteEnvio *remetente)
 {
     if (linha < 1 || linha >= m_grid.RowCount())
         return;
+    // Several accounts share the run: the row tells which one served it.
+    if (remetente && m_remetentes.size() > 1)
+        m_grid.setCelula(colunaDoResultado(QStringLiteral("conta")), linha, remetente->conta().nome);
     if (comData)
         m_grid.setCelula(colunaDoResultado(QStringLiteral("envio")), linha,
                          m_relogio.agora().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
@@ -479,11 +210,12 @@ void CLEnvioMensagens::gravarResultado(int linha, const QString &status, bool co
     // However the run ends later, the outcomes already written must not be lost unsaved.
     m_grid.setEditado(true);
     registrarNoDiario(DiarioEnvio::Registro::Tipo::Resultado, linha, status,
-                      m_negGrid.colunaByNameGetValue(m_grid, QStringLiteral("envio"), linha));
+                      m_negGrid.colunaByNameGetValue(m_grid, QStringLiteral("envio"), linha),
+                      remetente ? remetente->conta().id : QString());
 }
 
 void CLEnvioMensagens::registrarNoDiario(DiarioEnvio::Registro::Tipo tipo, int linha, const QString &status,
-                                         const QString &envio)
+                                         const QString &envio, const QString &conta)
 {
     if (!diario)
         return;
@@ -493,6 +225,7 @@ void CLEnvioMensagens::registrarNoDiario(DiarioEnvio::Registro::Tipo tipo, int l
         r.linha = DiarioEnvio::identidadeDe(m_negGrid, m_grid, linha);
     r.status = status;
     r.envio = envio;
+    r.conta = conta;
     if (tipo == DiarioEnvio::Registro::Tipo::InicioExecucao) {
         r.lista = arquivoLista;
         r.documento = arquivoDocumento;
@@ -542,46 +275,6 @@ QCoro::Task<> CLEnvioMensagens::esperarHoraPermitida()
     }
 }
 
-QCoro::Task<CLEnvioMensagens::ParadaBlocos> CLEnvioMensagens::enviarBlocos(int linha)
-{
-    ParadaBlocos parada;
-    for (const BlocosMensagem::Bloco &bloco : std::as_const(m_blocos)) {
-        co_await pausaOperacional();
-        // A file that went away since the run started is told, and nothing more goes to this contact.
-        const QString caminho = BlocosMensagem::caminhoDoBloco(bloco);
-        if (!caminho.isEmpty()) {
-            parada.arquivo = BlocosMensagem::verificarArquivos({bloco}, m_negGrid, m_grid, linha, existeArquivo);
-            if (parada)
-                co_return parada;
-        }
-        const QString &t = bloco.tag;
-        const bool video = t == QStringLiteral("#vídeo") || t == QLatin1String("#video");
-        if (t == QLatin1String("#mensagem")) {
-            // A text the page does not show entering the field and leaving it stops this contact too.
-            parada.texto = co_await wEnviarTexto(bloco.texto, linha);
-            if (parada)
-                co_return parada;
-        } else if (t == QLatin1String("#imagem") || t == QLatin1String("#imagem/mensagem")) {
-            // So does a picture whose preview the page does not show opening and closing.
-            if (t == QLatin1String("#imagem"))
-                parada.imagem = co_await wEnviarImagem(bloco.texto, linha);
-            else
-                parada.imagem = co_await wEnviarImagemTexto(bloco.arquivo, bloco.texto, linha);
-            if (parada)
-                co_return parada;
-        } else if (t == QLatin1String("#arquivo") || video) {
-            // And a document or video whose preview the page does not show opening and closing.
-            if (video)
-                parada.anexo = co_await wEnviarVideo(bloco.texto, linha);
-            else
-                parada.anexo = co_await wEnviarArquivo(bloco.texto, linha);
-            if (parada)
-                co_return parada;
-        }
-        ++parada.anteriores;
-    }
-    co_return ParadaBlocos{};
-}
 
 QString CLEnvioMensagens::celulaCondicao(int linha) const
 {
@@ -612,34 +305,97 @@ QCoro::Task<bool> CLEnvioMensagens::verificarInicio()
         log(QStringLiteral("Erro fatal: Não há uma coluna chamada \"whatsapp\""), CorLog::Erro);
         co_return false;
     }
-    m_emTreino = ClienteWeb::ehTreino(m_navegador.urlAtual());
-    if (!ClienteWeb::paginaAceita(m_navegador.urlAtual(), hostWeb())) {
+    // The senders of this run: one per active account that has a browser.
+    m_outros.clear();
+    m_remetentes.clear();
+    m_estados.clear();
+    for (const ContaEnvio &conta : configDaExecucao().contasAtivas()) {
+        if (conta.primeira()) {
+            m_primeiro->setConta(conta);
+            m_remetentes << m_primeiro.get();
+            continue;
+        }
+        Navegador *navegador = navegadorDaConta ? navegadorDaConta(conta) : nullptr;
+        if (!navegador) {
+            log(QStringLiteral("A conta \"%1\" não tem navegador; ela não participa deste envio").arg(conta.nome), CorLog::Erro);
+            continue;
+        }
+        m_outros.push_back(std::make_unique<RemetenteEnvio>(conta, *navegador, m_relogio, m_registro, m_mensagens,
+                                                            m_areaTransferencia, m_log, campanhaDosRemetentes()));
+        m_remetentes << m_outros.back().get();
+    }
+    if (m_remetentes.isEmpty()) {
+        m_remetentes = {m_primeiro.get()};
+        co_await m_mensagens.mostrarErroAssinc(
+            QStringLiteral("Nenhuma conta ativa tem o navegador aberto. Abra o Whatsapp Web de uma das contas e tente "
+                           "novamente."));
+        continuar(vivo, execucao);
+        log(QStringLiteral("Erro fatal: Nenhuma conta ativa pode enviar"), CorLog::Erro);
+        co_return false;
+    }
+    const bool varias = m_remetentes.size() > 1;
+    // Each page must be the web client's, loaded. With several accounts one that is not is left
+    // out (told in the log); the run needs one at least.
+    QList<RemetenteEnvio *> prontos;
+    int primeiroProblema = 0;
+    RemetenteEnvio *comProblema = nullptr;
+    for (RemetenteEnvio *r : std::as_const(m_remetentes)) {
+        r->setNomearNoLog(varias);
+        Navegador &navegador = r->navegador();
+        r->emTreino = ClienteWeb::ehTreino(navegador.urlAtual());
+        int problema = 0;
+        if (!ClienteWeb::paginaAceita(navegador.urlAtual(), r->hostWeb())) {
+            problema = 1;
+        } else {
+            // One awaited test per statement: the first reads the page, the others reuse that text.
+            bool carregado = co_await r->temTextoConfig(QStringLiteral("texto campo pesquisa"), false, false);
+            if (!carregado)
+                carregado = co_await r->temTextoConfig(QStringLiteral("texto campo pesquisa inglês"), true, false);
+            if (!carregado)
+                carregado = co_await r->temTextoConfig(QStringLiteral("texto campo pesquisa 2"), true, false);
+            if (!carregado)
+                problema = 2;
+        }
+        if (problema == 0) {
+            prontos << r;
+            continue;
+        }
+        if (!comProblema) {
+            comProblema = r;
+            primeiroProblema = problema;
+        }
+        if (varias)
+            r->log(problema == 1 ? QStringLiteral("Esta conta não está no Whatsapp Web (leia o código QR no navegador dela); "
+                                                  "ela não participa deste envio")
+                                 : QStringLiteral("O Whatsapp Web desta conta ainda não carregou; ela não participa deste envio"),
+                   CorLog::Erro);
+    }
+    if (!prontos.isEmpty()) {
+        m_remetentes = prontos;
+        for (RemetenteEnvio *r : std::as_const(m_remetentes))
+            r->setNomearNoLog(m_remetentes.size() > 1);
+        co_return true;
+    }
+    if (primeiroProblema == 1) {
         co_await m_mensagens.mostrarErroAssinc(
             QStringLiteral("Você precisa entrar em uma conta do Whatsapp para poder iniciar o envio das mensagens. No "
                            "navegador, leia o código QR do Whatsapp Web com o celular e espere as conversas aparecerem; "
                            "para ensaiar sem conta, use \"Mais opções\" → \"Abrir cliente de treino\". Depois tente "
                            "novamente."));
         continuar(vivo, execucao);
-        if (janela.abrirWhatsappWeb)
+        if (comProblema->conta().primeira() && janela.abrirWhatsappWeb)
             janela.abrirWhatsappWeb();
+        else if (!comProblema->conta().primeira() && abrirWhatsappWebDaConta)
+            abrirWhatsappWebDaConta(comProblema->conta());
         log(QStringLiteral("Erro fatal: O Whatsapp Web precisa estar conectado. Corrija e tente novamente"), CorLog::Erro);
         co_return false;
     }
-    // One awaited test per statement: the first reads the page, the others reuse that text.
-    bool carregado = co_await temTextoConfig(QStringLiteral("texto campo pesquisa"), false, false);
-    if (!carregado)
-        carregado = co_await temTextoConfig(QStringLiteral("texto campo pesquisa inglês"), true, false);
-    if (!carregado)
-        carregado = co_await temTextoConfig(QStringLiteral("texto campo pesquisa 2"), true, false);
-    if (!carregado) {
-        co_await m_mensagens.mostrarErroAssinc(
-            QStringLiteral("Aparentemente o Whatsapp Web ainda não está carregado ou disponível para enviar mensagens."));
-        continuar(vivo, execucao);
-        log(QStringLiteral("Erro fatal: Aguarde o Whatsapp estar conectado para iniciar o envio"), CorLog::Erro);
-        m_navegador.hitEsc();
-        co_return false;
-    }
-    co_return true;
+    co_await m_mensagens.mostrarErroAssinc(
+        QStringLiteral("Aparentemente o Whatsapp Web ainda não está carregado ou disponível para enviar mensagens."));
+    continuar(vivo, execucao);
+    log(QStringLiteral("Erro fatal: Aguarde o Whatsapp estar conectado para iniciar o envio"), CorLog::Erro);
+    comProblema->navegador().hitEsc();
+    co_return false;
 }
 
 QCoro::Task<bool> CLEnvioMensagens::confirmarArquivosFaltando()
@@ -691,8 +447,6 @@ QCoro::Task<> CLEnvioMensagens::processarLinhas()
 {
     const std::weak_ptr<void> vivo = m_vivo;
     const quint64 execucao = m_execucao;
-    const QString whatsapp = QStringLiteral("whatsapp");
-    const ConfigEnvio &config = configDaExecucao();
 
     if (janela.fecharConfigEnvio)
         janela.fecharConfigEnvio();
@@ -712,6 +466,9 @@ QCoro::Task<> CLEnvioMensagens::processarLinhas()
 
     colunaDoResultado(QStringLiteral("status"));
     colunaDoResultado(QStringLiteral("envio"));
+    const bool varias = m_remetentes.size() > 1;
+    if (varias)
+        colunaDoResultado(QStringLiteral("conta"));
     if (janela.travarJanelaWhatsapp)
         janela.travarJanelaWhatsapp();
     log(QStringLiteral("Verificações iniciais concluídas!"), CorLog::Sucesso);
@@ -721,201 +478,56 @@ QCoro::Task<> CLEnvioMensagens::processarLinhas()
         janela.mostrarPaginaLog();
     co_await esperar(1);
 
-    const int total = m_grid.RowCount() - 1;
-    log(QStringLiteral("Iniciando o envio. Total de contatos da lista: ") + QString::number(total), CorLog::Progresso);
+    m_total = m_grid.RowCount() - 1;
+    log(QStringLiteral("Iniciando o envio. Total de contatos da lista: ") + QString::number(m_total), CorLog::Progresso);
+    if (varias) {
+        QStringList nomes;
+        for (const RemetenteEnvio *r : std::as_const(m_remetentes))
+            nomes << r->conta().nome;
+        log(QStringLiteral("Contas neste envio: ") + nomes.join(QStringLiteral(", ")), CorLog::Progresso);
+    }
     if (janela.habilitarNavegador)
         janela.habilitarNavegador(false);
-    int posicao = 0;
+    m_posicao = 0;
     if (janela.progresso)
-        janela.progresso(posicao, total);
-    gJaNavegou = false;
+        janela.progresso(m_posicao, m_total);
     // The list is held still for the whole run: a row index names the same contact throughout.
-    const int colWhatsapp = m_negGrid.colunabyNameGetIndice(m_grid, whatsapp);
+    m_linhaAtual = 0;
+    m_devolvidas.clear();
+    m_colunas = ContatoEnvio::colunasDe(m_grid);
+    m_parar = false;
+    m_fatal = false;
+    m_falhaDeRemetente = nullptr;
+    for (RemetenteEnvio *r : std::as_const(m_remetentes)) {
+        r->gJaNavegou = false;
+        r->falhasSeguidas = 0;
+        r->setSituacao(RemetenteEnvio::Situacao::Parado);
+    }
 
-    for (int linha = 0; linha < m_grid.RowCount() - 1;) {
-        if (janela.travarJanelaWhatsapp)
-            janela.travarJanelaWhatsapp();
-        co_await esperarHoraPermitida();
-        ++linha;
-        if (linhaIgnorada(linha)) {
-            if (janela.progresso)
-                janela.progresso(++posicao, total);
-            continue;
-        }
-        const QString status = Texto::aparar(m_negGrid.colunaByNameGetValue(m_grid, QStringLiteral("status"), linha));
-
-        const QString pagina = co_await m_navegador.getTexto();
-        continuar(vivo, execucao);
-        if (pagina.isEmpty()) {
-            if (janela.abrirWhatsappWeb)
-                janela.abrirWhatsappWeb();
-            co_await esperar(5);
-        }
-        if (janela.progresso)
-            janela.progresso(++posicao, total);
-        if (janela.legendaProgresso)
-            janela.legendaProgresso(QStringLiteral("Enviando %1 de %2").arg(linha).arg(total));
-
-        if (!config.deveEnviar(status, celulaCondicao(linha)))
-            continue;
-        verificarCancelamento();
-
-        const QString celula = m_grid.celula(colWhatsapp, linha);
-        log(QStringLiteral("----- Contato: ") + celula, CorLog::Preto);
-        co_await testarWhatsappDesconectado();
-        m_grid.setCelulaAtual(colWhatsapp, linha);
-
-        const RegrasTelefone::ContatoPreparado preparado =
-            RegrasTelefone::prepararContato(celula, config.usarCodPais, config.codPais);
-        if (preparado.situacao == RegrasTelefone::ContatoPreparado::Situacao::Vazio) {
-            gravarResultado(linha, QStringLiteral("Contato não definido (vazio)"), false);
-            log(QStringLiteral("Erro: Contato não definido (vazio)..."), CorLog::Erro);
-            continue;
-        }
-        if (preparado.situacao == RegrasTelefone::ContatoPreparado::Situacao::SemCodigoPais) {
-            log(QStringLiteral("Erro fatal: É necessário definir o código de país"), CorLog::Erro);
-            co_return;
-        }
-        if (!preparado.codigoAdicionado.isEmpty())
-            log(QStringLiteral("Código ") + preparado.codigoAdicionado + QStringLiteral(" adicionado ao número"),
-                CorLog::Progresso);
-        const QString valor = preparado.valor;
-        if (naoContatar(valor)) {
-            gravarResultado(linha, QStringLiteral("Não contatar"), true);
-            log(QStringLiteral("Não contatar: ") + valor + QStringLiteral(" está na lista de não contatar; nada foi feito"),
-                CorLog::Progresso);
-            continue;
-        }
-        if (!gModoValidacao) {
-            const bool dentroDoLimite = co_await respeitarLimiteDiario();
-            if (!dentroDoLimite)
-                break;
-        }
-
-        // A contact whose files cannot all be sent gets nothing at all, and its conversation is not opened.
-        if (!gModoValidacao) {
-            const BlocosMensagem::ProblemaArquivo problema =
-                BlocosMensagem::verificarArquivos(m_blocos, m_negGrid, m_grid, linha, existeArquivo);
-            if (problema) {
-                const QString falha = BlocosMensagem::statusDoProblema(problema, linha);
-                gravarResultado(linha, falha, true);
-                log(QStringLiteral("Erro: ") + falha + QStringLiteral(". Nada foi enviado a ") + valor, CorLog::Erro);
-                continue;
-            }
-        }
-
-        bool aberto = false;
-        bool porNumero = true;
-        const int tipo = config.tipoEnvio;
-        if (!gModoValidacao && (tipo == ConfigEnvio::TentarLocalizar || tipo == ConfigEnvio::SeContatoExistir)) {
-            log(QStringLiteral("Localizando o contato..."), CorLog::Progresso);
-            co_await testarWhatsappDesconectado();
-            const bool achou = co_await wIrContatoSalvo(valor);
-            co_await clicar(QStringLiteral("botão cancelar pesquisa"));
-            co_await esperar(0.1);
-            if (achou) {
-                aberto = true;
-                porNumero = false;
-            } else if (tipo == ConfigEnvio::SeContatoExistir) {
-                gravarResultado(linha, QStringLiteral("O contato não foi localizado"), true);
-                m_navegador.setHandleNavegador(m_navegador.getNavegadorHandle2());
-                log(QStringLiteral("Calibrando identificador do navegador..."), CorLog::Sucesso);
-                continue;
-            }
-        }
-        if (!aberto) {
-            if (!RegrasTelefone::EhNumero(valor)) {
-                gravarResultado(linha, QStringLiteral("Nesta configuração o contato precisa ser um número"), true);
-                log(QStringLiteral("Erro: Ignorando contato não localizado..."), CorLog::Erro);
-                continue;
-            }
-            log(QStringLiteral("Acessando o contato via URL direta (modo bruto)"), CorLog::Progresso);
-            co_await testarWhatsappDesconectado();
-            const bool abriu = co_await wIrContatoNumero(valor);
-            m_navegador.setHandleNavegador(m_navegador.getNavegadorHandle2());
-            log(QStringLiteral("Calibrando identificador do navegador..."), CorLog::Sucesso);
-            if (!abriu) {
-                if (gModoValidacao) {
-                    gravarResultado(linha, QStringLiteral("Indefinido. Abertura de contato com comportamento inesperado") + valor,
-                                    true);
-                    log(QStringLiteral("Erro - Não foi detectada a abertura correta da página do contato ") + valor,
-                        CorLog::Erro);
-                } else {
-                    gravarResultado(linha, QStringLiteral("Falha 2601 - O contato não foi aberto corretamente: ") + valor,
-                                    true);
-                    log(QStringLiteral("Erro - Não foi detectada a abertura correta da página"), CorLog::Erro);
-                }
-                continue;
-            }
-        }
-
-        Estado estado = co_await classificarConversa();
-        // A Brazilian mobile without an account may have one in its other form (with or without the
-        // ninth digit): a validation run tries that form once.
-        QString formaValidada;
-        if (estado == Estado::Invalido && gModoValidacao && config.testarNonoDigito) {
-            const QString outra = RegrasTelefone::outraFormaNonoDigito(valor);
-            if (!outra.isEmpty()) {
-                log(QStringLiteral("Testando o número também na forma ") + outra, CorLog::Progresso);
-                const bool abriuOutra = co_await wIrContatoNumero(outra);
-                if (abriuOutra) {
-                    const Estado estadoOutra = co_await classificarConversa();
-                    if (estadoOutra == Estado::Pronto) {
-                        estado = Estado::Pronto;
-                        formaValidada = outra;
-                    }
-                }
-            }
-        }
-        if (estado == Estado::Invalido) {
-            gravarResultado(linha,
-                            gModoValidacao ? QStringLiteral("inválido")
-                                           : QStringLiteral("Falha - número whatsapp inválido: ") + valor,
-                            true);
-            log(QStringLiteral("Erro 101: O número ") + valor + QStringLiteral(" é inválido,") + QStringLiteral(" detecção: ")
-                    + m_registro.getConfig(categoria, QStringLiteral("texto número inválido")),
+    if (!varias) {
+        co_await servir(m_remetentes.constFirst());
+    } else {
+        // Every sender takes rows as it becomes free; the run goes on until each one is done.
+        std::vector<QCoro::Task<>> tarefas;
+        tarefas.reserve(size_t(m_remetentes.size()));
+        for (RemetenteEnvio *r : std::as_const(m_remetentes))
+            tarefas.push_back(servir(r));
+        for (QCoro::Task<> &tarefa : tarefas)
+            co_await tarefa;
+    }
+    continuar(vivo, execucao);
+    if (m_falhaDeRemetente)
+        std::rethrow_exception(std::exchange(m_falhaDeRemetente, nullptr));
+    if (m_fatal)
+        co_return;
+    if (varias) {
+        bool todasSairam = true;
+        for (const RemetenteEnvio *r : std::as_const(m_remetentes))
+            todasSairam = todasSairam && r->situacao() == RemetenteEnvio::Situacao::Saiu;
+        if (todasSairam && (m_linhaAtual < m_grid.RowCount() - 1 || !m_devolvidas.isEmpty()))
+            log(QStringLiteral("Todas as contas saíram do envio. Os contatos que faltam continuam com o status vazio e "
+                               "serão enviados quando você iniciar o envio de novo"),
                 CorLog::Erro);
-            continue;
-        }
-        if (estado == Estado::Bloqueado) {
-            gravarResultado(linha, QStringLiteral("contato bloqueado"), true);
-            log(QStringLiteral("Erro: O contato está bloqueado. Não é possível enviar uma mensagem"), CorLog::Erro);
-            continue;
-        }
-        if (estado == Estado::Pronto) {
-            if (gModoValidacao && !formaValidada.isEmpty()) {
-                const QString status = formaValidada.size() == 13 ? QStringLiteral("Validado - com nono dígito")
-                                                                  : QStringLiteral("Validado - sem nono dígito");
-                gravarResultado(linha, status, true);
-                log(QStringLiteral("O número ") + valor + QStringLiteral(" tem conta de Whatsapp na forma ") + formaValidada,
-                    CorLog::Sucesso);
-                m_fezAlgo = true;
-                continue;
-            }
-            if (gModoValidacao) {
-                gravarResultado(linha, QStringLiteral("número válido"), true);
-                log(QStringLiteral("O número ") + valor + QStringLiteral(" tem conta de Whatsapp"), CorLog::Sucesso);
-                m_fezAlgo = true;
-                continue;
-            }
-            if (porNumero)
-                co_await esperar(1);
-            log(QStringLiteral("Contato encontrado! Enviando mensagem(ns)..."), CorLog::Progresso);
-            // On the disk before the first block: after a crash this contact is known to have begun.
-            registrarNoDiario(DiarioEnvio::Registro::Tipo::InicioEnvio, linha);
-            const ParadaBlocos parada = co_await enviarBlocos(linha);
-            if (parada) {
-                gravarParada(linha, valor, parada);
-            } else {
-                gravarResultado(linha, QStringLiteral("Processado"), true);
-                log(QStringLiteral("Ciclo de envio efetuado! Indo para o próximo contato..."), CorLog::Sucesso);
-            }
-        } else {
-            gravarResultado(linha, QStringLiteral("Falha - Não detectamos a abertura correta do contato"), true);
-            log(QStringLiteral("Erro: Houve algum problema... Vamos pular esse contato e ir para o próximo"), CorLog::Erro);
-        }
-        co_await pausaAposContato(estado == Estado::Pronto);
-        m_fezAlgo = true;
     }
 
     if (m_fezAlgo) {
@@ -935,6 +547,274 @@ QCoro::Task<> CLEnvioMensagens::processarLinhas()
     m_grid.setEditado(true);
     if (janela.atualizarStatusLista)
         janela.atualizarStatusLista();
+}
+
+QCoro::Task<> CLEnvioMensagens::servir(RemetenteEnvio *remetente)
+{
+    const std::weak_ptr<void> vivo = m_vivo;
+    try {
+        co_await atenderContatos(*remetente);
+    } catch (...) {
+        // The campaign is gone: nothing of it may be touched.
+        if (vivo.expired())
+            throw;
+        if (!m_falhaDeRemetente)
+            m_falhaDeRemetente = std::current_exception();
+        m_parar = true;
+    }
+    if (!vivo.expired() && remetente->situacao() != RemetenteEnvio::Situacao::Saiu)
+        remetente->setSituacao(RemetenteEnvio::Situacao::Parado);
+}
+
+QCoro::Task<> CLEnvioMensagens::retirar(RemetenteEnvio &remetente, QString porque, int linhaDevolvida)
+{
+    const std::weak_ptr<void> vivo = m_vivo;
+    const quint64 execucao = m_execucao;
+    remetente.setSituacao(RemetenteEnvio::Situacao::Saiu);
+    // The row it held, not begun, goes to the others first.
+    if (linhaDevolvida > 0) {
+        m_devolvidas.append(linhaDevolvida);
+        --m_posicao;
+    }
+    mostrarEstado(remetente, QStringLiteral("saiu do envio"));
+    log(QStringLiteral("A conta \"%1\" saiu do envio: %2. Os contatos que ela não começou vão para as outras contas")
+            .arg(remetente.conta().nome, porque),
+        CorLog::Erro);
+    co_await m_mensagens.mostrarAvisoAssinc(
+        QStringLiteral("A conta \"%1\" saiu do envio: %2. As outras contas continuam com os contatos que faltam.")
+            .arg(remetente.conta().nome, porque),
+        10);
+    continuar(vivo, execucao);
+}
+
+QCoro::Task<> CLEnvioMensagens::atenderContatos(RemetenteEnvio &r)
+{
+    const std::weak_ptr<void> vivo = m_vivo;
+    const quint64 execucao = m_execucao;
+    const ConfigEnvio &config = configDaExecucao();
+    const bool varias = m_remetentes.size() > 1;
+    const int colWhatsapp = m_negGrid.colunabyNameGetIndice(m_grid, QStringLiteral("whatsapp"));
+    const auto haLinhas = [this]() { return !m_devolvidas.isEmpty() || m_linhaAtual < m_grid.RowCount() - 1; };
+
+    while (haLinhas() && !m_parar) {
+        if (janela.travarJanelaWhatsapp)
+            janela.travarJanelaWhatsapp();
+        co_await esperarHoraPermitida();
+        // Another sender may have taken the last row meanwhile.
+        if (!haLinhas() || m_parar)
+            break;
+        // The row is this sender's from here: no other takes it.
+        const int linha = m_devolvidas.isEmpty() ? ++m_linhaAtual : m_devolvidas.takeFirst();
+        if (linhaIgnorada(linha)) {
+            if (janela.progresso)
+                janela.progresso(++m_posicao, m_total);
+            continue;
+        }
+        const QString status = Texto::aparar(m_negGrid.colunaByNameGetValue(m_grid, QStringLiteral("status"), linha));
+        ContatoEnvio contato = ContatoEnvio::daLinha(m_grid, linha, m_colunas);
+
+        const QString pagina = co_await r.navegador().getTexto();
+        continuar(vivo, execucao);
+        if (pagina.isEmpty()) {
+            if (r.conta().primeira() && janela.abrirWhatsappWeb)
+                janela.abrirWhatsappWeb();
+            else if (!r.conta().primeira() && abrirWhatsappWebDaConta)
+                abrirWhatsappWebDaConta(r.conta());
+            co_await esperar(5);
+        }
+        if (janela.progresso)
+            janela.progresso(++m_posicao, m_total);
+        r.setSituacao(RemetenteEnvio::Situacao::Enviando);
+        if (varias)
+            mostrarEstado(r, QStringLiteral("enviando a %1 (%2 de %3)").arg(Texto::aparar(contato.celulaContato)).arg(linha).arg(m_total));
+        else if (janela.legendaProgresso)
+            janela.legendaProgresso(QStringLiteral("Enviando %1 de %2").arg(linha).arg(m_total));
+
+        if (!config.deveEnviar(status, celulaCondicao(linha)))
+            continue;
+        verificarCancelamento();
+
+        r.log(QStringLiteral("----- Contato: ") + contato.celulaContato, CorLog::Preto);
+        if (varias) {
+            const bool conectada = co_await r.esperarReconexao();
+            if (!conectada) {
+                co_await retirar(r, QStringLiteral("o Whatsapp Web continua desconectado"), linha);
+                co_return;
+            }
+        } else {
+            co_await r.testarWhatsappDesconectado();
+        }
+        m_grid.setCelulaAtual(colWhatsapp, linha);
+
+        const RegrasTelefone::ContatoPreparado preparado =
+            RegrasTelefone::prepararContato(contato.celulaContato, config.usarCodPais, config.codPais);
+        if (preparado.situacao == RegrasTelefone::ContatoPreparado::Situacao::Vazio) {
+            gravarResultado(linha, QStringLiteral("Contato não definido (vazio)"), false);
+            r.log(QStringLiteral("Erro: Contato não definido (vazio)..."), CorLog::Erro);
+            continue;
+        }
+        if (preparado.situacao == RegrasTelefone::ContatoPreparado::Situacao::SemCodigoPais) {
+            log(QStringLiteral("Erro fatal: É necessário definir o código de país"), CorLog::Erro);
+            m_parar = true;
+            m_fatal = true;
+            co_return;
+        }
+        if (!preparado.codigoAdicionado.isEmpty())
+            r.log(QStringLiteral("Código ") + preparado.codigoAdicionado + QStringLiteral(" adicionado ao número"),
+                  CorLog::Progresso);
+        contato.valor = preparado.valor;
+        const QString valor = contato.valor;
+        if (naoContatar(valor)) {
+            gravarResultado(linha, QStringLiteral("Não contatar"), true);
+            r.log(QStringLiteral("Não contatar: ") + valor + QStringLiteral(" está na lista de não contatar; nada foi feito"),
+                  CorLog::Progresso);
+            continue;
+        }
+        if (!gModoValidacao) {
+            const bool dentroDoLimite = co_await r.respeitarLimiteDiario();
+            if (!dentroDoLimite && varias) {
+                co_await retirar(r, QStringLiteral("atingiu o limite diário de envios"), linha);
+                co_return;
+            }
+            if (!dentroDoLimite) {
+                m_parar = true;
+                co_return;
+            }
+            r.setSituacao(RemetenteEnvio::Situacao::Enviando);
+        }
+
+        // A contact whose files cannot all be sent gets nothing at all, and its conversation is not opened.
+        if (!gModoValidacao) {
+            const BlocosMensagem::ProblemaArquivo problema = BlocosMensagem::verificarArquivos(m_blocos, contato, existeArquivo);
+            if (problema) {
+                const QString falha = BlocosMensagem::statusDoProblema(problema, linha);
+                gravarResultado(linha, falha, true);
+                r.log(QStringLiteral("Erro: ") + falha + QStringLiteral(". Nada foi enviado a ") + valor, CorLog::Erro);
+                continue;
+            }
+            // Claimed on the disk for this account before its conversation is opened: after a crash
+            // this contact is known to have begun, and no other account takes it.
+            registrarNoDiario(DiarioEnvio::Registro::Tipo::InicioEnvio, linha, QString(), QString(), r.conta().id);
+        }
+
+        bool aberto = false;
+        bool porNumero = true;
+        const int tipo = config.tipoEnvio;
+        if (!gModoValidacao && (tipo == ConfigEnvio::TentarLocalizar || tipo == ConfigEnvio::SeContatoExistir)) {
+            r.log(QStringLiteral("Localizando o contato..."), CorLog::Progresso);
+            co_await r.testarWhatsappDesconectado();
+            const bool achou = co_await r.wIrContatoSalvo(valor);
+            co_await r.clicarPonto(QStringLiteral("botão cancelar pesquisa"));
+            co_await r.esperar(0.1);
+            if (achou) {
+                aberto = true;
+                porNumero = false;
+            } else if (tipo == ConfigEnvio::SeContatoExistir) {
+                gravarResultado(linha, QStringLiteral("O contato não foi localizado"), true, &r);
+                r.navegador().setHandleNavegador(r.navegador().getNavegadorHandle2());
+                r.log(QStringLiteral("Calibrando identificador do navegador..."), CorLog::Sucesso);
+                continue;
+            }
+        }
+        if (!aberto) {
+            if (!RegrasTelefone::EhNumero(valor)) {
+                gravarResultado(linha, QStringLiteral("Nesta configuração o contato precisa ser um número"), true, &r);
+                r.log(QStringLiteral("Erro: Ignorando contato não localizado..."), CorLog::Erro);
+                continue;
+            }
+            r.log(QStringLiteral("Acessando o contato via URL direta (modo bruto)"), CorLog::Progresso);
+            co_await r.testarWhatsappDesconectado();
+            const bool abriu = co_await r.wIrContatoNumero(valor);
+            r.navegador().setHandleNavegador(r.navegador().getNavegadorHandle2());
+            r.log(QStringLiteral("Calibrando identificador do navegador..."), CorLog::Sucesso);
+            if (!abriu) {
+                if (gModoValidacao) {
+                    gravarResultado(linha, QStringLiteral("Indefinido. Abertura de contato com comportamento inesperado") + valor,
+                                    true, &r);
+                    r.log(QStringLiteral("Erro - Não foi detectada a abertura correta da página do contato ") + valor,
+                          CorLog::Erro);
+                } else {
+                    gravarResultado(linha, QStringLiteral("Falha 2601 - O contato não foi aberto corretamente: ") + valor,
+                                    true, &r);
+                    r.log(QStringLiteral("Erro - Não foi detectada a abertura correta da página"), CorLog::Erro);
+                }
+                // An account whose conversations keep failing to open leaves a run it shares.
+                if (++r.falhasSeguidas >= falhasSeguidasParaSair && varias) {
+                    co_await retirar(r, QStringLiteral("%1 conversas seguidas não abriram").arg(r.falhasSeguidas), 0);
+                    co_return;
+                }
+                continue;
+            }
+        }
+        r.falhasSeguidas = 0;
+
+        Estado estado = co_await r.classificarConversa();
+        // A Brazilian mobile without an account may have one in its other form (with or without the
+        // ninth digit): a validation run tries that form once.
+        QString formaValidada;
+        if (estado == Estado::Invalido && gModoValidacao && config.testarNonoDigito) {
+            const QString outra = RegrasTelefone::outraFormaNonoDigito(valor);
+            if (!outra.isEmpty()) {
+                r.log(QStringLiteral("Testando o número também na forma ") + outra, CorLog::Progresso);
+                const bool abriuOutra = co_await r.wIrContatoNumero(outra);
+                if (abriuOutra) {
+                    const Estado estadoOutra = co_await r.classificarConversa();
+                    if (estadoOutra == Estado::Pronto) {
+                        estado = Estado::Pronto;
+                        formaValidada = outra;
+                    }
+                }
+            }
+        }
+        if (estado == Estado::Invalido) {
+            gravarResultado(linha,
+                            gModoValidacao ? QStringLiteral("inválido")
+                                           : QStringLiteral("Falha - número whatsapp inválido: ") + valor,
+                            true, &r);
+            r.log(QStringLiteral("Erro 101: O número ") + valor + QStringLiteral(" é inválido,") + QStringLiteral(" detecção: ")
+                      + m_registro.getConfig(categoria, QStringLiteral("texto número inválido")),
+                  CorLog::Erro);
+            continue;
+        }
+        if (estado == Estado::Bloqueado) {
+            gravarResultado(linha, QStringLiteral("contato bloqueado"), true, &r);
+            r.log(QStringLiteral("Erro: O contato está bloqueado. Não é possível enviar uma mensagem"), CorLog::Erro);
+            continue;
+        }
+        if (estado == Estado::Pronto) {
+            if (gModoValidacao && !formaValidada.isEmpty()) {
+                const QString validado = formaValidada.size() == 13 ? QStringLiteral("Validado - com nono dígito")
+                                                                    : QStringLiteral("Validado - sem nono dígito");
+                gravarResultado(linha, validado, true, &r);
+                r.log(QStringLiteral("O número ") + valor + QStringLiteral(" tem conta de Whatsapp na forma ") + formaValidada,
+                      CorLog::Sucesso);
+                m_fezAlgo = true;
+                continue;
+            }
+            if (gModoValidacao) {
+                gravarResultado(linha, QStringLiteral("número válido"), true, &r);
+                r.log(QStringLiteral("O número ") + valor + QStringLiteral(" tem conta de Whatsapp"), CorLog::Sucesso);
+                m_fezAlgo = true;
+                continue;
+            }
+            if (porNumero)
+                co_await r.esperar(1);
+            r.log(QStringLiteral("Contato encontrado! Enviando mensagem(ns)..."), CorLog::Progresso);
+            const ParadaBlocos parada = co_await r.enviarBlocos(contato);
+            if (parada) {
+                gravarParada(r, contato, parada);
+            } else {
+                gravarResultado(linha, QStringLiteral("Processado"), true, &r);
+                r.log(QStringLiteral("Ciclo de envio efetuado! Indo para o próximo contato..."), CorLog::Sucesso);
+            }
+        } else {
+            gravarResultado(linha, QStringLiteral("Falha - Não detectamos a abertura correta do contato"), true, &r);
+            r.log(QStringLiteral("Erro: Houve algum problema... Vamos pular esse contato e ir para o próximo"), CorLog::Erro);
+        }
+        co_await r.pausaAposContato(estado == Estado::Pronto);
+        r.setSituacao(RemetenteEnvio::Situacao::Parado);
+        m_fezAlgo = true;
+    }
 }
 
 namespace {

@@ -8,6 +8,19 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+QString ContagemDiaria::nomeArquivoDaConta(const QString &idConta)
+{
+    if (idConta.isEmpty())
+        return nomeArquivo;
+    // Ours ("conta-2"), but read from a settings file a hand may have edited: only letters, digits
+    // and dashes reach the name.
+    QString seguro;
+    for (const QChar c : idConta)
+        if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-'))
+            seguro += c;
+    return QStringLiteral("dados/envios-por-dia-") + (seguro.isEmpty() ? QStringLiteral("conta") : seguro) + QStringLiteral(".txt");
+}
+
 ContagemDiaria::ContagemDiaria(QString caminho)
     : m_caminho(std::move(caminho))
 {

@@ -11,6 +11,9 @@ class ContagemDiaria
 {
 public:
     static inline const QString nomeArquivo = QStringLiteral("dados/envios-por-dia.txt");
+    // Each account counts its own day: the first keeps the file above, another account (its
+    // identifier, "conta-2"...) "dados/envios-por-dia-conta-2.txt".
+    static QString nomeArquivoDaConta(const QString &idConta);
     // Days older than this are dropped when the file is written.
     static constexpr int diasGuardados = 62;
 

@@ -57,7 +57,9 @@ DiarioEnvio::Identidade DiarioEnvio::identidadeDe(const CLNegGrid &negGrid, cons
     for (int c = 0; c < grid.ColCount(); ++c) {
         const QString nome = Texto::aparar(grid.celula(c, 0));
         const QString baixo = Texto::minusculas(nome);
-        if (c == colContato || nome.isEmpty() || baixo == QLatin1String("status") || baixo == QLatin1String("envio"))
+        // "conta" is an outcome too (the account that served the row, with several).
+        if (c == colContato || nome.isEmpty() || baixo == QLatin1String("status") || baixo == QLatin1String("envio")
+            || baixo == QLatin1String("conta"))
             continue;
         id.celulas.append({nome, Texto::aparar(grid.celula(c, linha))});
     }
@@ -123,6 +125,8 @@ bool DiarioEnvio::registrar(const Registro &registro)
         for (const auto &[nome, valor] : registro.linha.celulas)
             celulas.append(QJsonArray{nome, valor});
         o.insert(QStringLiteral("celulas"), celulas);
+        if (!registro.conta.isEmpty())
+            o.insert(QStringLiteral("conta"), registro.conta);
     }
     if (registro.tipo == Registro::Tipo::Resultado) {
         o.insert(QStringLiteral("status"), registro.status);
@@ -260,6 +264,7 @@ std::optional<DiarioEnvio::Registro> DiarioEnvio::lerLinha(QByteArrayView bruta,
     }
     r.status = o.value(QStringLiteral("status")).toString();
     r.envio = o.value(QStringLiteral("envio")).toString();
+    r.conta = o.value(QStringLiteral("conta")).toString();
     r.lista = o.value(QStringLiteral("lista")).toString();
     r.documento = o.value(QStringLiteral("documento")).toString();
     r.validacao = o.value(QStringLiteral("validacao")).toBool();

@@ -37,6 +37,9 @@ public:
         QString status;
         QString envio;
         QString quando; // dd/MM/yyyy HH:mm:ss
+        // Of the start of a send and of an outcome: the account that took the row (its
+        // identifier, "conta-2"...); empty, and absent from the line, for the first account.
+        QString conta;
         // Of a run's start: the list's file and the message document's file (either may be empty),
         // and whether it was a validation run.
         QString lista;

@@ -4,6 +4,7 @@
 #include "core/Texto.h"
 #include "lists/CLNegGrid.h"
 #include "lists/TabelaContatos.h"
+#include "messaging/ContatoEnvio.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -41,11 +42,10 @@ QStringList linhas(const QString &documento)
 namespace {
 // Calls `usar` with each column whose placeholder stands in `valor`, and that column's name.
 template<typename F>
-void paraCadaMarcador(const TabelaContatos &aGrid, const QString &valor, F usar)
+void paraCadaMarcador(const QStringList &colunas, const QString &valor, F usar)
 {
     const QString entrada = Texto::minusculas(valor);
-    for (int c = 0; c < aGrid.ColCount(); ++c) {
-        const QString cabecalho = aGrid.celula(c, 0);
+    for (const QString &cabecalho : colunas) {
         if (Texto::aparar(cabecalho).isEmpty())
             continue;
         const QString marcador = QLatin1Char('{') + cabecalho + QLatin1Char('}');
@@ -55,15 +55,19 @@ void paraCadaMarcador(const TabelaContatos &aGrid, const QString &valor, F usar)
 }
 } // namespace
 
-QString processParam(const CLNegGrid &negGrid, const TabelaContatos &aGrid, const QString &valor, int linha)
+QString processParam(const ContatoEnvio &contato, const QString &valor)
 {
     QString saida = valor;
-    paraCadaMarcador(aGrid, valor, [&](const QString &cabecalho, const QString &marcador) {
+    paraCadaMarcador(contato.colunas, valor, [&](const QString &cabecalho, const QString &marcador) {
         // A line break of the cell reaches the customer as a line break, never as "[enter]".
-        saida.replace(marcador, Texto::quebrasDaCelula(negGrid.colunaByNameGetValue(aGrid, cabecalho, linha)),
-                      Qt::CaseInsensitive);
+        saida.replace(marcador, Texto::quebrasDaCelula(contato.celula(cabecalho)), Qt::CaseInsensitive);
     });
     return saida;
+}
+
+QString processParam(const CLNegGrid &, const TabelaContatos &aGrid, const QString &valor, int linha)
+{
+    return processParam(ContatoEnvio::daLinha(aGrid, linha), valor);
 }
 
 bool valorSeguroEmNomeDeArquivo(const QString &valor)
@@ -74,16 +78,21 @@ bool valorSeguroEmNomeDeArquivo(const QString &valor)
     return !Texto::aparar(valor).startsWith(QLatin1Char('~'));
 }
 
-ArquivoDaLinha resolverArquivo(const CLNegGrid &negGrid, const TabelaContatos &aGrid, const QString &caminho, int linha)
+ArquivoDaLinha resolverArquivo(const ContatoEnvio &contato, const QString &caminho)
 {
     ArquivoDaLinha r;
-    paraCadaMarcador(aGrid, caminho, [&](const QString &cabecalho, const QString &) {
-        if (!valorSeguroEmNomeDeArquivo(negGrid.colunaByNameGetValue(aGrid, cabecalho, linha)))
+    paraCadaMarcador(contato.colunas, caminho, [&](const QString &cabecalho, const QString &) {
+        if (!valorSeguroEmNomeDeArquivo(contato.celula(cabecalho)))
             r.valido = false;
     });
     if (r.valido)
-        r.caminho = processParam(negGrid, aGrid, caminho, linha);
+        r.caminho = processParam(contato, caminho);
     return r;
+}
+
+ArquivoDaLinha resolverArquivo(const CLNegGrid &, const TabelaContatos &aGrid, const QString &caminho, int linha)
+{
+    return resolverArquivo(ContatoEnvio::daLinha(aGrid, linha), caminho);
 }
 
 QString tagDe(TipoBloco tipo)

@@ -6,6 +6,7 @@
 
 class CLNegGrid;
 class TabelaContatos;
+struct ContatoEnvio;
 
 // Message documents: plain text of tagged blocks ("#mensagem", "#imagem", "#imagem/mensagem",
 // "#arquivo", "#vídeo"), whose text may name columns between braces.
@@ -24,6 +25,8 @@ QStringList linhas(const QString &documento);
 // happens to have selected). Only the columns whose "{name}" stood in the incoming text are
 // replaced (case ignored, blanks inside the braces count).
 QString processParam(const CLNegGrid &negGrid, const TabelaContatos &aGrid, const QString &valor, int linha);
+// The same with the cells of a contact a run took from its list.
+QString processParam(const ContatoEnvio &contato, const QString &valor);
 
 // A file name of a block with the row's placeholders put in. A value taken from the list may not
 // lead out of the folder the document names: one holding "/", "\\", "..", a NUL or a drive
@@ -34,6 +37,7 @@ struct ArquivoDaLinha
     bool valido = true;
 };
 ArquivoDaLinha resolverArquivo(const CLNegGrid &negGrid, const TabelaContatos &aGrid, const QString &caminho, int linha);
+ArquivoDaLinha resolverArquivo(const ContatoEnvio &contato, const QString &caminho);
 // Whether a cell's value may stand inside a file name.
 bool valorSeguroEmNomeDeArquivo(const QString &valor);
 

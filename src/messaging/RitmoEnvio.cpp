@@ -33,25 +33,34 @@ std::pair<qint64, qint64> faixa(qint64 de, const QString &ate, qint64 maior)
 
 RitmoEnvio::Regras RitmoEnvio::Regras::de(const ConfigEnvio &config)
 {
+    // The first account is made of these very fields.
+    return de(config.contas().constFirst());
+}
+
+RitmoEnvio::Regras RitmoEnvio::Regras::de(const ContaEnvio &conta)
+{
     Regras r;
-    const qint64 pausa = std::max(0, config.pausaEntreEnvios().value_or(0));
-    const auto [pausaDe, pausaAte] = faixa(pausa, config.pausaAte, CamposEnvio::maiorPausa);
+    // An empty pause is no pause; a text that is no whole number (of the int range) reads the same.
+    bool ok = false;
+    const int lida = Texto::aparar(conta.pausa).toInt(&ok);
+    const qint64 pausa = std::max(0, ok ? lida : 0);
+    const auto [pausaDe, pausaAte] = faixa(pausa, conta.pausaAte, CamposEnvio::maiorPausa);
     r.pausaDeMs = pausaDe * 1000;
     r.pausaAteMs = pausaAte * 1000;
 
-    const std::optional<qint64> aCada = inteiro(config.pausaProgramadaACadaDe);
-    const std::optional<qint64> minutos = inteiro(config.pausaProgramadaMinutosDe);
-    r.pausaProgramada = config.pausaProgramada && aCada && *aCada > 0 && minutos;
+    const std::optional<qint64> aCada = inteiro(conta.pausaProgramadaACadaDe);
+    const std::optional<qint64> minutos = inteiro(conta.pausaProgramadaMinutosDe);
+    r.pausaProgramada = conta.pausaProgramada && aCada && *aCada > 0 && minutos;
     if (r.pausaProgramada) {
-        const auto [nDe, nAte] = faixa(*aCada, config.pausaProgramadaACadaAte, CamposEnvio::maiorACada);
+        const auto [nDe, nAte] = faixa(*aCada, conta.pausaProgramadaACadaAte, CamposEnvio::maiorACada);
         r.aCadaDe = int(nDe);
         r.aCadaAte = int(nAte);
-        const auto [mDe, mAte] = faixa(*minutos, config.pausaProgramadaMinutosAte, CamposEnvio::maiorPausaProgramada);
+        const auto [mDe, mAte] = faixa(*minutos, conta.pausaProgramadaMinutosAte, CamposEnvio::maiorPausaProgramada);
         r.pausaProgramadaDeMs = mDe * 60000;
         r.pausaProgramadaAteMs = mAte * 60000;
     }
-    r.limiteDiario = int(std::min<qint64>(inteiro(config.limiteDiario).value_or(0), CamposEnvio::maiorLimiteDiario));
-    r.limiteEncerra = config.limiteDiarioEncerra;
+    r.limiteDiario = int(std::min<qint64>(inteiro(conta.limiteDiario).value_or(0), CamposEnvio::maiorLimiteDiario));
+    r.limiteEncerra = conta.limiteDiarioEncerra;
     return r;
 }
 

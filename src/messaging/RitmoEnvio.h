@@ -5,6 +5,7 @@
 
 class Aleatorio;
 class ConfigEnvio;
+struct ContaEnvio;
 
 // The pace of a send run: the pause drawn after each contact, the breaks after a drawn number of
 // messages, and the daily limit. It only decides lengths and moments; the run waits them on the
@@ -27,6 +28,8 @@ public:
         bool limiteEncerra = false;
 
         static Regras de(const ConfigEnvio &config);
+        // One account's own pace, breaks and limit (the first account's are the settings' fields).
+        static Regras de(const ContaEnvio &conta);
         bool temBreaks() const { return pausaProgramada && aCadaAte > 0 && pausaProgramadaAteMs > 0; }
     };
 

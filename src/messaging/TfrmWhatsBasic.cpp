@@ -812,6 +812,8 @@ void TfrmWhatsBasic::ligarEnvio(const LigacaoEnvio &ligacao)
                                                 m_areaTransferencia, m_configEnvio->config(), gNegGrid, *gridDados, *gLog);
     QPointer<TfrmWhatsBasic> eu(this);
     QPointer<TfrmConfigEnvio> configEnvio(m_configEnvio);
+    gEnvio->navegadorDaConta = ligacao.navegadorDaConta;
+    gEnvio->abrirWhatsappWebDaConta = ligacao.abrirWhatsappWebDaConta;
     CLEnvioMensagens::JanelaEnvio &j = gEnvio->janela;
     j.fecharConfigEnvio = [configEnvio]() {
         if (configEnvio)

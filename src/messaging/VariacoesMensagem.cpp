@@ -4,6 +4,7 @@
 #include "lists/CLNegGrid.h"
 #include "lists/TabelaContatos.h"
 #include "messaging/BlocosMensagem.h"
+#include "messaging/ContatoEnvio.h"
 #include "messaging/DocumentoMensagem.h"
 #include "messaging/RegrasTelefone.h"
 
@@ -191,14 +192,29 @@ EhColuna colunasDe(const TabelaContatos &grid)
     return [nomes](const QString &nome) { return nomes.contains(Texto::minusculas(nome)); };
 }
 
-QString textoDoContato(const CLNegGrid &negGrid, const TabelaContatos &grid, const QString &texto, int linha)
+EhColuna colunasDe(const QStringList &titulos)
 {
-    const QString celula = negGrid.colunaByNameGetValue(grid, QStringLiteral("whatsapp"), linha);
-    QString contato = RegrasTelefone::GetNumbersFromString(celula);
-    if (contato.isEmpty())
-        contato = Texto::minusculas(Texto::aparar(celula));
-    const QString escolhido = escolher(texto, contato, colunasDe(grid));
-    return DocumentoMensagem::processParam(negGrid, grid, escolhido, linha);
+    QSet<QString> nomes;
+    for (const QString &cabecalho : titulos) {
+        if (!Texto::aparar(cabecalho).isEmpty())
+            nomes.insert(Texto::minusculas(cabecalho));
+    }
+    return [nomes](const QString &nome) { return nomes.contains(Texto::minusculas(nome)); };
+}
+
+QString textoDoContato(const ContatoEnvio &contato, const QString &texto)
+{
+    const QString celula = contato.celula(QStringLiteral("whatsapp"));
+    QString chave = RegrasTelefone::GetNumbersFromString(celula);
+    if (chave.isEmpty())
+        chave = Texto::minusculas(Texto::aparar(celula));
+    const QString escolhido = escolher(texto, chave, colunasDe(contato.colunas));
+    return DocumentoMensagem::processParam(contato, escolhido);
+}
+
+QString textoDoContato(const CLNegGrid &, const TabelaContatos &grid, const QString &texto, int linha)
+{
+    return textoDoContato(ContatoEnvio::daLinha(grid, linha), texto);
 }
 
 } // namespace VariacoesMensagem

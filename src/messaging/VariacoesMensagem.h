@@ -5,6 +5,7 @@
 
 class CLNegGrid;
 class TabelaContatos;
+struct ContatoEnvio;
 
 // Variations in a message text: a brace group of alternatives separated by "|" — "{Olá|Oi|Bom dia},
 // {nome}!" — sends one alternative per contact, so a campaign does not send the same text to
@@ -40,5 +41,9 @@ EhColuna colunasDe(const TabelaContatos &grid);
 // digits of its "whatsapp" cell, so "+55 (11) 98765-4321" and "5511987654321" read alike), then
 // its placeholders filled from the row.
 QString textoDoContato(const CLNegGrid &negGrid, const TabelaContatos &grid, const QString &texto, int linha);
+// The same for a contact a run took from its list.
+QString textoDoContato(const ContatoEnvio &contato, const QString &texto);
+// The titles `titulos` as EhColuna.
+EhColuna colunasDe(const QStringList &titulos);
 
 } // namespace VariacoesMensagem

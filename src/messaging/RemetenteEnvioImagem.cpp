@@ -3,28 +3,29 @@
 // page then shows, and the send click closes it; a caption must stand in its field before the send
 // and in the conversation after it. A block the page does not show going both ways is never
 // written "Processado".
-#include "messaging/CLEnvioMensagens.h"
+#include "messaging/RemetenteEnvio.h"
 
 #include "core/Mensagens.h"
 #include "core/Navegador.h"
 #include "core/Registro.h"
-#include "lists/CLNegGrid.h"
-#include "lists/TabelaContatos.h"
 #include "messaging/DocumentoMensagem.h"
+#include "messaging/PassoExclusivo.h"
 #include "messaging/VariacoesMensagem.h"
 
 #include <algorithm>
 
-DicaCampoMensagem CLEnvioMensagens::sinalPrevia(const QString &nome)
+DicaCampoMensagem RemetenteEnvio::sinalPrevia(const QString &nome)
 {
     return DicaCampoMensagem(m_registro.getConfig(QStringLiteral("whatsapp"), nome), QString());
 }
 
-QCoro::Task<CLEnvioMensagens::ImagemColada> CLEnvioMensagens::colarImagemComPrevia(QImage imagem, bool copiou, double espera)
+QCoro::Task<RemetenteEnvio::ImagemColada> RemetenteEnvio::colarImagemComPrevia(QImage imagem, bool copiou, double espera)
 {
     const DicaCampoMensagem sinal = sinalPrevia(QStringLiteral("texto legenda imagem"));
     ImagemColada colada;
     colada.conferivel = sinal.definida();
+    // The picture goes through the clipboard the senders share, until its preview is seen.
+    const PassoExclusivo::Vez vez = co_await m_campanha.exclusivo->entrar(this);
     if (colada.conferivel)
         colada.antes = co_await contarDica(sinal);
     if (copiou)
@@ -37,7 +38,7 @@ QCoro::Task<CLEnvioMensagens::ImagemColada> CLEnvioMensagens::colarImagemComPrev
     co_return colada;
 }
 
-QCoro::Task<std::optional<DicaCampoMensagem::Contagem>> CLEnvioMensagens::previaAbriu(DicaCampoMensagem sinal,
+QCoro::Task<std::optional<DicaCampoMensagem::Contagem>> RemetenteEnvio::previaAbriu(DicaCampoMensagem sinal,
                                                                                       DicaCampoMensagem::Contagem antes)
 {
     for (int leitura = 1;; ++leitura) {
@@ -51,7 +52,7 @@ QCoro::Task<std::optional<DicaCampoMensagem::Contagem>> CLEnvioMensagens::previa
     }
 }
 
-QCoro::Task<bool> CLEnvioMensagens::previaFechou(DicaCampoMensagem sinal, DicaCampoMensagem::Contagem aberta)
+QCoro::Task<bool> RemetenteEnvio::previaFechou(DicaCampoMensagem sinal, DicaCampoMensagem::Contagem aberta)
 {
     for (int leitura = 1;; ++leitura) {
         const DicaCampoMensagem::Contagem depois = co_await contarDica(sinal);
@@ -63,15 +64,15 @@ QCoro::Task<bool> CLEnvioMensagens::previaFechou(DicaCampoMensagem sinal, DicaCa
     }
 }
 
-QCoro::Task<CLEnvioMensagens::ResultadoImagem> CLEnvioMensagens::wEnviarImagem(QString caminho, int linha)
+QCoro::Task<RemetenteEnvio::ResultadoImagem> RemetenteEnvio::wEnviarImagem(QString caminho, ContatoEnvio contato)
 {
-    const DocumentoMensagem::ArquivoDaLinha arquivo = DocumentoMensagem::resolverArquivo(m_negGrid, m_grid, caminho, linha);
+    const DocumentoMensagem::ArquivoDaLinha arquivo = DocumentoMensagem::resolverArquivo(contato, caminho);
     if (!arquivo.valido)
         co_return ResultadoImagem::SemArquivo;
     caminho = arquivo.caminho;
-    if (!existeArquivo(caminho)) {
+    if (!m_campanha.existeArquivo(caminho)) {
         const std::weak_ptr<void> vivo = m_vivo;
-        const quint64 execucao = m_execucao;
+        const quint64 execucao = execucaoAtual();
         co_await m_mensagens.mostrarErroAssinc(QStringLiteral("O arquivo ") + caminho + QStringLiteral(" não existe!"));
         continuar(vivo, execucao);
         co_return ResultadoImagem::SemArquivo;
@@ -103,13 +104,13 @@ QCoro::Task<CLEnvioMensagens::ResultadoImagem> CLEnvioMensagens::wEnviarImagem(Q
     co_return ResultadoImagem::Enviada;
 }
 
-QCoro::Task<CLEnvioMensagens::ResultadoImagem> CLEnvioMensagens::wEnviarImagemTexto(QString caminho, QString texto, int linha)
+QCoro::Task<RemetenteEnvio::ResultadoImagem> RemetenteEnvio::wEnviarImagemTexto(QString caminho, QString texto, ContatoEnvio contato)
 {
-    const DocumentoMensagem::ArquivoDaLinha arquivo = DocumentoMensagem::resolverArquivo(m_negGrid, m_grid, caminho, linha);
+    const DocumentoMensagem::ArquivoDaLinha arquivo = DocumentoMensagem::resolverArquivo(contato, caminho);
     if (!arquivo.valido)
         co_return ResultadoImagem::SemArquivo;
     caminho = arquivo.caminho;
-    texto = VariacoesMensagem::textoDoContato(m_negGrid, m_grid, texto, linha);
+    texto = VariacoesMensagem::textoDoContato(contato, texto);
     QImage imagem;
     const bool copiou = ImagemArquivoCopiar(caminho, imagem);
     co_await clicar(QStringLiteral("campo de mensagem"));
