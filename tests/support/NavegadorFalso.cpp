@@ -28,6 +28,8 @@ NavegadorFalso::~NavegadorFalso()
 {
     if (m_resposta)
         m_relogio.cancelar(m_resposta);
+    for (const quint64 id : std::as_const(m_colagens))
+        m_relogio.cancelar(id);
 }
 
 QString NavegadorFalso::cfg(const QString &nome) const
@@ -337,6 +339,18 @@ void NavegadorFalso::colarTexto(const QString &texto)
 {
     m_area.setTexto(texto);
     anotar(QStringLiteral("colar"), texto);
+    if (colagemDemoraMs > 0) {
+        m_colagens << m_relogio.agendar(colagemDemoraMs, [this]() {
+            m_colagens.removeFirst();
+            colarAgora(m_area.texto());
+        });
+        return;
+    }
+    colarAgora(texto);
+}
+
+void NavegadorFalso::colarAgora(const QString &texto)
+{
     switch (m_foco) {
     case Foco::Pesquisa:
         m_termo = texto;

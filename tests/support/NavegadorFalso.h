@@ -62,6 +62,9 @@ public:
     QHash<QString, QString> rascunhos;
     // Pasted text → how many of its pastes arrive twice (a paste that came late joined the next).
     QHash<QString, int> colagensDobradas;
+    // The page's paste command reads the clipboard this long after it was asked (a busy engine):
+    // it pastes what the clipboard holds by then, whoever put it there.
+    qint64 colagemDemoraMs = 0;
     // A field the select-all-and-delete keys do not empty.
     bool campoNaoApaga = false;
     // Pasted text → how many of its pastes into the message field are lost (the clipboard was not
@@ -136,6 +139,7 @@ private:
     void abrirConversa(const QString &numero);
     void mostrarPagina(const QString &endereco);
     void anotar(const QString &tipo, const QString &valor);
+    void colarAgora(const QString &texto);
 
     Relogio &m_relogio;
     RegistroFalso &m_registro;
@@ -148,6 +152,7 @@ private:
     // The navegar whose page may still arrive; an older late answer is dropped.
     quint64 m_pedido = 0;
     quint64 m_resposta = 0; // the clock's id of the late answer
+    QList<quint64> m_colagens; // late pastes still due
 
     QString m_numero; // open conversation, empty for none
     bool m_invalido = false;
