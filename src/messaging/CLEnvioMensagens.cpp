@@ -248,6 +248,12 @@ void CLEnvioMensagens::registrarResumo(const QString &comoTerminou)
         return;
     ResumoExecucao resumo = execucoes.last();
     resumo.comoTerminou = comoTerminou;
+    // The summary names the accounts as the user calls them.
+    for (auto &[conta, n] : resumo.porConta) {
+        for (const RemetenteEnvio *r : std::as_const(m_remetentes))
+            if (r->conta().id == conta)
+                conta = r->conta().nome;
+    }
     if (!diario->registrar(resumo.registroDeResumo()))
         throw DiarioFalhou{diario->falha()};
 }

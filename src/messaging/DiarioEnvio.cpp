@@ -148,6 +148,12 @@ bool DiarioEnvio::registrar(const Registro &registro)
         for (const auto &[nome, n] : registro.contagens)
             contagens.insert(nome, n);
         o.insert(QStringLiteral("contagens"), contagens);
+        if (!registro.contas.isEmpty()) {
+            QJsonArray contas;
+            for (const auto &[nome, n] : registro.contas)
+                contas.append(QJsonArray{nome, n});
+            o.insert(QStringLiteral("contas"), contas);
+        }
     }
     QByteArray linha = QJsonDocument(o).toJson(QJsonDocument::Compact);
     linha.append('\n');
@@ -275,6 +281,10 @@ std::optional<DiarioEnvio::Registro> DiarioEnvio::lerLinha(QByteArrayView bruta,
         const QJsonObject contagens = o.value(QStringLiteral("contagens")).toObject();
         for (auto i = contagens.begin(); i != contagens.end(); ++i)
             r.contagens.append({i.key(), i.value().toInt()});
+        for (const QJsonValue &v : o.value(QStringLiteral("contas")).toArray()) {
+            const QJsonArray par = v.toArray();
+            r.contas.append({par.at(0).toString(), par.at(1).toInt()});
+        }
     }
     return r;
 }

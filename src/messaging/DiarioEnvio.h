@@ -52,6 +52,8 @@ public:
         bool terminou = false;
         QString comoTerminou;
         QList<QPair<QString, int>> contagens;
+        // Of a run shared by several accounts: each account's name and the contacts it served.
+        QList<QPair<QString, int>> contas;
     };
 
     // The journal of the list kept in `arquivoLista`: named by its canonical path (symbolic links

@@ -75,6 +75,9 @@ Geometria geometria(const ResumoExecucao &resumo)
     }
     if (g.barras.isEmpty())
         y += alturaLinha;
+    // A run shared by several accounts: one more line, what each served.
+    if (!resumo.porConta.isEmpty())
+        y += alturaLinha;
     g.tamanho = QSize(largura, y + alturaRodape);
     return g;
 }
@@ -126,6 +129,12 @@ QImage desenhar(const ResumoExecucao &resumo, const QString &situacao)
         p.drawText(QRect(margem, alturaCabecalho, larguraTexto, alturaLinha), Qt::AlignLeft | Qt::AlignVCenter,
                    QStringLiteral("Nenhum contato teve resultado nesta execução"));
 
+    if (!resumo.porConta.isEmpty()) {
+        p.setPen(QColor(0x20, 0x20, 0x20));
+        p.drawText(QRect(margem, g.tamanho.height() - alturaRodape - alturaLinha, larguraTexto, alturaLinha),
+                   Qt::AlignLeft | Qt::AlignVCenter,
+                   medida.elidedText(QStringLiteral("Por conta: ") + resumo.textoContas(), Qt::ElideRight, larguraTexto));
+    }
     const QString fim = !situacao.isEmpty() ? situacao
                         : resumo.terminou   ? QStringLiteral("Encerrado")
                                             : QStringLiteral("Não terminou: o programa fechou ou parou no meio");

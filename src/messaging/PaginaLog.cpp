@@ -134,7 +134,8 @@ void PaginaLog::resumirExecucao(const QString &caminhoDiario, qint64 aPartirDe, 
     const QString caminho = QDir(m_pastas.logs()).filePath(nome);
     if (ImagemResumo::gravarPng(m_imagemResumo, caminho)) {
         arquivoResumo = caminho;
-        m_log.setLogGeral(QStringLiteral("Resumo: ") + resumo.textoContagens() + QStringLiteral(". Imagem salva em ") + caminho,
+        const QString contas = resumo.porConta.isEmpty() ? QString() : QStringLiteral(" (por conta: ") + resumo.textoContas() + QLatin1Char(')');
+        m_log.setLogGeral(QStringLiteral("Resumo: ") + resumo.textoContagens() + contas + QStringLiteral(". Imagem salva em ") + caminho,
                           CorLog::Progresso);
     } else {
         arquivoResumo.clear();

@@ -111,6 +111,14 @@ QString ResumoExecucao::textoContagens() const
     return partes.join(QStringLiteral(" · "));
 }
 
+QString ResumoExecucao::textoContas() const
+{
+    QStringList partes;
+    for (const auto &[conta, n] : porConta)
+        partes << QStringLiteral("%1 %2").arg(conta.isEmpty() ? QStringLiteral("primeira conta") : conta).arg(n);
+    return partes.join(QStringLiteral(" · "));
+}
+
 QString ResumoExecucao::chaveDaCategoria(Categoria categoria)
 {
     switch (categoria) {
@@ -180,6 +188,7 @@ ResumoExecucao doRegistroDeResumo(const DiarioEnvio::Registro &r)
         }
         e.contagens[c] += std::max(0, n);
     }
+    e.porConta = r.contas;
     return e;
 }
 } // namespace
@@ -210,6 +219,7 @@ DiarioEnvio::Registro ResumoExecucao::registroDeResumo() const
         if (contagens[c] > 0)
             r.contagens.append({chaveDaCategoria(Categoria(c)), contagens[c]});
     }
+    r.contas = porConta;
     return r;
 }
 
@@ -217,13 +227,15 @@ void ResumoExecucao::Acumulador::fechar()
 {
     if (!m_atual)
         return;
-    if (m_envioSemResultado)
-        ++m_atual->contagens[int(Categoria::Interrompido)];
+    m_atual->contagens[int(Categoria::Interrompido)] += int(m_envioSemResultado.size());
+    // One account alone says nothing per account.
+    if (m_atual->porConta.size() == 1 && m_atual->porConta.constFirst().first.isEmpty())
+        m_atual->porConta.clear();
     if (m_fimData.isValid())
         m_atual->fim = QDateTime(m_fimData, m_fimHora);
     m_lista.append(std::move(*m_atual));
     m_atual.reset();
-    m_envioSemResultado.reset();
+    m_envioSemResultado.clear();
 }
 
 void ResumoExecucao::Acumulador::tratar(const DiarioEnvio::Registro &r)
@@ -236,7 +248,7 @@ void ResumoExecucao::Acumulador::tratar(const DiarioEnvio::Registro &r)
         // has just closed.
         if (m_atual) {
             m_atual.reset();
-            m_envioSemResultado.reset();
+            m_envioSemResultado.clear();
         } else if (fechadaPeloFim && !m_lista.isEmpty()) {
             m_lista.removeLast();
         }
@@ -267,13 +279,24 @@ void ResumoExecucao::Acumulador::tratar(const DiarioEnvio::Registro &r)
     }
     switch (r.tipo) {
     case Tipo::InicioEnvio:
-        m_envioSemResultado = r.linha;
+        m_envioSemResultado.insert(r.conta, r.linha);
         break;
-    case Tipo::Resultado:
-        ++m_atual->contagens[int(categoriaDoStatus(r.status))];
-        if (m_envioSemResultado && mesmaLinha(*m_envioSemResultado, r.linha))
-            m_envioSemResultado.reset();
+    case Tipo::Resultado: {
+        const Categoria categoria = categoriaDoStatus(r.status);
+        ++m_atual->contagens[int(categoria)];
+        const auto pendente = m_envioSemResultado.constFind(r.conta);
+        if (pendente != m_envioSemResultado.cend() && mesmaLinha(*pendente, r.linha))
+            m_envioSemResultado.erase(pendente);
+        if (categoria == Categoria::Enviado || categoria == Categoria::Valido) {
+            auto conta = std::find_if(m_atual->porConta.begin(), m_atual->porConta.end(),
+                                      [&](const QPair<QString, int> &p) { return p.first == r.conta; });
+            if (conta == m_atual->porConta.end())
+                m_atual->porConta.append({r.conta, 1});
+            else
+                ++conta->second;
+        }
         break;
+    }
     case Tipo::FimExecucao:
         m_atual->terminou = true;
         fechar();

@@ -3,6 +3,7 @@
 #include "messaging/DiarioEnvio.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <atomic>
@@ -46,6 +47,12 @@ struct ResumoExecucao
     // for a run summarised from its outcomes.
     QString comoTerminou;
     int contagens[numeroCategorias] = {};
+    // A run shared by several accounts: the contacts each account served (sent, or validated),
+    // in the order they first served one. The journal's outcomes name the account by its
+    // identifier ("" the first); the run's summary record by its name. Empty for one account.
+    QList<QPair<QString, int>> porConta;
+    // "Loja 120 · Vendas 98"; empty for a run of one account.
+    QString textoContas() const;
 
     int contagem(Categoria c) const { return contagens[int(c)]; }
     int total() const;
@@ -96,6 +103,7 @@ private:
     std::optional<ResumoExecucao> m_atual;
     QDate m_fimData;
     QTime m_fimHora;
-    std::optional<DiarioEnvio::Identidade> m_envioSemResultado;
+    // Each account's contact whose send had begun with no outcome yet (by account identifier).
+    QHash<QString, DiarioEnvio::Identidade> m_envioSemResultado;
     bool m_ultimaFechadaPeloFim = false;
 };

@@ -84,7 +84,8 @@ void TfrmHistoricoEnvios::preencher(const QList<ResumoExecucao> &execucoes)
                                   e.validacao ? QString() : nomeArquivo(e.documento),
                                   e.textoDuracao(),
                                   QString::number(e.total()),
-                                  e.textoContagens()};
+                                  e.porConta.isEmpty() ? e.textoContagens()
+                                                       : e.textoContagens() + QStringLiteral("  —  por conta: ") + e.textoContas()};
         for (int c = 0; c < celulas.size(); ++c) {
             auto *item = new QTableWidgetItem(celulas[c]);
             if (c == 2)

@@ -7,8 +7,10 @@
 #include "messaging/ConfigEnvio.h"
 #include "messaging/ContagemDiaria.h"
 #include "messaging/DiarioEnvio.h"
+#include "messaging/ImagemResumo.h"
 #include "messaging/LogGeral.h"
 #include "messaging/PassoExclusivo.h"
+#include "messaging/ResumoExecucao.h"
 #include "support/AleatorioGravado.h"
 #include "support/MensagensFalsas.h"
 #include "support/NavegadorFalso.h"
@@ -353,6 +355,22 @@ TEST_F(VariasContas, cadaLinhaEReivindicadaNoDiarioPelaContaQueAToma)
         const QString esperado = nav.recebidos.contains(numero(i)) ? QString() : QStringLiteral("conta-2");
         EXPECT_EQ(reivindicadoPor.value(numero(i), QStringLiteral("?")), esperado) << i;
     }
+    // The run's summary counts each account's contacts, by the accounts' names.
+    const QList<ResumoExecucao> execucoes = ResumoExecucao::execucoesDoDiario(diario.caminho());
+    ASSERT_EQ(execucoes.size(), 1);
+    const ResumoExecucao &resumo = execucoes.constFirst();
+    QMap<QString, int> porConta;
+    for (const auto &[nome, n] : resumo.porConta)
+        porConta.insert(nome, n);
+    int daPrimeira = 0;
+    for (int i = 1; i <= 8; ++i)
+        daPrimeira += nav.recebidos.contains(numero(i)) ? 1 : 0;
+    EXPECT_EQ(porConta, (QMap<QString, int>{{QStringLiteral("Loja"), daPrimeira}, {QStringLiteral("Vendas"), 8 - daPrimeira}}));
+    EXPECT_TRUE(resumo.textoContas().contains(QStringLiteral("Vendas %1").arg(8 - daPrimeira)));
+    // Its picture has a line for them.
+    ResumoExecucao semContas = resumo;
+    semContas.porConta.clear();
+    EXPECT_GT(ImagemResumo::geometria(resumo).tamanho.height(), ImagemResumo::geometria(semContas).tamanho.height());
     // The journal's line of a first-account claim has no "conta" field at all.
     QFile f(diario.caminho());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -417,4 +435,31 @@ TEST(PassoExclusivo, umDeCadaVezNaOrdemEmQuePediram)
                                   QStringLiteral("sai 2")}));
     EXPECT_EQ(passo.dono(), nullptr);
     EXPECT_EQ(passo.esperas(), 2);
+}
+
+// Two accounts killed while each had a contact begun: both count as interrupted, and an outcome
+// clears only the claim of the account that wrote it.
+TEST(ResumoVariasContas, cadaContaTemSeuContatoComecado)
+{
+    using Tipo = DiarioEnvio::Registro::Tipo;
+    const auto registro = [](Tipo tipo, const QString &contato, const QString &conta, const QString &status = QString()) {
+        DiarioEnvio::Registro r;
+        r.tipo = tipo;
+        r.quando = QStringLiteral("05/01/2026 09:00:00");
+        r.linha.contato = contato;
+        r.conta = conta;
+        r.status = status;
+        return r;
+    };
+    DiarioEnvio::Leitura leitura;
+    leitura.registros = {registro(Tipo::InicioExecucao, QString(), QString()),
+                         registro(Tipo::InicioEnvio, QStringLiteral("1"), QString()),
+                         registro(Tipo::InicioEnvio, QStringLiteral("2"), QStringLiteral("conta-2")),
+                         registro(Tipo::Resultado, QStringLiteral("1"), QString(), QStringLiteral("Processado")),
+                         registro(Tipo::InicioEnvio, QStringLiteral("3"), QString()),
+                         registro(Tipo::InicioEnvio, QStringLiteral("4"), QStringLiteral("conta-3"))};
+    const QList<ResumoExecucao> execucoes = ResumoExecucao::execucoes(leitura);
+    ASSERT_EQ(execucoes.size(), 1);
+    EXPECT_EQ(execucoes[0].contagem(ResumoExecucao::Categoria::Interrompido), 3);
+    EXPECT_EQ(execucoes[0].contagem(ResumoExecucao::Categoria::Enviado), 1);
 }
