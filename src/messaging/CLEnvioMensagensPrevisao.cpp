@@ -5,8 +5,12 @@
 #include "lists/TabelaContatos.h"
 #include "messaging/ConfigEnvio.h"
 #include "messaging/DocumentoMensagem.h"
+#include "messaging/EstimativaRitmo.h"
 #include "messaging/RegrasTelefone.h"
+#include "messaging/RitmoEnvio.h"
 #include "messaging/VariacoesMensagem.h"
+
+#include <QLocale>
 
 namespace {
 QString metodoDe(int tipoEnvio)
@@ -90,6 +94,23 @@ PrevisaoEnvio CLEnvioMensagens::preverEnvio()
             }
         }
         p.linhas.append(l);
+    }
+    // Several accounts: which would share the run, and its pace with them together.
+    const QList<ContaEnvio> contas = config.contasAtivas();
+    if (contas.size() > 1) {
+        QList<RitmoEnvio::Regras> regras;
+        for (const ContaEnvio &conta : contas) {
+            p.contas << conta.nome;
+            regras << (conta.primeira() ? RitmoEnvio::Regras::de(config) : RitmoEnvio::Regras::de(conta));
+        }
+        const qint64 esperas = EstimativaRitmo::esperasPorContatoMs(m_blocos, config.pausaOperacional().value_or(0.0));
+        const EstimativaRitmo::Estimativa e = EstimativaRitmo::estimarContas(regras, p.aEnviar(), esperas);
+        const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+        p.ritmoDasContas = QStringLiteral("%1 contatos: cerca de %2 com as %3 contas juntas")
+                               .arg(brasil.toString(p.aEnviar()), EstimativaRitmo::duracao(e.envioMs))
+                               .arg(contas.size());
+        if (e.dias > 1)
+            p.ritmoDasContas += QStringLiteral(", em %1 dias (limite diário de cada conta)").arg(e.dias);
     }
     m_configExecucao.reset();
     m_blocos.clear();

@@ -50,6 +50,29 @@ Estimativa estimar(const RitmoEnvio::Regras &regras, int contatos, qint64 espera
     return e;
 }
 
+Estimativa estimarContas(const QList<RitmoEnvio::Regras> &contas, int contatos, qint64 esperasPorContatoMs)
+{
+    if (contas.size() == 1)
+        return estimar(contas.constFirst(), contatos, esperasPorContatoMs);
+    Estimativa e;
+    if (contatos <= 0 || contas.isEmpty())
+        return e;
+    QList<double> ritmos;
+    double soma = 0;
+    for (const RitmoEnvio::Regras &r : contas) {
+        ritmos << estimar(r, contatos, esperasPorContatoMs).mensagensPorHora;
+        soma += ritmos.constLast();
+    }
+    for (qsizetype i = 0; i < contas.size(); ++i) {
+        const int parte = soma > 0 ? int(std::ceil(contatos * ritmos[i] / soma)) : contatos;
+        const Estimativa daConta = estimar(contas[i], std::min(parte, contatos), esperasPorContatoMs);
+        e.envioMs = std::max(e.envioMs, daConta.envioMs);
+        e.dias = std::max(e.dias, daConta.dias);
+    }
+    e.mensagensPorHora = e.envioMs > 0 ? contatos / (double(e.envioMs) / 3600000.0) : 0;
+    return e;
+}
+
 QString duracao(qint64 ms)
 {
     const qint64 minutos = (ms + 30000) / 60000;

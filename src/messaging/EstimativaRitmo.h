@@ -22,6 +22,11 @@ struct Estimativa
 };
 Estimativa estimar(const RitmoEnvio::Regras &regras, int contatos, qint64 esperasPorContatoMs);
 
+// Several accounts sharing one list, each at its own pace: each takes contacts as it becomes
+// free, so each serves in proportion to its pace; the run lasts as long as the slowest share
+// (its days too). `mensagensPorHora` is the accounts' together.
+Estimativa estimarContas(const QList<RitmoEnvio::Regras> &contas, int contatos, qint64 esperasPorContatoMs);
+
 // "1.000 contatos: cerca de 9 h 40 min" (and the days when the limit spreads the run).
 QString texto(int contatos, const Estimativa &e, const RitmoEnvio::Regras &regras);
 

@@ -24,6 +24,9 @@ QString ModeloPrevisao::resumo() const
     const QStringList motivos = m_previsao.totaisPorMotivo();
     if (!motivos.isEmpty())
         r += QStringLiteral("\n") + motivos.join(QStringLiteral("    "));
+    if (!m_previsao.contas.isEmpty())
+        r += QStringLiteral("\nContas que dividem o envio: ") + m_previsao.contas.join(QStringLiteral(", ")) + QStringLiteral("    ")
+             + m_previsao.ritmoDasContas;
     if (m_previsao.paradaNaLinha > 0)
         r += QStringLiteral("\nO envio pararia na linha %1: defina o código de país nas configurações de envio.")
                  .arg(m_previsao.paradaNaLinha);

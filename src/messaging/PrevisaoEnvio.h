@@ -22,6 +22,10 @@ struct PrevisaoEnvio
     QList<PrevisaoLinha> linhas;
     // When the run would stop at a row (no country code to put in): that row, else 0.
     int paradaNaLinha = 0;
+    // The accounts that would share the run (empty when one account sends alone), and the run's
+    // pace estimate with them together.
+    QStringList contas;
+    QString ritmoDasContas;
 
     int aEnviar() const;
     // "Status preenchido: 12", "Fora da condição: 3", … one line a reason, most frequent first.

@@ -57,7 +57,7 @@ QCoro::Task<> RemetenteEnvio::esperarComAviso(qint64 ms, QString aviso)
         if (!aviso.isEmpty())
             mostrarEstado(aviso + QStringLiteral(" (faltam ") + duracao(falta) + QLatin1Char(')'));
         else if (m_nomearNoLog)
-            mostrarEstado(QStringLiteral("pausa entre contatos (faltam ") + duracao(falta) + QLatin1Char(')'));
+            mostrarEstado(QStringLiteral("pausa até ") + m_relogio.agora().addMSecs(falta).toString(QStringLiteral("HH:mm:ss")));
         // A second at most: "Cancelar o envio" is seen within one.
         const qint64 passo = std::min<qint64>(falta, 1000);
         co_await m_relogio.esperar(passo);

@@ -7,10 +7,12 @@
 #include "messaging/ConfigEnvio.h"
 #include "messaging/ContagemDiaria.h"
 #include "messaging/DiarioEnvio.h"
+#include "messaging/EstimativaRitmo.h"
 #include "messaging/ImagemResumo.h"
 #include "messaging/LogGeral.h"
 #include "messaging/PassoExclusivo.h"
 #include "messaging/ResumoExecucao.h"
+#include "messaging/RitmoEnvio.h"
 #include "support/AleatorioGravado.h"
 #include "support/MensagensFalsas.h"
 #include "support/NavegadorFalso.h"
@@ -248,7 +250,16 @@ TEST_F(VariasContas, umaContaQueSaiDeixaSeusContatosParaAsOutras)
     caida.desconectado = true;
     for (int i = 1; i <= 16; ++i)
         quebrada.contas.insert(numero(i), NavegadorFalso::Conta::Inicio);
+    QStringList legendas;
+    envio.janela.legendaProgresso = [&](const QString &t) { legendas << t; };
     rodar();
+    // The progress shows every account's state.
+    const auto alguma = [&](const QString &trecho) {
+        return std::any_of(legendas.begin(), legendas.end(), [&](const QString &l) { return l.contains(trecho); });
+    };
+    EXPECT_TRUE(alguma(QStringLiteral("Loja: enviando a ")));
+    EXPECT_TRUE(alguma(QStringLiteral("Vendas: saiu do envio")));
+    EXPECT_TRUE(alguma(QStringLiteral("Suporte: saiu do envio")));
     ASSERT_EQ(erro, QString());
     EXPECT_TRUE(caida.recebidos.isEmpty());
     EXPECT_TRUE(quebrada.recebidos.isEmpty());
@@ -462,4 +473,34 @@ TEST(ResumoVariasContas, cadaContaTemSeuContatoComecado)
     ASSERT_EQ(execucoes.size(), 1);
     EXPECT_EQ(execucoes[0].contagem(ResumoExecucao::Categoria::Interrompido), 3);
     EXPECT_EQ(execucoes[0].contagem(ResumoExecucao::Categoria::Enviado), 1);
+}
+
+// The preview names the accounts that would share the run, and its pace is theirs together: two
+// accounts at the same pace take about half the time one would.
+TEST_F(VariasContas, aPrevisaoNomeiaAsContasESomaSeusRitmos)
+{
+    config.pausa = QStringLiteral("30");
+    config.pausaAte = QStringLiteral("30");
+    conta(QStringLiteral("conta-2"), QStringLiteral("Vendas"), QStringLiteral("30"), QStringLiteral("30"));
+    lista(100);
+    const PrevisaoEnvio p = envio.preverEnvio();
+    EXPECT_EQ(p.contas, (QStringList{QStringLiteral("Loja"), QStringLiteral("Vendas")}));
+    EXPECT_TRUE(p.ritmoDasContas.contains(QStringLiteral("com as 2 contas juntas"))) << p.ritmoDasContas.toStdString();
+
+    const RitmoEnvio::Regras regras = RitmoEnvio::Regras::de(config);
+    const qint64 esperas = EstimativaRitmo::esperasPorContatoMs(BlocosMensagem::ler(documento), 0);
+    const EstimativaRitmo::Estimativa uma = EstimativaRitmo::estimar(regras, 100, esperas);
+    const EstimativaRitmo::Estimativa duas = EstimativaRitmo::estimarContas({regras, regras}, 100, esperas);
+    EXPECT_NEAR(double(duas.envioMs) / double(uma.envioMs), 0.5, 0.02);
+    EXPECT_TRUE(p.ritmoDasContas.contains(EstimativaRitmo::duracao(duas.envioMs))) << p.ritmoDasContas.toStdString();
+    // A slower second account takes a smaller share: together still faster than the first alone.
+    RitmoEnvio::Regras lenta = regras;
+    lenta.pausaDeMs = lenta.pausaAteMs = 90000;
+    const EstimativaRitmo::Estimativa desiguais = EstimativaRitmo::estimarContas({regras, lenta}, 100, esperas);
+    EXPECT_LT(desiguais.envioMs, uma.envioMs);
+    EXPECT_GT(desiguais.envioMs, duas.envioMs);
+
+    // One account alone: nothing of this.
+    config.outrasContas.clear();
+    EXPECT_TRUE(envio.preverEnvio().contas.isEmpty());
 }
