@@ -1,7 +1,9 @@
-// pombalestro_bench_envio run <contatos>: a whole send run with the real engine against the
+// pombalestro_bench_envio run <contatos> [contas]: a whole send run with the real engine against the
 // practice client, with the operational pause at 0 and a pause between contacts drawn from 1 to
-// 3 s (a fixed seed). Prints the time per contact next to the sum of the waits the run prescribes
-// for one contact (its fixed waits, the pauses it drew and one 100-ms round per page read):
+// 3 s (a fixed seed), served by `contas` accounts (1 by default; each its own browser window and
+// profile folder, the same pace). Prints the campaign's time per contact next to the sum of the
+// waits the run prescribes for one contact (its fixed waits, the pauses it drew and one 100-ms
+// round per page read), shared by the accounts that run side by side:
 //   ours=<seconds per contact> prescribed=<seconds per contact> peak_mib=<MiB>
 // pombalestro_bench_envio preview <linhas>: the send preview over that many rows.
 #include "ApoioBench.h"
@@ -21,6 +23,7 @@
 #include "messaging/CLEnvioMensagens.h"
 #include "messaging/ConfigEnvio.h"
 #include "messaging/LogGeral.h"
+#include "messaging/PassoExclusivo.h"
 
 #include "support/AleatorioGravado.h"
 #include "support/NavegadorNulo.h"
@@ -36,6 +39,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 using namespace ApoioBench;
@@ -194,10 +198,11 @@ int main(int argc, char **argv)
     if (args.size() >= 3 && args.at(1) == QLatin1String("preview"))
         return medirPrevisao(args.at(2).toInt());
     if (args.size() < 3 || args.at(1) != QLatin1String("run")) {
-        std::fprintf(stderr, "uso: pombalestro_bench_envio run <contatos> | preview <linhas>\n");
+        std::fprintf(stderr, "uso: pombalestro_bench_envio run <contatos> [contas] | preview <linhas>\n");
         return 2;
     }
     const int contatos = args.at(2).toInt();
+    const int numeroContas = std::max(1, args.size() >= 4 ? args.at(3).toInt() : 1);
 
     RelogioQt relogio;
     MensagensMudas mensagens;
@@ -207,16 +212,32 @@ int main(int argc, char **argv)
     registro.valores.insert(QStringLiteral("sistema/endereço web"), ClienteTreino::endereco);
     registro.valores.insert(QStringLiteral("sistema/host web"), QStringLiteral("treino"));
 
-    auto janela = std::make_unique<TfrmNavegador>(pastas.filePath(QStringLiteral("cache")), relogio, mensagens, area);
-    janela->resize(910, 635);
-    janela->show();
-    bool carregou = false;
-    QCoro::Task<> abrir = rodar(janela->navegar(ClienteTreino::endereco + QStringLiteral("/"), true), &carregou);
-    if (!esperarAte([&]() { return carregou && !janela->gLoading; }, 30000)) {
-        std::fprintf(stderr, "o cliente de treino não abriu\n");
-        return 1;
+    // One browser window per account, each on a folder of its own.
+    std::vector<std::unique_ptr<TfrmNavegador>> janelas;
+    for (int c = 0; c < numeroContas; ++c) {
+        const QString pasta = c == 0 ? QStringLiteral("cache") : QStringLiteral("contas/conta-%1/perfil").arg(c + 1);
+        QDir(pastas.path()).mkpath(pasta);
+        auto janela = std::make_unique<TfrmNavegador>(pastas.filePath(pasta), relogio, mensagens, area);
+        janela->resize(910, 635);
+        janela->show();
+        bool carregou = false;
+        QCoro::Task<> abrir = rodar(janela->navegar(ClienteTreino::endereco + QStringLiteral("/"), true), &carregou);
+        if (!esperarAte([&]() { return carregou && !janela->gLoading; }, 30000)) {
+            std::fprintf(stderr, "o cliente de treino não abriu\n");
+            return 1;
+        }
+        janela->activateWindow();
+        janelas.push_back(std::move(janela));
     }
-    janela->activateWindow();
+    std::vector<std::unique_ptr<NavegadorContado>> contados;
+    for (auto &janela : janelas)
+        contados.push_back(std::make_unique<NavegadorContado>(janela->navegador()));
+    const auto leiturasDeTodos = [&contados]() {
+        int n = 0;
+        for (const auto &c : contados)
+            n += c->leituras + c->leiturasCampo;
+        return n;
+    };
 
     CLNegGrid negGrid(mensagens, seletores);
     TabelaContatos grid;
@@ -231,9 +252,20 @@ int main(int argc, char **argv)
     config.pausa = QStringLiteral("1");
     config.pausaAte = QStringLiteral("3");
     config.pausaSistema = QStringLiteral("0");
+    for (int c = 1; c < numeroContas; ++c) {
+        ContaEnvio conta;
+        conta.id = QStringLiteral("conta-%1").arg(c + 1);
+        conta.nome = QStringLiteral("Conta %1").arg(c + 1);
+        conta.pausa = config.pausa;
+        conta.pausaAte = config.pausaAte;
+        config.outrasContas << conta;
+    }
     AleatorioGravado aleatorio(2026);
-    NavegadorContado contado(janela->navegador());
-    CLEnvioMensagens envio(contado, relogio, registro, mensagens, area, config, negGrid, grid, log);
+    CLEnvioMensagens envio(*contados.front(), relogio, registro, mensagens, area, config, negGrid, grid, log);
+    envio.navegadorDaConta = [&contados](const ContaEnvio &conta) -> Navegador * {
+        const int n = conta.id.section(QLatin1Char('-'), 1).toInt();
+        return n >= 2 && n <= int(contados.size()) ? contados[size_t(n - 1)].get() : nullptr;
+    };
     envio.documento = []() { return QStringLiteral("#mensagem\nOlá {nome}, esta é uma mensagem de teste."); };
     envio.aleatorio = &aleatorio;
 
@@ -244,20 +276,20 @@ int main(int argc, char **argv)
     int enviados = 0;
     QObject::connect(&log, &QAbstractItemModel::rowsInserted, [&]() {
         const QString texto = log.entradas().last().texto;
-        if (primeiro < 0 && texto.contains(QStringLiteral(" - ----- Contato: "))) {
+        if (primeiro < 0 && texto.contains(QStringLiteral("----- Contato: "))) {
             primeiro = tempo.elapsed();
-            leiturasAntes = contado.leituras + contado.leiturasCampo;
+            leiturasAntes = leiturasDeTodos();
         }
         if (texto.contains(QStringLiteral("Ciclo de envio efetuado!"))) {
             ultimo = tempo.elapsed();
-            leiturasDepois = contado.leituras + contado.leiturasCampo;
+            leiturasDepois = leiturasDeTodos();
             ++enviados;
         }
     });
     bool fim = false;
     QCoro::Task<> corrida = rodar(envio.iniciarEnvioMensagens(), &fim);
     esperarAte([&]() { return fim; }, contatos * 60000);
-    janela.reset();
+    janelas.clear();
     if (enviados != contatos || primeiro < 0) {
         std::fprintf(stderr, "o envio não terminou: %d de %d contatos\n", enviados, contatos);
         return 1;
@@ -266,13 +298,17 @@ int main(int argc, char **argv)
     // The first contact's page read (before its "----- Contato:" line) falls outside the span. Reads
     // of the page's text and of the message field alike.
     const int leituras = leiturasDepois - leiturasAntes;
-    // The pause after the last contact falls outside the span (it ends at that contact's last line).
+    // The pause after each account's last contact falls outside the span (it ends at the last
+    // contact's last line). The accounts run side by side: what one would wait is shared by them.
     double pausas = 0;
-    for (qsizetype i = 0; i + 1 < aleatorio.sorteios.size(); ++i)
+    for (qsizetype i = 0; i + numeroContas < aleatorio.sorteios.size(); ++i)
         pausas += double(aleatorio.sorteios.at(i)) / 10.0;
-    const double prescrito = (esperasPorContato * contatos + esperaPrimeiraAbertura + pausas + 0.1 * leituras) / contatos;
+    const double prescrito =
+        (esperasPorContato * contatos + esperaPrimeiraAbertura * numeroContas + pausas + 0.1 * leituras) / contatos / numeroContas;
     std::printf("ours=%.3f prescribed=%.3f peak_mib=%.0f\n", porContato, prescrito, picoMiB());
-    std::fprintf(stderr, "# run: contatos=%d total_s=%.1f pausas_sorteadas_s=%.1f leituras_da_pagina=%d sobrecarga=%.1f%%\n",
-                 contatos, double(ultimo - primeiro) / 1000.0, pausas, leituras, (porContato / prescrito - 1) * 100);
+    std::fprintf(stderr, "# run: contatos=%d contas=%d total_s=%.1f pausas_sorteadas_s=%.1f leituras_da_pagina=%d "
+                         "esperas_exclusivas=%d sobrecarga=%.1f%%\n",
+                 contatos, numeroContas, double(ultimo - primeiro) / 1000.0, pausas, leituras, envio.passoExclusivo().esperas(),
+                 (porContato / prescrito - 1) * 100);
     return 0;
 }

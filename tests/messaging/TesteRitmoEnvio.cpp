@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QSet>
+#include <tuple>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -258,4 +259,52 @@ TEST(EstimativaRitmo, tempoDaListaERiscos)
     } duracoes[] = {{40000, "40 s"}, {12 * 60000, "12 min"}, {3600000, "1 h"}, {(9 * 60 + 40) * 60000, "9 h 40 min"}};
     for (const auto &d : duracoes)
         EXPECT_EQ(EstimativaRitmo::duracao(d.ms), QString::fromUtf8(d.texto));
+}
+
+// Another account's own fields read as the first account's do: the same text, the same rules.
+TEST(RitmoEnvio, regrasDeOutraContaComoAsDaPrimeira)
+{
+    const struct
+    {
+        const char *pausa, *ate, *aCada, *minutos, *limite;
+        bool programada;
+    } casos[] = {
+        {"25", "60", "20", "5", "200", true}, {"30", "", "x", "5", "", true}, {"", "", "20", "5", "0", false},
+        {"x", "10", "0", "5", "lixo", true},  {"40", "20", "35", "12", "99999999", true},
+    };
+    for (const auto &c : casos) {
+        ConfigEnvio config;
+        config.pausa = QString::fromUtf8(c.pausa);
+        config.pausaAte = QString::fromUtf8(c.ate);
+        config.pausaProgramada = c.programada;
+        config.pausaProgramadaACadaDe = QString::fromUtf8(c.aCada);
+        config.pausaProgramadaMinutosDe = QString::fromUtf8(c.minutos);
+        config.limiteDiario = QString::fromUtf8(c.limite);
+        ContaEnvio outra = config.contas().constFirst();
+        outra.id = QStringLiteral("conta-2");
+        const RitmoEnvio::Regras a = RitmoEnvio::Regras::de(config);
+        const RitmoEnvio::Regras b = RitmoEnvio::Regras::de(outra);
+        EXPECT_EQ(std::tie(a.pausaDeMs, a.pausaAteMs, a.pausaProgramada, a.aCadaDe, a.aCadaAte, a.pausaProgramadaDeMs,
+                           a.pausaProgramadaAteMs, a.limiteDiario, a.limiteEncerra),
+                  std::tie(b.pausaDeMs, b.pausaAteMs, b.pausaProgramada, b.aCadaDe, b.aCadaAte, b.pausaProgramadaDeMs,
+                           b.pausaProgramadaAteMs, b.limiteDiario, b.limiteEncerra))
+            << c.pausa << " " << c.ate << " " << c.aCada << " " << c.limite;
+    }
+}
+
+// Each account counts its own day; the first keeps the file it always had, and an identifier a
+// hand changed in the settings file cannot lead the count out of the data folder.
+TEST(ContagemDiaria, umArquivoPorConta)
+{
+    const struct
+    {
+        const char *id, *arquivo;
+    } casos[] = {
+        {"", "dados/envios-por-dia.txt"},
+        {"conta-2", "dados/envios-por-dia-conta-2.txt"},
+        {"../../etc/x", "dados/envios-por-dia-etcx.txt"},
+        {"/", "dados/envios-por-dia-conta.txt"},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(ContagemDiaria::nomeArquivoDaConta(QString::fromUtf8(c.id)), QString::fromUtf8(c.arquivo)) << c.id;
 }
