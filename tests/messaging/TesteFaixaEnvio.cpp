@@ -604,3 +604,43 @@ TEST_F(FaixaEnvioTeste, depoisDeUmaQuedaUmaListaSalvaAntesDoResetVoltaAoEstadoDo
     EXPECT_EQ(depoisDaQueda.pgMensagem->gMensagemFile, documento);
     EXPECT_TRUE(depoisDaQueda.mmoMensagem->toPlainText().contains(QStringLiteral("Nova campanha")));
 }
+
+// The sender window hands the campaign the doors of the other accounts: a run shared by two
+// accounts through the window serves every row once, writes "conta" and shows both accounts in the
+// progress caption.
+TEST_F(FaixaEnvioTeste, aJanelaPassaAsPortasDasOutrasContas)
+{
+    NavegadorFalso segundo{relogio, registro, area};
+    ContaEnvio vendas;
+    vendas.id = QStringLiteral("conta-2");
+    vendas.nome = QStringLiteral("Vendas");
+    vendas.pausa = QStringLiteral("0");
+    configEnvio.config().outrasContas << vendas;
+    configEnvio.config().nomePrimeiraConta = QStringLiteral("Loja");
+    TfrmWhatsBasic outra{mensagens, seletores, progresso, area, relogio, pastas.pastas()};
+    TfrmWhatsBasic::LigacaoEnvio ligacao;
+    ligacao.navegador = &nav;
+    ligacao.registro = &registro;
+    ligacao.configEnvio = &configEnvio;
+    QList<QString> pedidas;
+    ligacao.navegadorDaConta = [&](const ContaEnvio &c) -> Navegador * {
+        pedidas << c.id;
+        return c.id == QStringLiteral("conta-2") ? &segundo : nullptr;
+    };
+    outra.ligarEnvio(ligacao);
+    QList<QStringList> linhas{{QStringLiteral("whatsapp"), QStringLiteral("nome")}};
+    for (int i = 1; i <= 6; ++i)
+        linhas << QStringList{QStringLiteral("551193333333%1").arg(i), QStringLiteral("Cliente %1").arg(i)};
+    outra.gridDados->substituirTudo(2, linhas);
+    enviarTudo(outra);
+    EXPECT_EQ(pedidas, QList<QString>{QStringLiteral("conta-2")});
+    QSet<QString> contas;
+    for (int i = 1; i <= 6; ++i) {
+        EXPECT_EQ(status(outra, i), QStringLiteral("Processado")) << i;
+        const QString numero = QStringLiteral("551193333333%1").arg(i);
+        EXPECT_EQ(nav.recebidos.contains(numero) + segundo.recebidos.contains(numero), 1) << i;
+        contas << outra.gNegGrid.colunaByNameGetValue(*outra.gridDados, QStringLiteral("conta"), i);
+    }
+    EXPECT_EQ(contas, (QSet<QString>{QStringLiteral("Loja"), QStringLiteral("Vendas")}));
+    EXPECT_TRUE(logContem(outra, QStringLiteral("Contas neste envio: Loja, Vendas")));
+}
