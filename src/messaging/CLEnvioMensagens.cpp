@@ -26,6 +26,19 @@ const QString categoria = QStringLiteral("whatsapp");
 
 using Interrompido = RemetenteEnvio::Interrompido;
 
+// A sender holds a row: counted while it does (the counter outlives the campaign's coroutines).
+class Ocupado
+{
+public:
+    explicit Ocupado(std::shared_ptr<int> n) : m_n(std::move(n)) { ++*m_n; }
+    ~Ocupado() { --*m_n; }
+    Ocupado(const Ocupado &) = delete;
+    Ocupado &operator=(const Ocupado &) = delete;
+
+private:
+    std::shared_ptr<int> m_n;
+};
+
 // The journal refused a record: nothing more is sent, since a crash could no longer tell who was
 // served.
 struct DiarioFalhou
@@ -602,15 +615,26 @@ QCoro::Task<> CLEnvioMensagens::atenderContatos(RemetenteEnvio &r)
     const int colWhatsapp = m_negGrid.colunabyNameGetIndice(m_grid, QStringLiteral("whatsapp"));
     const auto haLinhas = [this]() { return !m_devolvidas.isEmpty() || m_linhaAtual < m_grid.RowCount() - 1; };
 
-    while (haLinhas() && !m_parar) {
+    for (;;) {
+        if (m_parar)
+            break;
+        if (!haLinhas()) {
+            // Another account still holds a row it may give back (it leaves): this one waits for it.
+            if (*m_ocupados > 0) {
+                co_await esperar(1);
+                continue;
+            }
+            break;
+        }
         if (janela.travarJanelaWhatsapp)
             janela.travarJanelaWhatsapp();
         co_await esperarHoraPermitida();
         // Another sender may have taken the last row meanwhile.
         if (!haLinhas() || m_parar)
-            break;
+            continue;
         // The row is this sender's from here: no other takes it.
         const int linha = m_devolvidas.isEmpty() ? ++m_linhaAtual : m_devolvidas.takeFirst();
+        const Ocupado ocupado(m_ocupados);
         if (linhaIgnorada(linha)) {
             if (janela.progresso)
                 janela.progresso(++m_posicao, m_total);

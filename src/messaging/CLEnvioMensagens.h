@@ -228,6 +228,8 @@ private:
     bool m_fatal = false;
     // Rows a leaving account had taken and not begun: the next sender takes them first.
     QList<int> m_devolvidas;
+    // How many senders hold a row now.
+    std::shared_ptr<int> m_ocupados = std::make_shared<int>(0);
     std::exception_ptr m_falhaDeRemetente;
     QSet<QString> m_naoContatar;
     QDateTime m_naoContatarLidoEm;

@@ -504,3 +504,18 @@ TEST_F(VariasContas, aPrevisaoNomeiaAsContasESomaSeusRitmos)
     config.outrasContas.clear();
     EXPECT_TRUE(envio.preverEnvio().contas.isEmpty());
 }
+
+// The last row, held by an account that leaves after the others ran out of rows, is still served:
+// an account without rows waits while another holds one.
+TEST_F(VariasContas, aUltimaLinhaDevolvidaAindaEServida)
+{
+    config.minutosReconexao = QStringLiteral("1");
+    conta(QStringLiteral("conta-2"), QStringLiteral("Vendas")).desconectado = true;
+    lista(2);
+    rodar();
+    ASSERT_EQ(erro, QString());
+    for (int i = 1; i <= 2; ++i) {
+        EXPECT_EQ(celula(QStringLiteral("status"), i), QStringLiteral("Processado")) << i;
+        EXPECT_EQ(nav.recebidos.value(numero(i)), QStringList{texto(i)}) << i;
+    }
+}
