@@ -103,7 +103,7 @@ public:
     // The first account's sender: what a run of one account sends through, and what the actions
     // below use outside a run.
     RemetenteEnvio &primeiroRemetente() { return *m_primeiro; }
-    // The senders of the run in progress (the first account's alone outside a run).
+    // The senders of the run in progress or of the last one (the first account's alone before any run).
     const QList<RemetenteEnvio *> &remetentes() const { return m_remetentes; }
     // The shared steps (clipboard, keyboard focus) of the senders.
     const PassoExclusivo &passoExclusivo() const { return *m_exclusivo; }

@@ -127,7 +127,9 @@ public:
     // the settings have it then.
     void setConta(ContaEnvio conta) { m_conta = std::move(conta); }
     Navegador &navegador() { return m_navegador; }
-    // Several accounts share the run: each log line of this sender names its account.
+    // Several accounts share the run: each log line of this sender names its account, the windows
+    // compete for the keyboard focus (a field is clicked again inside the shared step before a
+    // paste), and an account that cannot go on leaves instead of ending the run.
     void setNomearNoLog(bool nomear) { m_nomearNoLog = nomear; }
     Situacao situacao() const { return m_situacao; }
     void setSituacao(Situacao s) { m_situacao = s; }

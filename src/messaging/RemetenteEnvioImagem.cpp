@@ -26,6 +26,11 @@ QCoro::Task<RemetenteEnvio::ImagemColada> RemetenteEnvio::colarImagemComPrevia(Q
     colada.conferivel = sinal.definida();
     // The picture goes through the clipboard the senders share, until its preview is seen.
     const PassoExclusivo::Vez vez = co_await m_campanha.exclusivo->entrar(this);
+    // With several accounts the message field takes the keyboard focus again inside the step.
+    if (m_nomearNoLog) {
+        co_await clicar(QStringLiteral("campo de mensagem"));
+        co_await esperar(0.1);
+    }
     if (colada.conferivel)
         colada.antes = co_await contarDica(sinal);
     if (copiou)

@@ -88,8 +88,11 @@ QCoro::Task<bool> RemetenteEnvio::colarNoCampo(QString ponto, QString texto)
     // The paste and the reads that confirm it, one sender at a time: the clipboard is shared.
     const PassoExclusivo::Vez vez = co_await m_campanha.exclusivo->entrar(this);
     for (int colagem = 0; colagem < 2; ++colagem) {
-        if (colagem > 0) {
+        if (colagem > 0)
             log(QStringLiteral("O texto não entrou no campo \"%1\"; colando de novo").arg(ponto), CorLog::Progresso);
+        // Another account's window may have taken the keyboard focus since this field was clicked:
+        // with several, the field is clicked again inside the shared step.
+        if (colagem > 0 || m_nomearNoLog) {
             co_await clicar(ponto);
             co_await esperar(0.1);
         }
