@@ -258,8 +258,23 @@ TEST(EnvioContasReal, mortoComAsDuasEnviandoNinguemRepeteNinguemFica)
     filho.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     filho.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=EnvioContasRealFilho.*")});
     ASSERT_TRUE(filho.waitForStarted(10000));
-    // Both accounts have sent (4 contacts at least, two each at the same pace) before the kill.
-    ASSERT_TRUE(esperarAte([&]() { return recebidosPor(gravador).size() >= 4 || filho.state() == QProcess::NotRunning; }, 150000));
+    // Both accounts have sent before the kill: 4 contacts received at least, and the journal holds
+    // contacts claimed by each account.
+    const auto ambasEnviaram = [&]() {
+        QFile f(DiarioEnvio::caminhoPara(envios, lista));
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        bool primeira = false, segunda = false;
+        for (const QByteArray &linha : f.readAll().split('\n')) {
+            if (!linha.contains("\"resultado\"") && !linha.contains("Processado"))
+                continue;
+            (linha.contains("\"conta\":\"conta-2\"") ? segunda : primeira) = true;
+        }
+        return primeira && segunda;
+    };
+    ASSERT_TRUE(esperarAte([&]() {
+        return (recebidosPor(gravador).size() >= 4 && ambasEnviaram()) || filho.state() == QProcess::NotRunning;
+    }, 150000));
     ASSERT_EQ(filho.state(), QProcess::Running) << "the run ended before it could be killed";
     ::kill(static_cast<pid_t>(filho.processId()), SIGKILL);
     ASSERT_TRUE(filho.waitForFinished(10000));
