@@ -155,6 +155,12 @@ bool remover(DadosConfigEnvio &dados, int indice)
         return false;
     const ContaEnvio removida = dados.outrasContas.takeAt(indice - 1);
     dados.proximoIdConta = std::max(dados.proximoIdConta, numeroDoId(removida.id) + 1);
+    // The accounts left always send from one at least.
+    bool algumaAtiva = dados.primeiraContaAtiva;
+    for (const ContaEnvio &c : dados.outrasContas)
+        algumaAtiva = algumaAtiva || c.ativa;
+    if (!algumaAtiva)
+        dados.primeiraContaAtiva = true;
     return true;
 }
 

@@ -35,7 +35,7 @@ QString novoId(const DadosConfigEnvio &dados, const QSet<QString> &ocupados);
 // `maiorNumeroContas`.
 int adicionar(DadosConfigEnvio &dados, const QSet<QString> &ocupados);
 // Removes the account at `indice` of contas(); the first cannot be removed. Its identifier is not
-// given again.
+// given again; when no account left is active, the first becomes active.
 bool remover(DadosConfigEnvio &dados, int indice);
 // Writes `conta` over the account at `indice` of contas(): the first into the settings' own
 // fields (its identifier stays empty), the others whole.
