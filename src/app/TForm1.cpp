@@ -659,15 +659,26 @@ void TForm1::mostrarNavegadorDaConta(TfrmNavegador *navegador)
 QCoro::Task<> TForm1::abrirWhatsappWebDaConta(ContaEnvio conta)
 {
     if (conta.primeira()) {
-        co_await btnNavegadorClick();
+        co_await abrirWhatsappWeb();
         co_return;
     }
-    QPointer<TForm1> eu(this);
     QPointer<TfrmNavegador> navegador(navegadorDaConta(conta));
     if (!navegador || !m_app.registro)
         co_return;
     const QString endereco = m_app.registro->getConfig(QStringLiteral("sistema"), QStringLiteral("endereço web"));
     co_await navegador->navegar(endereco, true);
+    if (navegador)
+        QCoreApplication::processEvents();
+}
+
+QCoro::Task<> TForm1::btnNavegadorDaContaClick(ContaEnvio conta)
+{
+    if (conta.primeira()) {
+        co_await btnNavegadorClick();
+        co_return;
+    }
+    QPointer<TForm1> eu(this);
+    co_await abrirWhatsappWebDaConta(conta);
     if (!eu)
         co_return;
     co_await m_app.relogio->pausarSegundos(3);
@@ -698,7 +709,7 @@ void TForm1::atualizarContas()
     popContas->clear();
     for (const ContaEnvio &conta : contas) {
         const QString texto = conta.ativa ? conta.nome : conta.nome + QStringLiteral(" (inativa)");
-        popContas->addAction(texto, this, [this, conta]() { Falhas::iniciarDesacoplado(abrirWhatsappWebDaConta(conta)); });
+        popContas->addAction(texto, this, [this, conta]() { Falhas::iniciarDesacoplado(btnNavegadorDaContaClick(conta)); });
     }
     btnNavegador->setMenu(varias ? popContas : nullptr);
     btnNavegador->setPopupMode(varias ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);

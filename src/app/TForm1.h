@@ -67,8 +67,10 @@ public:
     // The same, for a run: the window is also put at the geometry the click points assume.
     Navegador *navegadorDaContaParaEnvio(const ContaEnvio &conta);
     void mostrarNavegadorDaConta(TfrmNavegador *navegador);
-    // "Abrir Whatsapp Web" of that account: its window shown with the web client loaded.
+    // That account's window shown with the web client loaded (the first's is abrirWhatsappWeb).
     QCoro::Task<> abrirWhatsappWebDaConta(ContaEnvio conta);
+    // "Abrir Whatsapp Web" of that account, from the button's menu: the same, then the windows tiled.
+    QCoro::Task<> btnNavegadorDaContaClick(ContaEnvio conta);
     // The accounts of the send settings changed: the windows' titles, and the menu of "Abrir
     // Whatsapp Web" (only while there is more than one account).
     void atualizarContas();
