@@ -46,6 +46,7 @@
 #include <QThread>
 #include <QTimer>
 #include "messaging/ContasEnvio.h"
+#include "browser/ClienteTreino.h"
 #include "browser/NavegadoresContas.h"
 #include <gtest/gtest.h>
 #include <csignal>
@@ -906,8 +907,22 @@ TEST_F(JanelaPrincipalTeste, contasNoBotaoDoWhatsappEUmNavegadorPorConta)
     c.outrasContas[0].nome = QStringLiteral("Loja Sul");
     c.avisarMudanca();
     EXPECT_EQ(sub->windowTitle(), QStringLiteral("Navegador Web - Loja Sul"));
+
+    // The menu's "Loja Sul": that window opens the web client, then the windows are tiled.
+    const QString endereco = ClienteTreino::endereco + QStringLiteral("/?conta=2");
+    registro.definir(QStringLiteral("sistema"), QStringLiteral("endereço web"), endereco);
+    QCoro::Task<> abrir = f.btnNavegadorDaContaClick(c.contas().at(1));
+    ASSERT_TRUE(avancarAte(relogio, abrir));
+    EXPECT_EQ(segunda->edtUrl->text(), endereco);
+    EXPECT_TRUE(sub->isVisible());
+    EXPECT_EQ(sub->width(), f.mdiArea()->viewport()->width() / f.mdiArea()->subWindowList().size()) << "tiled with the others";
+
     ASSERT_TRUE(ContasEnvio::remover(c, 1));
     c.avisarMudanca();
     EXPECT_EQ(f.btnNavegador->menu(), nullptr);
     EXPECT_EQ(app.frmNavegador->windowTitle(), QStringLiteral("Navegador Web"));
+
+    // Closing the program closes every account's browser too, pages before profiles.
+    ASSERT_TRUE(f.close());
+    EXPECT_TRUE(segunda->FCanClose);
 }
