@@ -668,8 +668,17 @@ void TfrmNavegador::teclaSistema(int tecla, int modificadores, bool pressionar, 
     QWidget *alvo = nullptr;
     if (QWidget *modal = QApplication::activeModalWidget())
         alvo = modal->focusWidget() ? modal->focusWidget() : modal;
-    if (!alvo)
+    if (!alvo) {
         alvo = QApplication::focusWidget();
+        // The focus on another account's page: the key is this page's, never that one's.
+        for (QWidget *w = alvo; w && CEFWindowParent1; w = w->parentWidget()) {
+            auto *outra = qobject_cast<QWebEngineView *>(w);
+            if (outra && outra != CEFWindowParent1) {
+                alvo = CEFWindowParent1->focusProxy();
+                break;
+            }
+        }
+    }
     if (!alvo && CEFWindowParent1)
         alvo = CEFWindowParent1->focusProxy();
     if (!alvo)

@@ -11,10 +11,12 @@
 #include "support/ServidorHttpTeste.h"
 #include "RelogioAcelerado.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QUrlQuery>
 #include <QWebEngineProfile>
+#include <QWebEngineView>
 #include <gtest/gtest.h>
 #include <memory>
 #include <unistd.h>
@@ -133,6 +135,17 @@ TEST_F(ContasNavegadorReal, cadaContaTemSeuPerfilESeuClienteDeTreino)
     };
     EXPECT_TRUE(esperarAte([&]() { return recebidos().size() == 2; }, 10000)) << recebidos().join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(recebidos(), (QStringList{QStringLiteral("5511911111111@conta-1"), QStringLiteral("5511922222222@conta-2")}));
+
+    // A key of the second account's run goes to its own page, even while the first page has the focus.
+    js(*primeira, QStringLiteral("treino.registro = []"));
+    js(*segunda, QStringLiteral("treino.registro = []"));
+    primeira->activateWindow();
+    primeira->view()->focusProxy()->setFocus();
+    ASSERT_TRUE(esperarAte([&]() { return QApplication::focusWidget() == primeira->view()->focusProxy(); }, 5000));
+    segunda->navegador().hitEsc();
+    const QString escapes = QStringLiteral("treino.registro.filter(e => e.tipo === 'tecla' && e.tecla === 'Escape').length");
+    EXPECT_TRUE(esperarAte([&]() { return js(*segunda, escapes).toInt() == 1; }, 5000));
+    EXPECT_EQ(js(*primeira, escapes).toInt(), 0);
 
     // Closed as the program closes them, then made anew on the same folders: each login is there.
     primeira->fecharNavegador();
