@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QMultiHash>
 #include <QUrlQuery>
 #include <QWebEnginePage>
 #include <gtest/gtest.h>
@@ -106,14 +107,15 @@ struct DuasContas
         }
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", ArgumentosMotor::switches(::geteuid() == 0).join(QLatin1Char(' ')).toLocal8Bit());
         relogio.fator = 8;
-        primeira = janela(QStringLiteral("cache"));
-        segunda = janela(QStringLiteral("contas/conta-2/perfil"));
+        primeira = janela(QStringLiteral("cache"), TfrmNavegador::perfilPrincipal);
+        segunda = janela(QStringLiteral("contas/conta-2/perfil"), QStringLiteral("pombalestro-conta-2"));
+        segunda->setConta(QStringLiteral("conta-2"), QStringLiteral("Vendas"));
         preencherConfigPadrao(registro);
     }
-    std::unique_ptr<TfrmNavegador> janela(const QString &pasta)
+    std::unique_ptr<TfrmNavegador> janela(const QString &pasta, const QString &perfil)
     {
         QDir(pastas.path()).mkpath(pasta);
-        auto j = std::make_unique<TfrmNavegador>(pastas.filePath(pasta), relogio, mensagens, area);
+        auto j = std::make_unique<TfrmNavegador>(pastas.filePath(pasta), perfil, relogio, mensagens, area);
         j->move(0, 0);
         j->resize(910, 635);
         j->show();
@@ -125,6 +127,19 @@ struct DuasContas
         ASSERT_NO_FATAL_FAILURE(abrirTreinoComGravador(*segunda, gravador));
     }
 };
+
+// Contact → the account whose page received it, as the practice clients told the recorder.
+QMultiHash<QString, QString> contasQueReceberam(const ServidorHttpTeste &gravador)
+{
+    QMultiHash<QString, QString> r;
+    for (const QString &p : gravador.pedidos()) {
+        if (p.startsWith(QStringLiteral("/recebido?"))) {
+            const QUrlQuery q(p.mid(10));
+            r.insert(q.queryItemValue(QStringLiteral("para")), q.queryItemValue(QStringLiteral("conta")));
+        }
+    }
+    return r;
+}
 
 QStringList recebidosPor(const ServidorHttpTeste &gravador)
 {
@@ -213,10 +228,15 @@ TEST(EnvioContasReal, duasContasCadaContatoUmaVez)
     esperarAte([]() { return false; }, 1000);
     const QStringList recebidos = recebidosPor(gravador);
     const std::string historia = (historico.join(QLatin1Char('\n')) + QStringLiteral("\nstatus: ") + status).toStdString();
+    const QMultiHash<QString, QString> porConta = contasQueReceberam(gravador);
     int daSegunda = 0;
     for (int i = 1; i <= 40; ++i) {
         const QString numero = QStringLiteral("55119200000%1").arg(i, 2, 10, QLatin1Char('0'));
         EXPECT_EQ(recebidos.count(numero), 1) << numero.toStdString() << "\n" << historia;
+        // The page that received it is the account the list names.
+        const QString conta = status.contains(numero + QStringLiteral("=Processado=Vendas")) ? QStringLiteral("conta-2")
+                                                                                              : QStringLiteral("conta-1");
+        EXPECT_EQ(porConta.values(numero), QStringList{conta}) << numero.toStdString() << "\n" << historia;
         daSegunda += status.contains(numero + QStringLiteral("=Processado=Vendas")) ? 1 : 0;
         EXPECT_TRUE(status.contains(numero + QStringLiteral("=Processado="))) << numero.toStdString() << "\n" << historia;
     }
