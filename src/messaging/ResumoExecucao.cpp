@@ -155,7 +155,7 @@ QDateTime horaLocal(const std::optional<std::pair<QDate, QTime>> &q)
 
 bool mesmaLinha(const DiarioEnvio::Identidade &a, const DiarioEnvio::Identidade &b)
 {
-    return a.contato == b.contato && a.celulas == b.celulas;
+    return a.contato == b.contato && a.celulas == b.celulas && a.marcas == b.marcas;
 }
 
 ResumoExecucao doRegistroDeResumo(const DiarioEnvio::Registro &r)
