@@ -301,20 +301,90 @@ QList<ResumoExecucao> ResumoExecucao::execucoes(const DiarioEnvio::Leitura &leit
     return a.terminar();
 }
 
-QList<ResumoExecucao> ResumoExecucao::execucoesDoDiario(const QString &caminho, qint64 aPartirDe,
-                                                       const std::atomic_bool *cancelado)
+namespace {
+// Takes from the journal's end back the runs whose summary says where they begin, newest first;
+// gives where the part they do not cover ends.
+qint64 execucoesDoFim(QFile &f, qint64 aPartirDe, QList<ResumoExecucao> &resumidas, const std::atomic_bool *cancelado)
 {
     using Tipo = DiarioEnvio::Registro::Tipo;
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly) || f.size() == 0)
-        return {};
-    const qint64 tamanho = f.size();
-    if (aPartirDe < 0 || aPartirDe > tamanho)
-        aPartirDe = 0;
+    // A summary line is short: a last line longer than this is no summary.
+    constexpr qint64 linhaMaxima = 64 * 1024;
+    qint64 ate = f.size();
+    QByteArray bloco;
+    const auto lerEm = [&f, &bloco](qint64 de, qint64 n) {
+        bloco.resize(qsizetype(n));
+        return f.seek(de) && f.read(bloco.data(), n) == n;
+    };
+    while (ate > aPartirDe) {
+        if (cancelado && cancelado->load(std::memory_order_relaxed))
+            return ate;
+        // The journal's last line before `ate`, found from its end.
+        const qint64 janela = std::min<qint64>(ate - aPartirDe, linhaMaxima);
+        const qint64 janelaDe = ate - janela;
+        if (!lerEm(janelaDe, janela))
+            return ate;
+        const qint64 fimLinha = bloco.endsWith('\n') ? ate - 1 : ate;
+        if (fimLinha == ate)
+            return ate; // a last line without its break: cut, read it as such
+        const qsizetype desde = qsizetype(fimLinha - janelaDe) - 1;
+        const qsizetype quebra = desde < 0 ? -1 : bloco.lastIndexOf('\n', desde);
+        if (quebra < 0 && janelaDe > aPartirDe)
+            return ate;
+        const qint64 inicioLinha = quebra < 0 ? janelaDe : janelaDe + quebra + 1;
+        if (quebra < 0 && aPartirDe > 0) {
+            // The range starts in the middle of a line unless a break comes just before it.
+            char antes = '\n';
+            if (!f.seek(aPartirDe - 1) || !f.getChar(&antes) || antes != '\n')
+                return ate;
+        }
+        const QByteArrayView linha = QByteArrayView(bloco).sliced(qsizetype(inicioLinha - janelaDe),
+                                                                  qsizetype(fimLinha - inicioLinha));
+        if (linha.trimmed().isEmpty()) {
+            ate = inicioLinha;
+            continue;
+        }
+        if (DiarioEnvio::tipoDaLinha(linha) != Tipo::Resumo)
+            return ate;
+        bool danificada = false;
+        const std::optional<DiarioEnvio::Registro> r = DiarioEnvio::lerLinha(linha, danificada);
+        if (!r || r->tipo != Tipo::Resumo || r->bytesDaExecucao <= 0)
+            return ate;
+        // Where it says its run begins there must be that run's start, at the start of a line.
+        const qint64 inicioExecucao = inicioLinha - r->bytesDaExecucao;
+        if (inicioExecucao < aPartirDe)
+            return ate;
+        const qint64 antesDoInicio = inicioExecucao > 0 ? 1 : 0;
+        constexpr qint64 comecoDoInicio = 256;
+        if (!lerEm(inicioExecucao - antesDoInicio, std::min<qint64>(comecoDoInicio, inicioLinha - inicioExecucao) + antesDoInicio))
+            return ate;
+        if (antesDoInicio && bloco.at(0) != '\n')
+            return ate;
+        QByteArrayView comeco = QByteArrayView(bloco).sliced(antesDoInicio);
+        const qsizetype fimDoInicio = comeco.indexOf('\n');
+        if (fimDoInicio < 0 || DiarioEnvio::tipoDaLinha(comeco.first(fimDoInicio)) != Tipo::InicioExecucao)
+            return ate;
+        resumidas.append(doRegistroDeResumo(*r));
+        ate = inicioExecucao;
+    }
+    return ate;
+}
+
+// The runs of the journal's bytes from `aPartirDe` to `ate` (a line's start), line by line.
+QList<ResumoExecucao> execucoesLidas(QFile &f, qint64 aPartirDe, qint64 ate, const std::atomic_bool *cancelado)
+{
+    using Tipo = DiarioEnvio::Registro::Tipo;
+    const qint64 tamanho = ate;
     uchar *mapa = f.map(0, tamanho);
-    if (!mapa)
-        return execucoes(DiarioEnvio::ler(caminho, aPartirDe));
-    const char *bytes = reinterpret_cast<const char *>(mapa);
+    // A file system that cannot map it: the part read into memory.
+    QByteArray copia;
+    if (!mapa) {
+        if (!f.seek(0))
+            return {};
+        copia = f.read(tamanho);
+        if (copia.size() != tamanho)
+            return {};
+    }
+    const char *bytes = mapa ? reinterpret_cast<const char *>(mapa) : copia.constData();
 
     // First the kind of every line, found without reading it; the summaries read whole.
     struct Linha
@@ -366,13 +436,16 @@ QList<ResumoExecucao> ResumoExecucao::execucoesDoDiario(const QString &caminho, 
         }
         l.coberta = coberta;
     }
-    Acumulador a;
+    ResumoExecucao::Acumulador a;
     for (size_t i = 0; i < linhas.size(); ++i) {
         const Linha &l = linhas[i];
         if (l.tipo < 0 || l.coberta)
             continue;
-        if ((i & 4095) == 0 && cancelado && cancelado->load(std::memory_order_relaxed))
+        if ((i & 4095) == 0 && cancelado && cancelado->load(std::memory_order_relaxed)) {
+            if (mapa)
+                f.unmap(mapa);
             return {};
+        }
         if (l.tipo == int(Tipo::Resumo)) {
             a.tratar(resumos.value(qsizetype(i)));
             continue;
@@ -382,8 +455,36 @@ QList<ResumoExecucao> ResumoExecucao::execucoesDoDiario(const QString &caminho, 
                 DiarioEnvio::lerLinha(QByteArrayView(bytes + l.de, l.tamanho), danificada))
             a.tratar(*r);
     }
-    f.unmap(mapa);
+    if (mapa)
+        f.unmap(mapa);
     return a.terminar();
+}
+
+} // namespace
+
+QList<ResumoExecucao> ResumoExecucao::execucoesDoDiario(const QString &caminho, qint64 aPartirDe,
+                                                       const std::atomic_bool *cancelado)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly) || f.size() == 0)
+        return {};
+    const qint64 tamanho = f.size();
+    if (aPartirDe < 0 || aPartirDe > tamanho)
+        aPartirDe = 0;
+    // From the end back: a run whose summary says where it begins is its summary alone, and what
+    // is before it is looked at next. Only what no such summary stands for is read line by line.
+    QList<ResumoExecucao> resumidas; // newest first
+    const qint64 ate = execucoesDoFim(f, aPartirDe, resumidas, cancelado);
+    if (cancelado && cancelado->load(std::memory_order_relaxed))
+        return {};
+    QList<ResumoExecucao> todas;
+    if (ate > aPartirDe)
+        todas = execucoesLidas(f, aPartirDe, ate, cancelado);
+    if (cancelado && cancelado->load(std::memory_order_relaxed))
+        return {};
+    for (qsizetype i = resumidas.size() - 1; i >= 0; --i)
+        todas.append(std::move(resumidas[i]));
+    return todas;
 }
 
 namespace {
