@@ -353,15 +353,19 @@ qint64 execucoesDoFim(QFile &f, qint64 aPartirDe, QList<ResumoExecucao> &resumid
         const qint64 inicioExecucao = inicioLinha - r->bytesDaExecucao;
         if (inicioExecucao < aPartirDe)
             return ate;
+        // with the time the summary gives for it.
         const qint64 antesDoInicio = inicioExecucao > 0 ? 1 : 0;
-        constexpr qint64 comecoDoInicio = 256;
-        if (!lerEm(inicioExecucao - antesDoInicio, std::min<qint64>(comecoDoInicio, inicioLinha - inicioExecucao) + antesDoInicio))
+        constexpr qint64 inicioMaximo = 8 * 1024;
+        if (!lerEm(inicioExecucao - antesDoInicio, std::min<qint64>(inicioMaximo, inicioLinha - inicioExecucao) + antesDoInicio))
             return ate;
         if (antesDoInicio && bloco.at(0) != '\n')
             return ate;
-        QByteArrayView comeco = QByteArrayView(bloco).sliced(antesDoInicio);
+        const QByteArrayView comeco = QByteArrayView(bloco).sliced(antesDoInicio);
         const qsizetype fimDoInicio = comeco.indexOf('\n');
-        if (fimDoInicio < 0 || DiarioEnvio::tipoDaLinha(comeco.first(fimDoInicio)) != Tipo::InicioExecucao)
+        if (fimDoInicio < 0)
+            return ate;
+        const std::optional<DiarioEnvio::Registro> inicio = DiarioEnvio::lerLinha(comeco.first(fimDoInicio), danificada);
+        if (!inicio || inicio->tipo != Tipo::InicioExecucao || inicio->quando != r->inicio)
             return ate;
         resumidas.append(doRegistroDeResumo(*r));
         ate = inicioExecucao;
