@@ -46,6 +46,7 @@
 #include "lists/TabelaContatos.h"
 #include "lists/TabelaContatosView.h"
 #include "messaging/DiarioEnvio.h"
+#include "messaging/ImagemResumo.h"
 #include "messaging/ResumoExecucao.h"
 #include "messaging/TfrmHistoricoEnvios.h"
 
@@ -322,6 +323,18 @@ int historico(const QString &pasta, bool comPar)
     ResumoExecucao::historico(outra.path());
     const double denovo = double(t.nsecsElapsed()) / 1e9;
 
+    // The end-of-run summary of one journal's run, as the log page makes it when a run ends: its
+    // runs read from where the run began, its picture drawn.
+    const QFileInfoList todos = QDir(outra.path()).entryInfoList({QStringLiteral("*.diario")}, QDir::Files);
+    double fimDaExecucao = 0;
+    if (!todos.isEmpty()) {
+        t.restart();
+        const QList<ResumoExecucao> daUltima = ResumoExecucao::execucoesDoDiario(todos.first().absoluteFilePath(), 0);
+        if (!daUltima.isEmpty())
+            ImagemResumo::desenhar(daUltima.last());
+        fimDaExecucao = double(t.nsecsElapsed()) / 1e6;
+    }
+
     t.restart();
     qsizetype lidos = 0;
     const QFileInfoList doPar = comPar ? QDir(pasta).entryInfoList({QStringLiteral("*.diario")}, QDir::Files) : QFileInfoList();
@@ -336,10 +349,10 @@ int historico(const QString &pasta, bool comPar)
                  qlonglong(execucoes), qlonglong(registros), registros ? double(bytes) / double(registros) : 0.0, denovo, abrir,
                  janelaCheia, antesDaJanela, picoDaJanela, qlonglong(lidos));
     std::printf("ours=%.3f again=%.3f window_open=%.3f window_filled=%.3f window_mib=%.1f peer=%s record_bytes=%.1f "
-                "peak_mib=%.1f max_gap_ms=%lld probe_gap_ms=%s\n",
+                "end_summary_ms=%.1f peak_mib=%.1f max_gap_ms=%lld probe_gap_ms=%s\n",
                 nosso, denovo, abrir, janelaCheia, picoDaJanela - antesDaJanela,
                 comPar ? QByteArray::number(antes, 'f', 3).constData() : "-",
-                registros ? double(bytes) / double(registros) : 0.0, ApoioBench::picoMiB(), qlonglong(maiorIntervalo),
+                registros ? double(bytes) / double(registros) : 0.0, fimDaExecucao, ApoioBench::picoMiB(), qlonglong(maiorIntervalo),
                 gapDaSonda < 0 ? "-" : QByteArray::number(gapDaSonda).constData());
     return 0;
 }

@@ -42,14 +42,15 @@ constexpr DiarioEnvio::Registro::Tipo todosOsTipos[] = {
     DiarioEnvio::Registro::Tipo::InicioEnvio,    DiarioEnvio::Registro::Tipo::Resultado,
     DiarioEnvio::Registro::Tipo::Reset,          DiarioEnvio::Registro::Tipo::Resumo};
 
-std::optional<DiarioEnvio::Registro::Tipo> tipoDoNome(const QString &nome)
+std::optional<DiarioEnvio::Registro::Tipo> tipoDoTexto(std::string_view nome)
 {
     for (DiarioEnvio::Registro::Tipo t : todosOsTipos) {
-        if (nome == QLatin1String(nomeDoTipo(t)))
+        if (nome == nomeDoTipo(t))
             return t;
     }
     return std::nullopt;
 }
+
 } // namespace
 
 DiarioEnvio::Identidade DiarioEnvio::identidadeDe(const CLNegGrid &negGrid, const TabelaContatos &grid, int linha)
@@ -353,17 +354,19 @@ public:
                 const char v = proximo();
                 bool ok = true;
                 if (chave == "tipo" && v == '"') {
-                    QString t;
-                    ok = texto(&t);
-                    tipo = tipoDoNome(t);
+                    // The kinds' names need no escaping: one written with escapes is no kind.
+                    std::string_view nomeDoTipo;
+                    ok = nome(nomeDoTipo);
+                    tipo = tipoDoTexto(nomeDoTipo);
                 } else if (chave == "quando" && v == '"') {
                     ok = texto(&r.quando);
                 } else if (chave == "contato" && v == '"') {
                     ok = texto(&r.linha.contato);
                 } else if (chave == "marcas" && v == '"') {
-                    QString m;
-                    ok = texto(&m);
-                    r.linha.marcas = m.toLatin1();
+                    // Marks are plain letters, digits, '-' and '_': kept as written.
+                    std::string_view marcas;
+                    ok = nome(marcas);
+                    r.linha.marcas = QByteArray(marcas.data(), qsizetype(marcas.size()));
                 } else if (chave == "celulas" && v == '[') {
                     ok = celulas(r.linha.celulas);
                 } else if (chave == "status" && v == '"') {
@@ -479,20 +482,32 @@ private:
             return false;
         const char *de = ++m_p;
         bool escapes = false;
-        while (m_p < m_fim && *m_p != '"') {
-            const unsigned char c = static_cast<unsigned char>(*m_p);
-            if (c < 0x20)
+        for (;;) {
+            const void *aspas = std::memchr(m_p, '"', size_t(m_fim - m_p));
+            if (!aspas)
                 return false;
-            if (c == '\\') {
-                escapes = true;
-                if (++m_p >= m_fim)
-                    return false;
+            const char *q = static_cast<const char *>(aspas);
+            unsigned char menor = 0xff;
+            bool barra = false;
+            for (const char *c = m_p; c < q; ++c) {
+                const unsigned char u = static_cast<unsigned char>(*c);
+                menor = u < menor ? u : menor;
+                barra |= u == '\\';
             }
-            ++m_p;
+            if (menor < 0x20)
+                return false;
+            escapes = escapes || barra;
+            m_p = q + 1;
+            if (!escapes)
+                break;
+            // The quote ends the text unless an odd run of backslashes stands before it.
+            qsizetype barras = 0;
+            for (const char *c = q; c > de && c[-1] == '\\'; --c)
+                ++barras;
+            if (barras % 2 == 0)
+                break;
         }
-        if (m_p >= m_fim)
-            return false;
-        const char *ate = m_p++;
+        const char *ate = m_p - 1;
         if (!escapes) {
             if (saida)
                 *saida = QString::fromUtf8(de, ate - de);
@@ -689,9 +704,10 @@ std::optional<DiarioEnvio::Registro::Tipo> DiarioEnvio::tipoDaLinha(QByteArrayVi
     // escaped, so no cell can look like it.
     const std::string_view texto(linha.data(), size_t(linha.size()));
     constexpr std::string_view chave = "\"tipo\":\"";
-    const size_t de = texto.find(chave);
-    if (de == std::string_view::npos)
+    const void *achada = ::memmem(texto.data(), texto.size(), chave.data(), chave.size());
+    if (!achada)
         return std::nullopt;
+    const size_t de = size_t(static_cast<const char *>(achada) - texto.data());
     const size_t inicio = de + chave.size();
     const size_t fim = texto.find('"', inicio);
     if (fim == std::string_view::npos)

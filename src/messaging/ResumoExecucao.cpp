@@ -12,6 +12,7 @@
 #include <vector>
 #include <algorithm>
 #include <optional>
+#include <string_view>
 
 using Categoria = ResumoExecucao::Categoria;
 
@@ -213,6 +214,20 @@ DiarioEnvio::Registro ResumoExecucao::registroDeResumo() const
     return r;
 }
 
+namespace {
+Categoria categoriaEmCache(QHash<QString, Categoria> &cache, const QString &status)
+{
+    // Some statuses carry the contact's number: those are not kept past a few hundred.
+    const auto c = cache.constFind(status);
+    if (c != cache.cend())
+        return *c;
+    const Categoria categoria = ResumoExecucao::categoriaDoStatus(status);
+    if (cache.size() < 512)
+        cache.insert(status, categoria);
+    return categoria;
+}
+} // namespace
+
 void ResumoExecucao::Acumulador::fechar()
 {
     if (!m_atual)
@@ -270,7 +285,7 @@ void ResumoExecucao::Acumulador::tratar(const DiarioEnvio::Registro &r)
         m_envioSemResultado = r.linha;
         break;
     case Tipo::Resultado:
-        ++m_atual->contagens[int(categoriaDoStatus(r.status))];
+        ++m_atual->contagens[int(categoriaEmCache(m_categorias, r.status))];
         if (m_envioSemResultado && mesmaLinha(*m_envioSemResultado, r.linha))
             m_envioSemResultado.reset();
         break;
@@ -389,6 +404,37 @@ QList<ResumoExecucao> execucoesLidas(QFile &f, qint64 aPartirDe, qint64 ate, con
             return {};
     }
     const char *bytes = mapa ? reinterpret_cast<const char *>(mapa) : copia.constData();
+    const auto soltar = [&]() {
+        if (mapa)
+            f.unmap(mapa);
+    };
+
+    // No summary in this part (a crash, a journal of a build before summaries): every line is
+    // read once, in order.
+    constexpr std::string_view nomeDoResumo = "\"resumo-execucao\"";
+    if (!::memmem(bytes + aPartirDe, size_t(tamanho - aPartirDe), nomeDoResumo.data(), nomeDoResumo.size())) {
+        ResumoExecucao::Acumulador a;
+        qint64 de = aPartirDe;
+        // Started in the middle of a line: that line is not whole here.
+        if (aPartirDe > 0 && bytes[aPartirDe - 1] != '\n') {
+            const void *quebra = std::memchr(bytes + de, '\n', size_t(tamanho - de));
+            de = quebra ? qint64(static_cast<const char *>(quebra) - bytes) + 1 : tamanho;
+        }
+        for (qint64 n = 0; de < tamanho; ++n) {
+            if ((n & 4095) == 0 && cancelado && cancelado->load(std::memory_order_relaxed)) {
+                soltar();
+                return {};
+            }
+            const void *quebra = std::memchr(bytes + de, '\n', size_t(tamanho - de));
+            const qint64 fim = quebra ? qint64(static_cast<const char *>(quebra) - bytes) : tamanho;
+            bool danificada = false;
+            if (const std::optional<DiarioEnvio::Registro> r = DiarioEnvio::lerLinha(QByteArrayView(bytes + de, fim - de), danificada))
+                a.tratar(*r);
+            de = fim + 1;
+        }
+        soltar();
+        return a.terminar();
+    }
 
     // First the kind of every line, found without reading it; the summaries read whole.
     struct Linha
@@ -446,8 +492,7 @@ QList<ResumoExecucao> execucoesLidas(QFile &f, qint64 aPartirDe, qint64 ate, con
         if (l.tipo < 0 || l.coberta)
             continue;
         if ((i & 4095) == 0 && cancelado && cancelado->load(std::memory_order_relaxed)) {
-            if (mapa)
-                f.unmap(mapa);
+            soltar();
             return {};
         }
         if (l.tipo == int(Tipo::Resumo)) {
@@ -459,8 +504,7 @@ QList<ResumoExecucao> execucoesLidas(QFile &f, qint64 aPartirDe, qint64 ate, con
                 DiarioEnvio::lerLinha(QByteArrayView(bytes + l.de, l.tamanho), danificada))
             a.tratar(*r);
     }
-    if (mapa)
-        f.unmap(mapa);
+    soltar();
     return a.terminar();
 }
 
