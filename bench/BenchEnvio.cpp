@@ -98,6 +98,11 @@ public:
         ++leiturasCampo;
         return m.lerCampo(x, y);
     }
+    QCoro::Task<QString> lerConversa() override
+    {
+        ++leiturasConversa;
+        return m.lerConversa();
+    }
     void voltar() override { m.voltar(); }
     bool temJavascriptAlert() const override { return m.temJavascriptAlert(); }
     void setTemJavascriptAlert(bool valor) override { m.setTemJavascriptAlert(valor); }
@@ -107,6 +112,7 @@ public:
     Navegador &m;
     int leituras = 0;
     int leiturasCampo = 0;
+    int leiturasConversa = 0;
 };
 
 bool esperarAte(const std::function<bool()> &condicao, int limiteMs)

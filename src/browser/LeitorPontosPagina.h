@@ -24,4 +24,8 @@ void ler(QWebEnginePage &pagina, const QHash<QString, QPoint> &pontos, Leitura p
 // breaks kept). `pronto` runs from the event loop.
 void lerCampo(QWebEnginePage &pagina, QPoint ponto, std::function<void(QString json)> pronto);
 
+// The page's accessible text (see Navegador::lerConversa), after a first line "ok". `pronto` runs
+// from the event loop.
+void lerConversa(QWebEnginePage &pagina, std::function<void(QString texto)> pronto);
+
 } // namespace LeitorPontosPagina

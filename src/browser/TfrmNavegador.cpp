@@ -594,6 +594,12 @@ void TfrmNavegador::pedirCampo(int x, int y, ReceptorTextoPtr receptor)
         LeitorPontosPagina::lerCampo(*m_pagina, QPoint(x, y), [receptor](const QString &json) { receptor->publicar(json); });
 }
 
+void TfrmNavegador::pedirConversa(ReceptorTextoPtr receptor)
+{
+    if (m_pagina)
+        LeitorPontosPagina::lerConversa(*m_pagina, [receptor](const QString &texto) { receptor->publicar(texto); });
+}
+
 void TfrmNavegador::fixarAlturaNavegador(int altura)
 {
     m_alturaFixa = altura;

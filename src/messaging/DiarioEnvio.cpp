@@ -57,7 +57,9 @@ DiarioEnvio::Identidade DiarioEnvio::identidadeDe(const CLNegGrid &negGrid, cons
     for (int c = 0; c < grid.ColCount(); ++c) {
         const QString nome = Texto::aparar(grid.celula(c, 0));
         const QString baixo = Texto::minusculas(nome);
-        if (c == colContato || nome.isEmpty() || baixo == QLatin1String("status") || baixo == QLatin1String("envio"))
+        // The outcome columns: a run's, and what a check of replies writes.
+        if (c == colContato || nome.isEmpty() || baixo == QLatin1String("status") || baixo == QLatin1String("envio")
+            || baixo == QLatin1String("entrega") || baixo == QLatin1String("resposta"))
             continue;
         id.celulas.append({nome, Texto::aparar(grid.celula(c, linha))});
     }
@@ -132,8 +134,12 @@ bool DiarioEnvio::registrar(const Registro &registro)
         o.insert(QStringLiteral("lista"), registro.lista);
         o.insert(QStringLiteral("documento"), registro.documento);
         o.insert(QStringLiteral("validacao"), registro.validacao);
+        if (registro.respostas)
+            o.insert(QStringLiteral("respostas"), true);
     }
     if (registro.tipo == Registro::Tipo::Resumo) {
+        if (registro.respostas)
+            o.insert(QStringLiteral("respostas"), true);
         o.insert(QStringLiteral("lista"), registro.lista);
         o.insert(QStringLiteral("documento"), registro.documento);
         o.insert(QStringLiteral("validacao"), registro.validacao);
@@ -263,6 +269,7 @@ std::optional<DiarioEnvio::Registro> DiarioEnvio::lerLinha(QByteArrayView bruta,
     r.lista = o.value(QStringLiteral("lista")).toString();
     r.documento = o.value(QStringLiteral("documento")).toString();
     r.validacao = o.value(QStringLiteral("validacao")).toBool();
+    r.respostas = o.value(QStringLiteral("respostas")).toBool();
     if (r.tipo == Registro::Tipo::Resumo) {
         r.inicio = o.value(QStringLiteral("inicio")).toString();
         r.terminou = o.value(QStringLiteral("terminou")).toBool();

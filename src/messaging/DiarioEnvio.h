@@ -19,7 +19,8 @@ class DiarioEnvio
 {
 public:
     // What identifies a row again after the list was sorted, filtered or edited: the contact's
-    // value and the row's other cells by column name ("status" and "envio" left out).
+    // value and the row's other cells by column name (the outcome columns "status", "envio",
+    // "entrega" and "resposta" left out).
     struct Identidade
     {
         QString contato;
@@ -42,6 +43,8 @@ public:
         QString lista;
         QString documento;
         bool validacao = false;
+        // Of a run's start and summary: a check of replies (written only when true).
+        bool respostas = false;
         // Of a run's summary (also lista, documento and validacao; `quando` is when it ended):
         // when it began, whether it reached its end record, how it ended ("concluido",
         // "cancelado", "erro") and how many outcomes of each kind it wrote.
