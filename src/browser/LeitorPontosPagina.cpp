@@ -167,9 +167,16 @@ void ler(QWebEnginePage &pagina, const QHash<QString, QPoint> &pontos, Leitura p
             elementos.insert(nomes.at(i), elementoDeJson(lidos.at(i).toObject().toVariantMap()));
         if (!p)
             return;
-        p->toPlainText([elementos, pronto](const QString &texto) {
-            // Go on from the event loop, not from inside the engine's callback.
-            QTimer::singleShot(0, [elementos, texto, pronto]() { pronto(elementos, texto); });
+        p->toPlainText([p, elementos, pronto](const QString &texto) {
+            if (!p)
+                return;
+            p->runJavaScript(QString::fromUtf8(scriptConversa), QWebEngineScript::ApplicationWorld,
+                             [elementos, texto, pronto](const QVariant &acessivel) {
+                                 const QString a = acessivel.toString();
+                                 const QString pecas = a.mid(a.indexOf(QLatin1Char('\n')) + 1);
+                                 // Go on from the event loop, not from inside the engine's callback.
+                                 QTimer::singleShot(0, [elementos, texto, pecas, pronto]() { pronto(elementos, texto, pecas); });
+                             });
         });
     });
 }

@@ -14,7 +14,8 @@ class QWebEnginePage;
 // page's scripts neither see nor change it; it reads and changes nothing.
 namespace LeitorPontosPagina {
 
-using Leitura = std::function<void(QHash<QString, VerificacaoConfig::ElementoNoPonto>, QString textoPagina)>;
+using Leitura = std::function<void(QHash<QString, VerificacaoConfig::ElementoNoPonto>, QString textoPagina,
+                                   QString textoAcessivel)>;
 
 void ler(QWebEnginePage &pagina, const QHash<QString, QPoint> &pontos, Leitura pronto);
 

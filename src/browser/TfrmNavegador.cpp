@@ -496,8 +496,9 @@ void TfrmNavegador::verificarConfiguracao(std::function<void(QList<VerificacaoCo
         return;
     }
     LeitorPontosPagina::ler(*m_pagina, pontos,
-                            [valores, pronto](QHash<QString, VerificacaoConfig::ElementoNoPonto> elementos, QString texto) {
-                                pronto(VerificacaoConfig::avaliar(valores, elementos, texto));
+                            [valores, pronto](QHash<QString, VerificacaoConfig::ElementoNoPonto> elementos, QString texto,
+                                              QString acessivel) {
+                                pronto(VerificacaoConfig::avaliar(valores, elementos, texto, acessivel));
                             });
 }
 
