@@ -745,7 +745,10 @@ QCoro::Task<> CLEnvioMensagens::processarLinhas()
     co_await esperar(1);
 
     const int total = m_grid.RowCount() - 1;
-    log(QStringLiteral("Iniciando o envio. Total de contatos da lista: ") + QString::number(total), CorLog::Progresso);
+    log((gModoRespostas ? QStringLiteral("Iniciando a verificação de respostas. Total de contatos da lista: ")
+                        : QStringLiteral("Iniciando o envio. Total de contatos da lista: "))
+            + QString::number(total),
+        CorLog::Progresso);
     if (janela.habilitarNavegador)
         janela.habilitarNavegador(false);
     int posicao = 0;
