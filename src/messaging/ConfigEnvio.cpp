@@ -2,6 +2,7 @@
 
 #include "core/ArquivoTexto.h"
 #include "core/Texto.h"
+#include "messaging/ContasEnvio.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -185,6 +186,8 @@ QString ConfigEnvio::textoArquivo() const
     l << QStringLiteral("testar_nono_digito=") + (testarNonoDigito ? QStringLiteral("-1") : QStringLiteral("0"));
     l << QStringLiteral("verificar_respostas=") + booleano(verificarRespostas);
     l << QStringLiteral("minutos_respostas=") + minutosRespostas;
+    // The accounts last; a file of the first account alone is the file of before.
+    l << ContasEnvio::linhasArquivo(*this);
     return l.join(QLatin1String("\r\n")) + QLatin1String("\r\n");
 }
 
@@ -247,6 +250,7 @@ void ConfigEnvio::aplicarArquivo(const QString &texto)
     verificarRespostas = paraBooleano(valores.value(QStringLiteral("verificar_respostas"))).value_or(false);
     minutosRespostas = valores.value(QStringLiteral("minutos_respostas"), QStringLiteral("60"));
     testarNonoDigito = paraBooleano(valores.value(QStringLiteral("testar_nono_digito"))).value_or(true);
+    ContasEnvio::lerArquivo(valores, *this);
     Q_EMIT mudou();
 }
 
