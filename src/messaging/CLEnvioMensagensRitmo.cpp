@@ -124,7 +124,8 @@ QCoro::Task<> CLEnvioMensagens::pausaAposContato(bool enviado)
 {
     qint64 pausaProgramada = 0;
     if (enviado && !gModoValidacao) {
-        if (!m_contagem->somar(m_relogio.agora().date()))
+        // A check of replies keeps the pace and its breaks, but sends nothing to count for the day.
+        if (!gModoRespostas && !m_contagem->somar(m_relogio.agora().date()))
             log(QStringLiteral("Não foi possível gravar a contagem de envios do dia (%1)").arg(ContagemDiaria::nomeArquivo),
                 CorLog::Erro);
         pausaProgramada = m_ritmo->contarEnvio();

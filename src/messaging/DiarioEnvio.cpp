@@ -61,7 +61,9 @@ DiarioEnvio::Identidade DiarioEnvio::identidadeDe(const CLNegGrid &negGrid, cons
     for (int c = 0; c < grid.ColCount(); ++c) {
         const QString nome = Texto::aparar(grid.celula(c, 0));
         const QString baixo = Texto::minusculas(nome);
-        if (c == colContato || nome.isEmpty() || baixo == QLatin1String("status") || baixo == QLatin1String("envio"))
+        // The outcome columns: a run's, and what a check of replies writes.
+        if (c == colContato || nome.isEmpty() || baixo == QLatin1String("status") || baixo == QLatin1String("envio")
+            || baixo == QLatin1String("entrega") || baixo == QLatin1String("resposta"))
             continue;
         id.marcas += marcaDaCelula(nome, Texto::aparar(grid.celula(c, linha)));
     }
@@ -203,8 +205,12 @@ QByteArray DiarioEnvio::linhaDe(const Registro &registro)
         o.insert(QStringLiteral("lista"), registro.lista);
         o.insert(QStringLiteral("documento"), registro.documento);
         o.insert(QStringLiteral("validacao"), registro.validacao);
+        if (registro.respostas)
+            o.insert(QStringLiteral("respostas"), true);
     }
     if (registro.tipo == Registro::Tipo::Resumo) {
+        if (registro.respostas)
+            o.insert(QStringLiteral("respostas"), true);
         o.insert(QStringLiteral("lista"), registro.lista);
         o.insert(QStringLiteral("documento"), registro.documento);
         o.insert(QStringLiteral("validacao"), registro.validacao);
@@ -380,6 +386,8 @@ public:
                     ok = texto(&r.documento);
                 } else if (chave == "validacao" && (v == 't' || v == 'f')) {
                     ok = logico(r.validacao);
+                } else if (chave == "respostas" && (v == 't' || v == 'f')) {
+                    ok = logico(r.respostas);
                 } else if (chave == "inicio" && v == '"') {
                     ok = texto(&r.inicio);
                 } else if (chave == "terminou" && (v == 't' || v == 'f')) {

@@ -19,7 +19,8 @@ class DiarioEnvio
 {
 public:
     // What identifies a row again after the list was sorted, filtered or edited: the contact's
-    // value and a mark of each of the row's other cells ("status" and "envio" left out). A mark is
+    // value and a mark of each of the row's other cells (the outcome columns "status", "envio", "entrega" and
+    // "resposta" left out). A mark is
     // three characters drawn from the cell's column name (case aside) and its value: enough to
     // tell the rows of one contact apart and to see how many cells still hold what they held,
     // without the journal keeping the cells themselves. Older journals kept every cell by name
@@ -55,6 +56,8 @@ public:
         QString lista;
         QString documento;
         bool validacao = false;
+        // Of a run's start and summary: a check of replies (written only when true).
+        bool respostas = false;
         // Of a run's summary (also lista, documento and validacao; `quando` is when it ended):
         // when it began, whether it reached its end record, how it ended ("concluido",
         // "cancelado", "erro") and how many outcomes of each kind it wrote.

@@ -40,6 +40,8 @@ Categoria ResumoExecucao::categoriaDoStatus(const QString &status)
         return Categoria::Indefinido;
     if (comeca("não contatar"))
         return Categoria::NaoContatar;
+    if (s == QLatin1String("pediu para sair"))
+        return Categoria::PediuParaSair;
     if (s == Texto::minusculas(RestauracaoEnvio::statusInterrompido()))
         return Categoria::Interrompido;
     if (comeca("verificar - a mensagem pode não ter saído") || comeca("verificar - a imagem pode não ter saído")
@@ -63,6 +65,12 @@ QString ResumoExecucao::nomeDaCategoria(Categoria categoria)
     case Categoria::NaoContatar: return QStringLiteral("Não contatar");
     case Categoria::Interrompido: return QStringLiteral("Verificar - envio interrompido");
     case Categoria::NaoConfirmado: return QStringLiteral("Verificar - pode não ter saído");
+    case Categoria::ConferidaEnviada: return QStringLiteral("Enviadas");
+    case Categoria::ConferidaEntregue: return QStringLiteral("Entregues");
+    case Categoria::ConferidaLida: return QStringLiteral("Lidas");
+    case Categoria::Respondeu: return QStringLiteral("Responderam");
+    case Categoria::PediuParaSair: return QStringLiteral("Pediram para sair");
+    case Categoria::ConferidaNaoEncontrada: return QStringLiteral("Mensagem não encontrada");
     case Categoria::Outro: return QStringLiteral("Outro");
     }
     return QString();
@@ -70,6 +78,8 @@ QString ResumoExecucao::nomeDaCategoria(Categoria categoria)
 
 int ResumoExecucao::total() const
 {
+    if (respostas)
+        return contagem(Categoria::ConferidaEnviada) + contagem(Categoria::ConferidaNaoEncontrada);
     int t = 0;
     for (int c : contagens)
         t += c;
@@ -127,6 +137,12 @@ QString ResumoExecucao::chaveDaCategoria(Categoria categoria)
     case Categoria::NaoContatar: return QStringLiteral("nao-contatar");
     case Categoria::Interrompido: return QStringLiteral("interrompido");
     case Categoria::NaoConfirmado: return QStringLiteral("nao-confirmado");
+    case Categoria::ConferidaEnviada: return QStringLiteral("conferida-enviada");
+    case Categoria::ConferidaEntregue: return QStringLiteral("conferida-entregue");
+    case Categoria::ConferidaLida: return QStringLiteral("conferida-lida");
+    case Categoria::Respondeu: return QStringLiteral("respondeu");
+    case Categoria::PediuParaSair: return QStringLiteral("pediu-para-sair");
+    case Categoria::ConferidaNaoEncontrada: return QStringLiteral("conferida-nao-encontrada");
     case Categoria::Outro: return QStringLiteral("outro");
     }
     return QString();
@@ -163,6 +179,7 @@ ResumoExecucao doRegistroDeResumo(const DiarioEnvio::Registro &r)
 {
     ResumoExecucao e;
     e.validacao = r.validacao;
+    e.respostas = r.respostas;
     e.lista = r.lista;
     e.documento = r.documento;
     e.inicio = horaLocal(ResumoExecucao::lerQuando(r.inicio));
@@ -205,6 +222,7 @@ DiarioEnvio::Registro ResumoExecucao::registroDeResumo() const
     r.lista = lista;
     r.documento = documento;
     r.validacao = validacao;
+    r.respostas = respostas;
     r.terminou = terminou;
     r.comoTerminou = comoTerminou;
     for (int c = 0; c < numeroCategorias; ++c) {
@@ -262,6 +280,7 @@ void ResumoExecucao::Acumulador::tratar(const DiarioEnvio::Registro &r)
         fechar();
         m_atual.emplace();
         m_atual->validacao = r.validacao;
+        m_atual->respostas = r.respostas;
         m_atual->lista = r.lista;
         m_atual->documento = r.documento;
         const auto q = lerQuando(r.quando);

@@ -52,6 +52,7 @@ TEST(ResumoExecucao, CadaStatusCaiNaSuaCategoria)
         {QStringLiteral("inválido"), Categoria::Invalido},
         {QStringLiteral("Falha - número whatsapp inválido: 5511999990000"), Categoria::Invalido},
         {QStringLiteral("contato bloqueado"), Categoria::Bloqueado},
+        {QStringLiteral("Pediu para sair"), Categoria::PediuParaSair},
         {QStringLiteral("Falha - arquivo não encontrado: /tmp/foto.png"), Categoria::ArquivoAusente},
         {QStringLiteral("Falha - nome de arquivo inválido na linha 4"), Categoria::ArquivoAusente},
         {QStringLiteral("Falha 2601 - O contato não foi aberto corretamente: 55119"), Categoria::Falha},
@@ -457,4 +458,42 @@ TEST(ImagemResumo, BarrasProporcionaisEPngPrivadoLegivel)
     ASSERT_FALSE(lida.isNull());
     EXPECT_EQ(lida.size(), imagem.size());
     EXPECT_EQ(lida.convertToFormat(QImage::Format_RGB32), imagem);
+}
+
+// The check of replies draws its funnel whole, in order, a step nobody reached included; its
+// summary record reads back as a check.
+TEST(ImagemResumo, VerificacaoDeRespostasMostraOFunilInteiro)
+{
+    ResumoExecucao r;
+    r.respostas = true;
+    r.inicio = QDateTime(QDate(2025, 3, 10), QTime(9, 0));
+    r.fim = QDateTime(QDate(2025, 3, 10), QTime(9, 30));
+    r.contagens[int(Categoria::ConferidaEnviada)] = 10;
+    r.contagens[int(Categoria::ConferidaEntregue)] = 8;
+    r.contagens[int(Categoria::ConferidaLida)] = 5;
+    r.contagens[int(Categoria::Respondeu)] = 2;
+    r.contagens[int(Categoria::ConferidaNaoEncontrada)] = 1;
+    EXPECT_EQ(r.total(), 11);
+
+    const ImagemResumo::Geometria g = ImagemResumo::geometria(r);
+    const QList<Categoria> ordem{Categoria::ConferidaEnviada, Categoria::ConferidaEntregue, Categoria::ConferidaLida,
+                                 Categoria::Respondeu, Categoria::PediuParaSair, Categoria::ConferidaNaoEncontrada};
+    ASSERT_EQ(g.barras.size(), ordem.size());
+    for (int i = 0; i < ordem.size(); ++i)
+        EXPECT_EQ(int(g.barras[i].first), int(ordem[i])) << i;
+    EXPECT_EQ(g.barras[4].second.width(), 0) << "nobody asked to stop";
+    EXPECT_NEAR(g.barras[2].second.width(), g.barras[0].second.width() / 2.0, 1.0);
+    const QImage imagem = ImagemResumo::desenhar(r);
+    EXPECT_EQ(imagem.pixelColor(g.barras[3].second.center()), ImagemResumo::corDa(Categoria::Respondeu));
+
+    DiarioEnvio::Registro registro = r.registroDeResumo();
+    EXPECT_TRUE(registro.respostas);
+    ResumoExecucao::Acumulador a;
+    a.tratar(registro);
+    const QList<ResumoExecucao> execucoes = a.terminar();
+    ASSERT_EQ(execucoes.size(), 1);
+    EXPECT_TRUE(execucoes.first().respostas);
+    EXPECT_EQ(execucoes.first().contagem(Categoria::ConferidaLida), 5);
+    EXPECT_EQ(execucoes.first().textoContagens(),
+              QStringLiteral("Enviadas 10 · Entregues 8 · Lidas 5 · Responderam 2 · Mensagem não encontrada 1"));
 }
