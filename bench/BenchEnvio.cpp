@@ -5,6 +5,11 @@
 // waits the run prescribes for one contact (its fixed waits, the pauses it drew and one 100-ms
 // round per page read), shared by the accounts that run side by side:
 //   ours=<seconds per contact> prescribed=<seconds per contact> peak_mib=<MiB>
+// pombalestro_bench_envio replies <contatos>: the same send run, then the check of replies over
+// the contacts it served (each conversation opened as the run opens it, read and judged):
+//   ours=<seconds per contact> prescribed=<seconds per contact> overhead_s=<ours - prescribed> peak_mib=<MiB>
+// where prescribed is what the run's own pacing makes a contact of the check wait (the opening's
+// waits, the pause drawn after it, and one 100-ms round per page read).
 // pombalestro_bench_envio preview <linhas>: the send preview over that many rows.
 #include "ApoioBench.h"
 #include "core/Alocador.h"
@@ -102,6 +107,11 @@ public:
         ++leiturasCampo;
         return m.lerCampo(x, y);
     }
+    QCoro::Task<QString> lerConversa() override
+    {
+        ++leiturasConversa;
+        return m.lerConversa();
+    }
     void voltar() override { m.voltar(); }
     bool temJavascriptAlert() const override { return m.temJavascriptAlert(); }
     void setTemJavascriptAlert(bool valor) override { m.setTemJavascriptAlert(valor); }
@@ -111,6 +121,7 @@ public:
     Navegador &m;
     int leituras = 0;
     int leiturasCampo = 0;
+    int leiturasConversa = 0;
 };
 
 bool esperarAte(const std::function<bool()> &condicao, int limiteMs)
@@ -144,6 +155,9 @@ QCoro::Task<> rodar(QCoro::Task<> tarefa, bool *fim)
 // action's 0.5 + 0.1 + 0.5 s with its two clicks of 0.1 s each. The first contact adds 5 s.
 constexpr double esperasPorContato = 2 + 0.5 + 2 + 1 + 1 + 1 + 0.5 + 0.1 + 0.5 + 0.2;
 constexpr double esperaPrimeiraAbertura = 5;
+// A contact of the check of replies: the same opening (2 + 0.5 s, the 2 s of a new address, 1 s once
+// the page is known, 1 s of the classification) and no send.
+constexpr double esperasPorConferencia = 2 + 0.5 + 2 + 1 + 1;
 
 } // namespace
 
@@ -197,8 +211,9 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     if (args.size() >= 3 && args.at(1) == QLatin1String("preview"))
         return medirPrevisao(args.at(2).toInt());
-    if (args.size() < 3 || args.at(1) != QLatin1String("run")) {
-        std::fprintf(stderr, "uso: pombalestro_bench_envio run <contatos> [contas] | preview <linhas>\n");
+    const bool respostas = args.size() >= 3 && args.at(1) == QLatin1String("replies");
+    if (args.size() < 3 || (args.at(1) != QLatin1String("run") && !respostas)) {
+        std::fprintf(stderr, "uso: pombalestro_bench_envio run <contatos> [contas] | replies <contatos> | preview <linhas>\n");
         return 2;
     }
     const int contatos = args.at(2).toInt();
@@ -235,7 +250,7 @@ int main(int argc, char **argv)
     const auto leiturasDeTodos = [&contados]() {
         int n = 0;
         for (const auto &c : contados)
-            n += c->leituras + c->leiturasCampo;
+            n += c->leituras + c->leiturasCampo + c->leiturasConversa;
         return n;
     };
 
@@ -274,8 +289,24 @@ int main(int argc, char **argv)
     qint64 primeiro = -1, ultimo = -1;
     int leiturasAntes = 0, leiturasDepois = 0;
     int enviados = 0;
+    bool conferindo = false;
+    int conferidos = 0;
     QObject::connect(&log, &QAbstractItemModel::rowsInserted, [&]() {
         const QString texto = log.entradas().last().texto;
+        if (conferindo) {
+            if (primeiro < 0 && texto.contains(QStringLiteral("----- Contato: "))) {
+                primeiro = tempo.elapsed();
+                leiturasAntes = leiturasDeTodos();
+            }
+            for (const char *r : {" - Lida: ", " - Entregue: ", " - Enviada: ", " - Não encontrada: "}) {
+                if (texto.contains(QString::fromUtf8(r))) {
+                    ultimo = tempo.elapsed();
+                    leiturasDepois = leiturasDeTodos();
+                    ++conferidos;
+                }
+            }
+            return;
+        }
         if (primeiro < 0 && texto.contains(QStringLiteral("----- Contato: "))) {
             primeiro = tempo.elapsed();
             leiturasAntes = leiturasDeTodos();
@@ -289,6 +320,34 @@ int main(int argc, char **argv)
     bool fim = false;
     QCoro::Task<> corrida = rodar(envio.iniciarEnvioMensagens(), &fim);
     esperarAte([&]() { return fim; }, contatos * 60000);
+    if (respostas && enviados == contatos) {
+        // The check of what was just sent: its own span, reads and drawn pauses.
+        const qsizetype sorteiosAntes = aleatorio.sorteios.size();
+        primeiro = ultimo = -1;
+        conferindo = true;
+        envio.gModoRespostas = true;
+        fim = false;
+        QCoro::Task<> conferencia = rodar(envio.iniciarEnvioMensagens(), &fim);
+        esperarAte([&]() { return fim; }, contatos * 60000);
+        janelas.clear();
+        if (conferidos != contatos || primeiro < 0) {
+            std::fprintf(stderr, "a verificação não terminou: %d de %d contatos\n", conferidos, contatos);
+            return 1;
+        }
+        const double porContato = double(ultimo - primeiro) / 1000.0 / contatos;
+        double pausas = 0;
+        for (qsizetype i = sorteiosAntes; i + 1 < aleatorio.sorteios.size(); ++i)
+            pausas += double(aleatorio.sorteios.at(i)) / 10.0;
+        const int leituras = leiturasDepois - leiturasAntes;
+        // The span runs from the first contact's line to the last one's result: that contact's
+        // opening and every pause but the last.
+        const double prescrito = (esperasPorConferencia * contatos + pausas + 0.1 * leituras) / contatos;
+        std::printf("ours=%.3f prescribed=%.3f overhead_s=%.3f peak_mib=%.0f\n", porContato, prescrito, porContato - prescrito,
+                    picoMiB());
+        std::fprintf(stderr, "# replies: contatos=%d total_s=%.1f pausas_sorteadas_s=%.1f leituras_da_pagina=%d sobrecarga=%.1f%%\n",
+                     contatos, double(ultimo - primeiro) / 1000.0, pausas, leituras, (porContato / prescrito - 1) * 100);
+        return 0;
+    }
     janelas.clear();
     if (enviados != contatos || primeiro < 0) {
         std::fprintf(stderr, "o envio não terminou: %d de %d contatos\n", enviados, contatos);

@@ -9,13 +9,17 @@
 #include "app/TForm1.h"
 #include "app/TfrmSplash.h"
 #include "browser/ClienteTreino.h"
+#include "browser/PaginaNavegador.h"
 #include "browser/TfrmNavegador.h"
 #include "core/Falhas.h"
 #include "dialogs/TfrmFileSelect.h"
 #include "dialogs/TfrmMsg.h"
 #include "lists/CLNegGrid.h"
 #include "lists/TabelaContatos.h"
+#include "messaging/PaginaLog.h"
 #include "messaging/TfrmConfigEnvio.h"
+#include "messaging/TfrmHistoricoEnvios.h"
+#include "messaging/TfrmPrevisaoEnvio.h"
 #include "messaging/TfrmWhatsBasic.h"
 #include "support/ConfiguracaoTeste.h"
 
@@ -30,6 +34,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -122,6 +127,15 @@ QCoro::Task<> roteiro(Aplicativo &app, Fotografo &foto, QString lista)
     }
     co_await esperar(1500);
     foto.capturar(QStringLiteral("01-inicio.png"));
+    // The contacts of the example list answer on the practice client: one reads and asks for more,
+    // one asks to stop, one mentions "parar" about something else, one only receives.
+    app.frmNavegador->pagina()->runJavaScript(QStringLiteral(
+        "sessionStorage.setItem('treino.config', JSON.stringify({"
+        "entregas: {'5521977771234': {entregue: 0.5, lida: 1}, '5531981234567': {entregue: 0.5}, "
+        "'5511965432109': {entregue: 0.5, lida: 1}, '5541991112233': {}, '5571998765432': {entregue: 0.5, lida: 1}}, "
+        "respostas: {'5521977771234': [{texto: 'Oba! Quero saber mais', apos: 2}], "
+        "'5511965432109': [{texto: 'SAIR', apos: 2}], "
+        "'5571998765432': [{texto: 'Hoje vou parar no mercado, depois respondo', apos: 2}]}}));"));
 
     // The exported spreadsheet, saved into "dados/listas", opened with "Abrir".
     TfrmWhatsBasic *envio = f->frmWhatsBasic();
@@ -187,6 +201,61 @@ QCoro::Task<> roteiro(Aplicativo &app, Fotografo &foto, QString lista)
     envio->pgEnvio->setCurrentWidget(envio->tsLog);
     co_await esperar(500);
     foto.capturar(QStringLiteral("09-log.png"));
+
+    // "Verificar respostas": the same conversations read again, nothing sent.
+    envio->btnVerificarRespostas->click();
+    std::function<bool()> fimVerificacao = []() {
+        TfrmMsg *caixa = caixaVisivel();
+        return caixa && caixa->lbMensagem->text().contains(QStringLiteral("Fim da verificação de respostas"));
+    };
+    if (!co_await esperarAte(fimVerificacao, 180000))
+        foto.falhou("a verificação de respostas não terminou");
+    co_await esperarAte(semCaixa, 10000);
+    co_await esperar(500);
+    foto.capturar(QStringLiteral("10-verificacao-respostas.png"));
+    envio->pgEnvio->setCurrentWidget(envio->tsLista);
+    co_await esperar(500);
+    foto.capturar(QStringLiteral("11-respostas.png"));
+
+    envio->pgEnvio->setCurrentWidget(envio->tsLog);
+    envio->pgLog->btnHistorico->click();
+    std::function<bool()> historico = []() {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *h = qobject_cast<TfrmHistoricoEnvios *>(w); h && h->isVisible() && h->grdExecucoes->rowCount() > 0)
+                return true;
+        return false;
+    };
+    if (co_await esperarAte(historico, 20000)) {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *h = qobject_cast<TfrmHistoricoEnvios *>(w); h && h->isVisible()) {
+                co_await esperar(800);
+                foto.capturar(QStringLiteral("12-historico.png"), h);
+                h->close();
+            }
+        }
+    } else {
+        foto.falhou("o histórico não abriu");
+    }
+
+    // The next campaign: the list reset, its preview passes over who asked to stop.
+    envio->pgEnvio->setCurrentWidget(envio->tsLista);
+    envio->btnResetar->click();
+    co_await esperarAte(semCaixa, 10000);
+    envio->btnPrevisualizar->click();
+    std::function<bool()> previa = []() {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<TfrmPrevisaoEnvio *>(w) && w->isVisible())
+                return true;
+        return false;
+    };
+    if (co_await esperarAte(previa, 20000)) {
+        co_await esperar(800);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<TfrmPrevisaoEnvio *>(w) && w->isVisible())
+                foto.capturar(QStringLiteral("13-previa-depois.png"), w);
+    } else {
+        foto.falhou("a pré-visualização não abriu");
+    }
     QCoreApplication::exit(foto.falhas() ? 1 : 0);
 }
 } // namespace

@@ -263,6 +263,25 @@ QCoro::Task<CampoNaPagina> CLNegNavegador::lerCampo(int x, int y)
     }
 }
 
+QCoro::Task<QString> CLNegNavegador::lerConversa()
+{
+    const std::weak_ptr<void> vivo = m_vivo;
+    const ReceptorTextoPtr receptor = std::make_shared<ReceptorTexto>();
+    m_motor.pedirConversa(receptor);
+    for (int espera = 0;; ++espera) {
+        if (receptor->publicado()) {
+            // The first line only tells that the page answered (an empty page answers too).
+            const QString texto = receptor->texto();
+            co_return texto.mid(texto.indexOf(QLatin1Char('\n')) + 1);
+        }
+        if (espera == esperasTexto)
+            co_return QString();
+        m_motor.processarMensagens();
+        co_await m_relogio.esperar(passoLeituraMs);
+        continuarVivo(vivo);
+    }
+}
+
 void CLNegNavegador::colarTexto(const QString &texto)
 {
     m_areaTransferencia.setTexto(texto);

@@ -45,6 +45,7 @@ public:
     void colarImagem(const QImage &imagem) override;
     void apagarCampo() override;
     QCoro::Task<CampoNaPagina> lerCampo(int x, int y) override;
+    QCoro::Task<QString> lerConversa() override;
     // The engine's answer to a field read.
     static CampoNaPagina campoDeJson(const QString &json);
     void voltar() override;

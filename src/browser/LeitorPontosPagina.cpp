@@ -106,6 +106,31 @@ const char *const scriptCampo = R"JS(
 })
 )JS";
 
+// The accessible text: text nodes and the labels of marks (aria-label, title; a picture's alt),
+// in document order, one piece a line; what is not displayed or hidden from readers is left out.
+const char *const scriptConversa = R"JS(
+(function () {
+  var pecas = [];
+  function por(t) { t = (t || '').replace(/\s+/g, ' ').trim(); if (t) pecas.push(t); }
+  function andar(n) {
+    if (n.nodeType === 3) { por(n.nodeValue); return; }
+    if (n.nodeType !== 1) return;
+    var tag = n.tagName;
+    if (tag === 'SCRIPT' || tag === 'STYLE' || tag === 'NOSCRIPT' || tag === 'TEMPLATE' || tag === 'HEAD') return;
+    if (n.getAttribute('aria-hidden') === 'true') return;
+    var estilo = getComputedStyle(n);
+    if (estilo.display === 'none' || estilo.visibility === 'hidden') return;
+    if (tag === 'IMG') { por(n.getAttribute('alt') || n.getAttribute('aria-label') || n.getAttribute('title')); return; }
+    por(n.getAttribute('aria-label'));
+    if (n.getAttribute('title') !== n.getAttribute('aria-label')) por(n.getAttribute('title'));
+    if (tag === 'INPUT' || tag === 'TEXTAREA' || tag === 'SELECT') return;
+    for (var f = n.firstChild; f; f = f.nextSibling) andar(f);
+  }
+  if (document.body) andar(document.body);
+  return 'ok\n' + pecas.join('\n');
+})()
+)JS";
+
 VerificacaoConfig::ElementoNoPonto elementoDeJson(const QVariantMap &json)
 {
     VerificacaoConfig::ElementoNoPonto e;
@@ -142,9 +167,16 @@ void ler(QWebEnginePage &pagina, const QHash<QString, QPoint> &pontos, Leitura p
             elementos.insert(nomes.at(i), elementoDeJson(lidos.at(i).toObject().toVariantMap()));
         if (!p)
             return;
-        p->toPlainText([elementos, pronto](const QString &texto) {
-            // Go on from the event loop, not from inside the engine's callback.
-            QTimer::singleShot(0, [elementos, texto, pronto]() { pronto(elementos, texto); });
+        p->toPlainText([p, elementos, pronto](const QString &texto) {
+            if (!p)
+                return;
+            p->runJavaScript(QString::fromUtf8(scriptConversa), QWebEngineScript::ApplicationWorld,
+                             [elementos, texto, pronto](const QVariant &acessivel) {
+                                 const QString a = acessivel.toString();
+                                 const QString pecas = a.mid(a.indexOf(QLatin1Char('\n')) + 1);
+                                 // Go on from the event loop, not from inside the engine's callback.
+                                 QTimer::singleShot(0, [elementos, texto, pecas, pronto]() { pronto(elementos, texto, pecas); });
+                             });
         });
     });
 }
@@ -156,6 +188,14 @@ void lerCampo(QWebEnginePage &pagina, QPoint ponto, std::function<void(QString j
     pagina.runJavaScript(chamada, QWebEngineScript::ApplicationWorld, [pronto](const QVariant &resposta) {
         const QString json = resposta.toString();
         QTimer::singleShot(0, [json, pronto]() { pronto(json); });
+    });
+}
+
+void lerConversa(QWebEnginePage &pagina, std::function<void(QString texto)> pronto)
+{
+    pagina.runJavaScript(QString::fromUtf8(scriptConversa), QWebEngineScript::ApplicationWorld, [pronto](const QVariant &resposta) {
+        const QString texto = resposta.toString();
+        QTimer::singleShot(0, [texto, pronto]() { pronto(texto); });
     });
 }
 

@@ -14,7 +14,8 @@ class QWebEnginePage;
 // page's scripts neither see nor change it; it reads and changes nothing.
 namespace LeitorPontosPagina {
 
-using Leitura = std::function<void(QHash<QString, VerificacaoConfig::ElementoNoPonto>, QString textoPagina)>;
+using Leitura = std::function<void(QHash<QString, VerificacaoConfig::ElementoNoPonto>, QString textoPagina,
+                                   QString textoAcessivel)>;
 
 void ler(QWebEnginePage &pagina, const QHash<QString, QPoint> &pontos, Leitura pronto);
 
@@ -23,5 +24,9 @@ void ler(QWebEnginePage &pagina, const QHash<QString, QPoint> &pontos, Leitura p
 // point. Its content is read as the text it holds (pictures by their alternative text, line
 // breaks kept). `pronto` runs from the event loop.
 void lerCampo(QWebEnginePage &pagina, QPoint ponto, std::function<void(QString json)> pronto);
+
+// The page's accessible text (see Navegador::lerConversa), after a first line "ok". `pronto` runs
+// from the event loop.
+void lerConversa(QWebEnginePage &pagina, std::function<void(QString texto)> pronto);
 
 } // namespace LeitorPontosPagina

@@ -41,6 +41,8 @@ public:
     virtual void pedirFonte(ReceptorTextoPtr receptor) = 0;
     // The editable field under (x, y), published as JSON ({encontrado, conteudo, dicas}).
     virtual void pedirCampo(int x, int y, ReceptorTextoPtr receptor) = 0;
+    // The page's accessible text (see Navegador::lerConversa), published with a first line "ok".
+    virtual void pedirConversa(ReceptorTextoPtr receptor) = 0;
     // The page lays out `altura` pixels tall instead of filling its panel; preencherPainel undoes it.
     virtual void fixarAlturaNavegador(int altura) = 0;
     virtual void preencherPainel() = 0;

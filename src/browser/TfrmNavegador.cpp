@@ -510,8 +510,9 @@ void TfrmNavegador::verificarConfiguracao(std::function<void(QList<VerificacaoCo
         return;
     }
     LeitorPontosPagina::ler(*m_pagina, pontos,
-                            [valores, pronto](QHash<QString, VerificacaoConfig::ElementoNoPonto> elementos, QString texto) {
-                                pronto(VerificacaoConfig::avaliar(valores, elementos, texto));
+                            [valores, pronto](QHash<QString, VerificacaoConfig::ElementoNoPonto> elementos, QString texto,
+                                              QString acessivel) {
+                                pronto(VerificacaoConfig::avaliar(valores, elementos, texto, acessivel));
                             });
 }
 
@@ -606,6 +607,12 @@ void TfrmNavegador::pedirCampo(int x, int y, ReceptorTextoPtr receptor)
 {
     if (m_pagina)
         LeitorPontosPagina::lerCampo(*m_pagina, QPoint(x, y), [receptor](const QString &json) { receptor->publicar(json); });
+}
+
+void TfrmNavegador::pedirConversa(ReceptorTextoPtr receptor)
+{
+    if (m_pagina)
+        LeitorPontosPagina::lerConversa(*m_pagina, [receptor](const QString &texto) { receptor->publicar(texto); });
 }
 
 void TfrmNavegador::fixarAlturaNavegador(int altura)

@@ -117,6 +117,7 @@ public:
     void pedirTexto(ReceptorTextoPtr receptor) override;
     void pedirFonte(ReceptorTextoPtr receptor) override;
     void pedirCampo(int x, int y, ReceptorTextoPtr receptor) override;
+    void pedirConversa(ReceptorTextoPtr receptor) override;
     void fixarAlturaNavegador(int altura) override;
     void preencherPainel() override;
     QObject *descobrirRender() const override;

@@ -2,6 +2,7 @@
 
 #include "data/PontoClique.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace VerificacaoConfig {
@@ -209,7 +210,13 @@ QStringList nomesTextos()
         nomes << g.nomes;
     for (const TextoAusente &t : textosAusentes())
         nomes << QString::fromUtf8(t.nome);
-    return nomes;
+    return nomes + nomesConversa();
+}
+
+QStringList nomesConversa()
+{
+    return {QStringLiteral("texto enviada"), QStringLiteral("texto entregue"), QStringLiteral("texto lida"),
+            QStringLiteral("padrão hora mensagem")};
 }
 
 QString simbolo(Veredito veredito)
@@ -226,7 +233,7 @@ QString simbolo(Veredito veredito)
 }
 
 QList<LinhaVerificacao> avaliar(const QHash<QString, QString> &valores, const QHash<QString, ElementoNoPonto> &elementos,
-                                const QString &textoPagina)
+                                const QString &textoPagina, const QString &textoAcessivel)
 {
     // Which points hit what they should.
     QHash<QString, bool> acertos;
@@ -385,6 +392,69 @@ QList<LinhaVerificacao> avaliar(const QHash<QString, QString> &valores, const QH
             l.correcao = QStringLiteral("o texto %1 aparece nesta tela, onde não devia (%2); se houver uma pesquisa ou um aviso "
                                         "aberto, feche-o e verifique de novo, senão use um texto que só aparece %3 e salve")
                              .arg(aspas(l.valor), QString::fromUtf8(t.consequencia), QString::fromUtf8(t.quando).mid(4));
+        }
+        linhas << l;
+    }
+
+    // The signs of a conversation's messages, read where the check of replies reads them: the
+    // accessible text, piece by piece. A conversation need not hold a message in every state, so
+    // a mark it does not show is "—"; one with messages but none of the marks is wrong.
+    const bool conversaAberta = mostrada.value(Tela::Conversa) && textoDaTela.value(Tela::Conversa);
+    QStringList pecas;
+    for (const QString &p : textoAcessivel.split(QLatin1Char('\n')))
+        if (!p.trimmed().isEmpty())
+            pecas << p.trimmed();
+    const QString nomeHora = QStringLiteral("padrão hora mensagem");
+    const QRegularExpression hora(valores.value(nomeHora), QRegularExpression::CaseInsensitiveOption);
+    const bool horaValida = valores.contains(nomeHora) && !valores.value(nomeHora).isEmpty() && hora.isValid();
+    bool comHoras = false;
+    for (const QString &p : std::as_const(pecas))
+        comHoras = comHoras || (horaValida && hora.match(p).hasMatch());
+    const auto temMarca = [&pecas](const QString &valor) {
+        const QString v = valor.trimmed();
+        return !v.isEmpty()
+            && std::any_of(pecas.cbegin(), pecas.cend(), [&v](const QString &p) { return p.compare(v, Qt::CaseInsensitive) == 0; });
+    };
+    bool algumaMarca = false;
+    for (const QString &nome : nomesConversa())
+        algumaMarca = algumaMarca || (nome != nomeHora && temMarca(valores.value(nome)));
+    for (const QString &nome : nomesConversa()) {
+        LinhaVerificacao l;
+        l.nome = nome;
+        l.esperado = nome == nomeHora ? QStringLiteral("a hora de cada mensagem") : QStringLiteral("se houver mensagem neste estado");
+        if (!valores.contains(nome)) {
+            l.veredito = Veredito::Errado;
+            l.naPagina = QStringLiteral("—");
+            l.correcao = QStringLiteral("o texto %1 não está no registro; inclua-o em Configurações (categoria whatsapp) e salve")
+                             .arg(aspas(nome));
+            linhas << l;
+            continue;
+        }
+        l.valor = valores.value(nome);
+        const bool presente = nome == nomeHora ? comHoras : temMarca(l.valor);
+        l.naPagina = presente ? QStringLiteral("presente") : QStringLiteral("—");
+        if (nome == nomeHora && !horaValida) {
+            l.veredito = Veredito::Errado;
+            l.correcao = QStringLiteral("o padrão %1 não é uma expressão regular válida; use, por exemplo, ^\\d{1,2}:\\d{2}$ e salve")
+                             .arg(aspas(l.valor));
+        } else if (presente) {
+            l.veredito = Veredito::Certo;
+        } else if (!conversaAberta) {
+            l.veredito = Veredito::ForaDaTela;
+            l.correcao = QStringLiteral("não verificável nesta tela: %1 e verifique de novo").arg(comoMostrar(Tela::Conversa));
+        } else if (nome != nomeHora && comHoras && !algumaMarca) {
+            l.veredito = Veredito::Errado;
+            l.correcao = QStringLiteral("a conversa mostra mensagens, mas nenhuma marca de estado com os rótulos configurados; "
+                                        "a verificação de respostas lê o texto visível e os rótulos das marcas (aria-label, "
+                                        "title, alt): copie o rótulo da marca para %1 e salve")
+                             .arg(aspas(nome));
+        } else {
+            l.veredito = Veredito::ForaDaTela;
+            l.correcao = nome == nomeHora
+                           ? QStringLiteral("nenhuma hora de mensagem nesta conversa; abra uma conversa com mensagens e verifique "
+                                            "de novo (a verificação de respostas separa as mensagens pela hora)")
+                           : QStringLiteral("nenhuma mensagem desta conversa está neste estado agora; abra uma conversa com uma "
+                                            "mensagem assim e verifique de novo");
         }
         linhas << l;
     }

@@ -49,14 +49,18 @@ struct LinhaVerificacao
 
 // The click points checked, in the order of the table.
 QStringList nomesPontos();
-// The page texts checked, in the order of the table.
+// The page texts checked, in the order of the table (those of an open conversation's messages last).
 QStringList nomesTextos();
+// The signs the check of replies reads in a conversation's accessible text: the delivery marks'
+// labels and the pattern of a message's time.
+QStringList nomesConversa();
 
 // Judges every name: `valores` holds what the registry has (a name it lacks is absent),
 // `elementos` what the page holds under each point that parsed, `textoPagina` the page's visible
-// text now.
+// text now, `textoAcessivel` its accessible text (visible text and the labels of marks, one piece
+// a line: Navegador::lerConversa).
 QList<LinhaVerificacao> avaliar(const QHash<QString, QString> &valores, const QHash<QString, ElementoNoPonto> &elementos,
-                                const QString &textoPagina);
+                                const QString &textoPagina, const QString &textoAcessivel = QString());
 
 // "✓", "✗" or "—".
 QString simbolo(Veredito veredito);

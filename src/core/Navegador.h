@@ -62,6 +62,10 @@ public:
     virtual void apagarCampo() = 0;
     // The editable field under (x, y), page pixels; not found when the page does not answer.
     virtual QCoro::Task<CampoNaPagina> lerCampo(int x, int y) = 0;
+    // The page's accessible text: its visible text and the labels of its marks (aria-label, title,
+    // alt), one piece a line, in the page's order (what a screen reader would read). Parts hidden
+    // from it (aria-hidden, not displayed) are left out. Empty when the page does not answer.
+    virtual QCoro::Task<QString> lerConversa() = 0;
     virtual void voltar() = 0;
 
     // The page raised a before-unload prompt (cleared by callers before navigating).

@@ -67,6 +67,7 @@ RemetenteEnvio::Campanha CLEnvioMensagens::campanhaDosRemetentes()
     RemetenteEnvio::Campanha c;
     c.cancelou = &gCancelou;
     c.validacao = &gModoValidacao;
+    c.respostas = &gModoRespostas;
     c.execucao = &m_execucao;
     c.config = [this]() -> const ConfigEnvio & { return configDaExecucao(); };
     c.existeArquivo = [this](const QString &caminho) { return existeArquivo(caminho); };
@@ -211,6 +212,18 @@ int CLEnvioMensagens::colunaDoResultado(const QString &nome)
 
 void CLEnvioMensagens::gravarResultado(int linha, const QString &status, bool comData, const RemetenteEnvio *remetente)
 {
+    if (gModoRespostas) {
+        // A contact the check could not look at keeps its status; one on the do-not-contact list
+        // is not looked at either, and gets nothing.
+        if (!status.startsWith(QStringLiteral("Não contatar")))
+            gravarConferencia(linha, LeituraConversa::Entrega::NaoEncontrada, QString());
+        return;
+    }
+    gravarStatus(linha, status, comData, remetente);
+}
+
+void CLEnvioMensagens::gravarStatus(int linha, const QString &status, bool comData, const RemetenteEnvio *remetente)
+{
     if (linha < 1 || linha >= m_grid.RowCount())
         return;
     // Several accounts share the run: the row tells which one served it.
@@ -243,6 +256,7 @@ void CLEnvioMensagens::registrarNoDiario(DiarioEnvio::Registro::Tipo tipo, int l
         r.lista = arquivoLista;
         r.documento = arquivoDocumento;
         r.validacao = gModoValidacao;
+        r.respostas = gModoRespostas;
     }
     r.quando = m_relogio.agora().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     if (!diario->registrar(r))
@@ -261,6 +275,11 @@ void CLEnvioMensagens::registrarResumo(const QString &comoTerminou)
         return;
     ResumoExecucao resumo = execucoes.last();
     resumo.comoTerminou = comoTerminou;
+    if (gModoRespostas) {
+        // A check's counts are its funnel, not the statuses it wrote.
+        resumo.respostas = true;
+        std::copy(std::begin(m_conferencia.contagens), std::end(m_conferencia.contagens), std::begin(resumo.contagens));
+    }
     // The summary names the accounts as the user calls them.
     for (auto &[conta, n] : resumo.porConta) {
         for (const RemetenteEnvio *r : std::as_const(m_remetentes))
@@ -306,6 +325,9 @@ bool CLEnvioMensagens::linhaIgnorada(int linha) const
     // A row with nothing in it (the table's blank last row among them) is no contact.
     if (m_grid.linhaEmBranco(linha))
         return true;
+    // A check of replies looks only at the contacts a run served.
+    if (gModoRespostas)
+        return !m_servidos.contains(linha);
     const ConfigEnvio &config = configDaExecucao();
     const QString status = Texto::aparar(m_negGrid.colunaByNameGetValue(m_grid, QStringLiteral("status"), linha));
     const bool forcada = config.condicaoAtiva() && config.forcarCondicao && config.atendeCondicao(celulaCondicao(linha));
@@ -477,11 +499,13 @@ QCoro::Task<> CLEnvioMensagens::processarLinhas()
     const bool seguro = co_await prepararSeguranca();
     if (!seguro)
         co_return;
-    if (!gModoValidacao) {
+    if (!gModoValidacao && !gModoRespostas) {
         const bool seguir = co_await confirmarArquivosFaltando();
         if (!seguir)
             co_return;
     }
+    if (gModoRespostas)
+        prepararConferencia();
 
     colunaDoResultado(QStringLiteral("status"));
     colunaDoResultado(QStringLiteral("envio"));
@@ -498,7 +522,10 @@ QCoro::Task<> CLEnvioMensagens::processarLinhas()
     co_await esperar(1);
 
     m_total = m_grid.RowCount() - 1;
-    log(QStringLiteral("Iniciando o envio. Total de contatos da lista: ") + QString::number(m_total), CorLog::Progresso);
+    log((gModoRespostas ? QStringLiteral("Iniciando a verificação de respostas. Total de contatos da lista: ")
+                        : QStringLiteral("Iniciando o envio. Total de contatos da lista: "))
+            + QString::number(m_total),
+        CorLog::Progresso);
     if (varias) {
         QStringList nomes;
         for (const RemetenteEnvio *r : std::as_const(m_remetentes))
@@ -550,7 +577,12 @@ QCoro::Task<> CLEnvioMensagens::processarLinhas()
     }
 
     if (m_fezAlgo) {
-        co_await m_mensagens.mostrarInformacaoAssinc(QStringLiteral("Fim do envio"), 3);
+        const QString fim = gModoRespostas ? QStringLiteral("Fim da verificação de respostas") : QStringLiteral("Fim do envio");
+        co_await m_mensagens.mostrarInformacaoAssinc(fim, 3);
+    } else if (gModoRespostas) {
+        co_await m_mensagens.mostrarAvisoAssinc(
+            QStringLiteral("Nenhuma conversa foi verificada. A verificação de respostas lê as conversas dos contatos com o "
+                           "status \"Processado\" desta lista (de um envio registrado)."));
     } else if (gModoValidacao) {
         co_await m_mensagens.mostrarAvisoAssinc(
             QStringLiteral("Nenhum número foi validado. Verifique se a coluna que contém os números se chama "
@@ -658,9 +690,11 @@ QCoro::Task<> CLEnvioMensagens::atenderContatos(RemetenteEnvio &r)
         if (varias)
             mostrarEstado(r, QStringLiteral("enviando a %1 (%2 de %3)").arg(Texto::aparar(contato.celulaContato)).arg(linha).arg(m_total));
         else if (janela.legendaProgresso)
-            janela.legendaProgresso(QStringLiteral("Enviando %1 de %2").arg(linha).arg(m_total));
+            janela.legendaProgresso((gModoRespostas ? QStringLiteral("Verificando %1 de %2") : QStringLiteral("Enviando %1 de %2"))
+                                        .arg(linha)
+                                        .arg(m_total));
 
-        if (!config.deveEnviar(status, celulaCondicao(linha)))
+        if (!gModoRespostas && !config.deveEnviar(status, celulaCondicao(linha)))
             continue;
         verificarCancelamento();
 
@@ -700,7 +734,7 @@ QCoro::Task<> CLEnvioMensagens::atenderContatos(RemetenteEnvio &r)
                   CorLog::Progresso);
             continue;
         }
-        if (!gModoValidacao) {
+        if (!gModoValidacao && !gModoRespostas) {
             const bool dentroDoLimite = co_await r.respeitarLimiteDiario();
             if (!dentroDoLimite && varias) {
                 co_await retirar(r, QStringLiteral("atingiu o limite diário de envios"), linha);
@@ -714,7 +748,7 @@ QCoro::Task<> CLEnvioMensagens::atenderContatos(RemetenteEnvio &r)
         }
 
         // A contact whose files cannot all be sent gets nothing at all, and its conversation is not opened.
-        if (!gModoValidacao) {
+        if (!gModoValidacao && !gModoRespostas) {
             const BlocosMensagem::ProblemaArquivo problema = BlocosMensagem::verificarArquivos(m_blocos, contato, existeArquivo);
             if (problema) {
                 const QString falha = BlocosMensagem::statusDoProblema(problema, linha);
@@ -779,6 +813,14 @@ QCoro::Task<> CLEnvioMensagens::atenderContatos(RemetenteEnvio &r)
         r.falhasSeguidas = 0;
 
         Estado estado = co_await r.classificarConversa();
+        // The check of replies reads the conversation the run opened, and sends nothing.
+        if (gModoRespostas) {
+            co_await conferirContato(linha, valor, estado == Estado::Pronto, r);
+            co_await r.pausaAposContato(true);
+            r.setSituacao(RemetenteEnvio::Situacao::Parado);
+            m_fezAlgo = true;
+            continue;
+        }
         // A Brazilian mobile without an account may have one in its other form (with or without the
         // ninth digit): a validation run tries that form once.
         QString formaValidada;

@@ -4,6 +4,7 @@
 #include "messaging/BlocosMensagem.h"
 #include "messaging/DiarioEnvio.h"
 #include "messaging/DicaCampoMensagem.h"
+#include "messaging/LeituraConversa.h"
 #include "messaging/PrevisaoEnvio.h"
 #include "messaging/RemetenteEnvio.h"
 #include "messaging/ResumoExecucao.h"
@@ -143,6 +144,32 @@ public:
     // The status a row that cannot receive its files gets ("Falha - arquivo não encontrado: ...").
     static QString statusArquivoNaoEncontrado(const QString &arquivo);
 
+    // The check of replies ("Verificar respostas", CLEnvioMensagensRespostas.cpp): a run over the
+    // contacts an earlier run served (the journal's outcome "Processado" and its time), opened as
+    // a send opens them, with the same pace and do-not-contact rules, sending nothing. Each row gets
+    // "entrega" and "resposta"; a reply that asks to stop puts the number on the do-not-contact
+    // list and the row's status becomes "Pediu para sair".
+    bool gModoRespostas = false;
+    // A contact as the check reads its conversation.
+    struct ContatoConferido
+    {
+        QString numero;
+        QString textoEnviado; // the document's first text as this contact got it; empty for none
+        QString enviadoEm;    // when its send ended (dd/MM/yyyy HH:mm:ss)
+    };
+    struct Conferencia
+    {
+        bool lida = false; // the page gave its text
+        LeituraConversa::Resultado leitura;
+        QString palavraSaida;  // the stop word a reply asked to stop with; empty for none
+        QString mensagemSaida; // that reply
+    };
+    // Reads the open conversation of `contato` and judges it by the registry's page texts and stop
+    // words. Knows no list: what it is given is all it reads.
+    static QCoro::Task<Conferencia> conferirConversa(Navegador &navegador, Registro &registro, Relogio &relogio,
+                                                     ContatoConferido contato);
+    static inline const QString statusPediuParaSair = QStringLiteral("Pediu para sair");
+
     bool gModoValidacao = false;
     bool gCancelou = false;
 
@@ -174,8 +201,19 @@ private:
     bool linhaIgnorada(int linha) const;
     QString celulaCondicao(int linha) const;
     void log(const QString &mensagem, int cor);
-    // The outcome of a row; with several accounts its "conta" too (the account's name).
+    // The outcome of a row; with several accounts its "conta" too (the account's name). In a check
+    // of replies, a contact that could not be looked at gets "Não encontrada" as its delivery
+    // instead, and its status stays.
     void gravarResultado(int linha, const QString &status, bool comData, const RemetenteEnvio *remetente = nullptr);
+    void gravarStatus(int linha, const QString &status, bool comData, const RemetenteEnvio *remetente = nullptr);
+    // The check of replies (CLEnvioMensagensRespostas.cpp): which rows were served and when; the
+    // conversation of row `linha` read through the door of the account that opened it.
+    void prepararConferencia();
+    QCoro::Task<> conferirContato(int linha, QString valor, bool aberta, RemetenteEnvio &remetente);
+    void gravarConferencia(int linha, LeituraConversa::Entrega entrega, const QString &resposta);
+    QString textoEnviadoA(int linha) const;
+    QHash<int, QString> m_servidos;
+    ResumoExecucao m_conferencia;
     // The column an outcome goes into: the one the run reads it from (names compared trimmed, so
     // a header written " status" is the status column), made when the list has none.
     int colunaDoResultado(const QString &nome);

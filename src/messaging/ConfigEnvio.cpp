@@ -153,6 +153,15 @@ int ConfigEnvio::esperaReconexaoMinutos() const
     return std::clamp(minutos, 1, 24 * 60);
 }
 
+std::optional<int> ConfigEnvio::minutosAteVerificarRespostas() const
+{
+    if (!verificarRespostas)
+        return std::nullopt;
+    bool ok = false;
+    const int minutos = Texto::aparar(minutosRespostas).toInt(&ok);
+    return std::clamp(ok ? minutos : 60, 0, 7 * 24 * 60);
+}
+
 QString ConfigEnvio::textoArquivo() const
 {
     QStringList l;
@@ -175,6 +184,8 @@ QString ConfigEnvio::textoArquivo() const
     l << QStringLiteral("limite_diario_encerra=") + booleano(limiteDiarioEncerra);
     l << QStringLiteral("minutos_reconexao=") + minutosReconexao;
     l << QStringLiteral("testar_nono_digito=") + (testarNonoDigito ? QStringLiteral("-1") : QStringLiteral("0"));
+    l << QStringLiteral("verificar_respostas=") + booleano(verificarRespostas);
+    l << QStringLiteral("minutos_respostas=") + minutosRespostas;
     // The accounts last; a file of the first account alone is the file of before.
     l << ContasEnvio::linhasArquivo(*this);
     return l.join(QLatin1String("\r\n")) + QLatin1String("\r\n");
@@ -236,6 +247,8 @@ void ConfigEnvio::aplicarArquivo(const QString &texto)
     limiteDiarioEncerra = paraBooleano(valores.value(QStringLiteral("limite_diario_encerra"))).value_or(false);
     // Files written before the setting existed keep the default.
     minutosReconexao = valores.value(QStringLiteral("minutos_reconexao"), QStringLiteral("30"));
+    verificarRespostas = paraBooleano(valores.value(QStringLiteral("verificar_respostas"))).value_or(false);
+    minutosRespostas = valores.value(QStringLiteral("minutos_respostas"), QStringLiteral("60"));
     testarNonoDigito = paraBooleano(valores.value(QStringLiteral("testar_nono_digito"))).value_or(true);
     ContasEnvio::lerArquivo(valores, *this);
     Q_EMIT mudou();

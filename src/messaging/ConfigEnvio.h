@@ -32,6 +32,10 @@ struct DadosConfigEnvio
     QString pausaSistema = QStringLiteral("2");
     // How long a run waits for a disconnected web client before it ends, in minutes.
     QString minutosReconexao = QStringLiteral("30");
+    // "Verificar respostas N minutos depois do fim do envio": a send run that reaches its end starts
+    // the check of replies on the same list that long after.
+    bool verificarRespostas = false;
+    QString minutosRespostas = QStringLiteral("60");
     // A validation run tries a Brazilian mobile without an account once more in its other form
     // (with or without the ninth digit).
     bool testarNonoDigito = true;
@@ -107,6 +111,8 @@ public:
     std::optional<double> pausaOperacional() const;
     // Whole minutes of the reconnection wait, at least 1; the default 30 when not a whole number.
     int esperaReconexaoMinutos() const;
+    // How long after a send's end its replies are checked; none when the option is off.
+    std::optional<int> minutosAteVerificarRespostas() const;
     // What leaving the operational pause field does to it.
     static QString normalizarPausaSistema(const QString &texto);
 

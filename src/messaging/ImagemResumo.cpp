@@ -48,6 +48,12 @@ QColor corDa(Categoria categoria)
     case Categoria::Interrompido:
     case Categoria::NaoConfirmado: return QColor(0xef, 0x8a, 0x17);
     case Categoria::NaoContatar: return QColor(0x5b, 0x6b, 0xc0);
+    case Categoria::ConferidaEnviada: return QColor(0x8a, 0xb4, 0x9a);
+    case Categoria::ConferidaEntregue: return QColor(0x4f, 0xa8, 0x6b);
+    case Categoria::ConferidaLida: return QColor(0x1f, 0x8a, 0xc9);
+    case Categoria::Respondeu: return QColor(0x2e, 0x9d, 0x4f);
+    case Categoria::PediuParaSair: return QColor(0xc6, 0x28, 0x28);
+    case Categoria::ConferidaNaoEncontrada: return QColor(0x8a, 0x8a, 0x8a);
     case Categoria::NaoLocalizado:
     case Categoria::Vazio:
     case Categoria::Indefinido:
@@ -67,9 +73,12 @@ Geometria geometria(const ResumoExecucao &resumo)
     int y = alturaCabecalho;
     for (int c = 0; c < ResumoExecucao::numeroCategorias; ++c) {
         const int n = resumo.contagens[c];
-        if (n <= 0)
+        // A check shows its funnel whole, a step nobody reached included.
+        const bool funil = resumo.respostas && ResumoExecucao::daConferencia(Categoria(c))
+                        && Categoria(c) != Categoria::ConferidaNaoEncontrada;
+        if (n <= 0 && !funil)
             continue;
-        const int w = std::max(2, int(std::lround(double(areaBarra) * n / maior)));
+        const int w = n <= 0 ? 0 : std::max(2, int(std::lround(double(areaBarra) * n / maior)));
         g.barras.append({Categoria(c), QRect(xBarra, y + (alturaLinha - alturaBarra) / 2, w, alturaBarra)});
         y += alturaLinha;
     }
@@ -100,7 +109,9 @@ QImage desenhar(const ResumoExecucao &resumo, const QString &situacao)
     p.setPen(QColor(0x20, 0x20, 0x20));
     p.setFont(titulo);
     p.drawText(QRect(margem, 10, larguraTexto, 24), Qt::AlignLeft | Qt::AlignVCenter,
-               resumo.validacao ? QStringLiteral("Resumo da validação") : QStringLiteral("Resumo do envio"));
+               resumo.respostas   ? QStringLiteral("Resumo da verificação de respostas")
+               : resumo.validacao ? QStringLiteral("Resumo da validação")
+                                  : QStringLiteral("Resumo do envio"));
     p.setFont(fonte);
     const QFontMetrics medida(fonte);
     QString origem = QStringLiteral("Lista: ") + nomeArquivo(resumo.lista);
@@ -121,7 +132,8 @@ QImage desenhar(const ResumoExecucao &resumo, const QString &situacao)
         p.setPen(QColor(0x20, 0x20, 0x20));
         p.drawText(linha, Qt::AlignRight | Qt::AlignVCenter,
                    medida.elidedText(ResumoExecucao::nomeDaCategoria(categoria), Qt::ElideRight, linha.width()));
-        p.fillRect(barra, corDa(categoria));
+        if (barra.width() > 0)
+            p.fillRect(barra, corDa(categoria));
         p.drawText(QRect(barra.right() + 6, linha.top(), larguraNumero + 200, alturaLinha), Qt::AlignLeft | Qt::AlignVCenter,
                    br.toString(resumo.contagem(categoria)));
     }

@@ -37,14 +37,17 @@ ListaNaoContatar::ListaNaoContatar(QString caminho)
         }
         if (!m_numeros.contains(numero)) {
             m_numeros.insert(numero);
-            m_ordem << numero;
+            // What follows the number (when and why it was added) is written back as it was.
+            const qsizetype tab = linha.indexOf(QLatin1Char('\t'));
+            m_ordem << (tab < 0 ? numero : numero + Texto::aparar(linha.mid(tab)).prepend(QLatin1Char('\t')));
         }
     }
 }
 
 QString ListaNaoContatar::numeroDaLinha(const QString &linha)
 {
-    const QString numero = RegrasTelefone::digitosComparaveis(linha);
+    // A line may go on after a tab with when and why the number was added.
+    const QString numero = RegrasTelefone::digitosComparaveis(linha.section(QLatin1Char('\t'), 0, 0));
     if (numero.size() < menorNumero || numero.size() > maiorNumero)
         return QString();
     return numero;
@@ -89,7 +92,7 @@ QStringList ListaNaoContatar::numerosDoTexto(const QString &texto)
     return achados;
 }
 
-ListaNaoContatar::Acrescimo ListaNaoContatar::adicionar(const QStringList &valores)
+ListaNaoContatar::Acrescimo ListaNaoContatar::adicionar(const QStringList &valores, const QString &nota)
 {
     Acrescimo a;
     // A file that could not be read is never written over.
@@ -108,7 +111,10 @@ ListaNaoContatar::Acrescimo ListaNaoContatar::adicionar(const QStringList &valor
             continue;
         }
         m_numeros.insert(numero);
-        m_ordem << numero;
+        QString n = nota;
+        n.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+        n = Texto::aparar(n);
+        m_ordem << (n.isEmpty() ? numero : numero + QLatin1Char('\t') + n);
         ++a.adicionados;
     }
     if (a.adicionados == 0)

@@ -5,7 +5,8 @@
 #include <QStringList>
 
 // The people who asked not to be contacted: "dados/nao-contatar.txt" under the working folder,
-// one number a line. A run never sends to (nor validates) a number on it, whatever the list says.
+// one number a line, optionally followed by a tab and a note (when and with which words the person
+// asked out, as the check of replies writes it; older files have the number alone). A run never sends to (nor validates) a number on it, whatever the list says.
 // Numbers compare by their digits (RegrasTelefone::digitosComparaveis), with the run's country code put
 // in front of both sides the way contacts get it, so "+55 (11) 98765-4321", "5511987654321" and
 // "11987654321" (code 55 on) are one number.
@@ -49,14 +50,15 @@ public:
         int invalidos = 0; // values that are no number (names, empty cells)
         bool gravou = true;
     };
-    // Adds the numbers of `valores` that are not on the list yet and writes the file (0600).
-    Acrescimo adicionar(const QStringList &valores);
+    // Adds the numbers of `valores` that are not on the list yet, each with `nota` after a tab when
+    // given, and writes the file (0600).
+    Acrescimo adicionar(const QStringList &valores, const QString &nota = QString());
     // What the user is told after adicionar.
     static QString textoAcrescimo(const Acrescimo &a);
 
 private:
     QString m_caminho;
-    QStringList m_ordem; // the numbers in file order, as written back
+    QStringList m_ordem; // the numbers in file order (with their notes), as written back
     QSet<QString> m_numeros;
     int m_ignoradas = 0;
     bool m_ilegivel = false;

@@ -36,6 +36,8 @@ public:
     {
         const bool *cancelou = nullptr;
         const bool *validacao = nullptr;
+        // A check of replies: the pace and its breaks are kept, nothing counts for the day.
+        const bool *respostas = nullptr;
         // Which run is going: a wait that resumes into a newer run stops.
         const quint64 *execucao = nullptr;
         std::function<const ConfigEnvio &()> config;

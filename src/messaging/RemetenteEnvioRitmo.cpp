@@ -70,7 +70,8 @@ QCoro::Task<> RemetenteEnvio::pausaAposContato(bool enviado)
 {
     qint64 pausaProgramada = 0;
     if (enviado && !validacao()) {
-        if (!m_contagem->somar(m_relogio.agora().date()))
+        // A check of replies keeps the pace and its breaks, but sends nothing to count for the day.
+        if (!*m_campanha.respostas && !m_contagem->somar(m_relogio.agora().date()))
             log(QStringLiteral("Não foi possível gravar a contagem de envios do dia (%1)")
                     .arg(ContagemDiaria::nomeArquivoDaConta(m_conta.id)),
                 CorLog::Erro);

@@ -29,6 +29,15 @@ struct ResumoExecucao
         NaoContatar,
         Interrompido,
         NaoConfirmado,
+        // A check of replies counts its contacts as a funnel: the messages found in their
+        // conversations (sent), those delivered (read ones included), read, answered, and the
+        // contacts who asked to stop; and the conversations where our message was not found.
+        ConferidaEnviada,
+        ConferidaEntregue,
+        ConferidaLida,
+        Respondeu,
+        PediuParaSair,
+        ConferidaNaoEncontrada,
         Outro,
     };
     static constexpr int numeroCategorias = int(Categoria::Outro) + 1;
@@ -37,6 +46,9 @@ struct ResumoExecucao
     static QString nomeDaCategoria(Categoria categoria);
 
     bool validacao = false;
+    // A check of replies ("Verificar respostas"): its counts are the funnel's.
+    bool respostas = false;
+    static bool daConferencia(Categoria c) { return c >= Categoria::ConferidaEnviada && c <= Categoria::ConferidaNaoEncontrada; }
     QString lista;
     QString documento;
     QDateTime inicio;
@@ -55,6 +67,7 @@ struct ResumoExecucao
     QString textoContas() const;
 
     int contagem(Categoria c) const { return contagens[int(c)]; }
+    // Contacts with an outcome (of a check: the conversations looked at).
     int total() const;
     qint64 duracaoSegundos() const;
     // Contacts with an outcome per hour of the run; 0 for a run shorter than a second.
@@ -106,4 +119,6 @@ private:
     // Each account's contact whose send had begun with no outcome yet (by account identifier).
     QHash<QString, DiarioEnvio::Identidade> m_envioSemResultado;
     bool m_ultimaFechadaPeloFim = false;
+    // The kind of each status met: a run repeats a few statuses many times.
+    QHash<QString, Categoria> m_categorias;
 };

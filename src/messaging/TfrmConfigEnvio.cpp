@@ -250,6 +250,20 @@ QWidget *TfrmConfigEnvio::montarPrincipal()
     linhaReconexao->addWidget(new QLabel(QStringLiteral("minutos"), p));
     linhaReconexao->addStretch(1);
 
+    ckbVerificarRespostas = new QCheckBox(QStringLiteral("Verificar respostas"), p);
+    ckbVerificarRespostas->setObjectName(QStringLiteral("ckbVerificarRespostas"));
+    ckbVerificarRespostas->setToolTip(QStringLiteral("Depois do fim do envio, abrir de novo a conversa de cada contato "
+                                                     "enviado e anotar a entrega, a resposta e quem pediu para sair"));
+    connect(ckbVerificarRespostas, &QCheckBox::toggled, this, [this](bool v) { gConfig.verificarRespostas = v; });
+    edtMinutosRespostas = campoCurto(p, 50);
+    edtMinutosRespostas->setObjectName(QStringLiteral("edtMinutosRespostas"));
+    connect(edtMinutosRespostas, &QLineEdit::textChanged, this, [this](const QString &t) { gConfig.minutosRespostas = t; });
+    auto *linhaRespostas = new QHBoxLayout;
+    linhaRespostas->addWidget(ckbVerificarRespostas);
+    linhaRespostas->addWidget(edtMinutosRespostas);
+    linhaRespostas->addWidget(new QLabel(QStringLiteral("minutos depois do fim do envio"), p));
+    linhaRespostas->addStretch(1);
+
     lbModoFantasma = new QLabel(QStringLiteral("Envio em modo FANTASMA habilitado!!"), p);
     lbModoFantasma->setStyleSheet(QStringLiteral("color: green; font-weight: bold;"));
     lbSemModoFantasma = new QLabel(QStringLiteral("Não enviará no modo FANTASMA"), p);
@@ -313,6 +327,7 @@ QWidget *TfrmConfigEnvio::montarPrincipal()
     l->addWidget(montarRitmo(p));
     l->addLayout(linhaPausaSistema);
     l->addLayout(linhaReconexao);
+    l->addLayout(linhaRespostas);
     l->addSpacing(6);
     l->addLayout(linhaFantasma);
     l->addLayout(linhaPaginas);
@@ -829,6 +844,11 @@ void TfrmConfigEnvio::paraControles()
     setTextoSeMudou(edtPausaAte, gConfig.pausaAte);
     setTextoSeMudou(edtPausaSistema, gConfig.pausaSistema);
     setTextoSeMudou(edtMinutosReconexao, gConfig.minutosReconexao);
+    setTextoSeMudou(edtMinutosRespostas, gConfig.minutosRespostas);
+    if (ckbVerificarRespostas->isChecked() != gConfig.verificarRespostas) {
+        const QSignalBlocker b(ckbVerificarRespostas);
+        ckbVerificarRespostas->setChecked(gConfig.verificarRespostas);
+    }
     {
         const QSignalBlocker r1(ckbPausaProgramada), r2(edtACadaDe), r3(edtACadaAte), r4(edtMinutosPausaDe),
             r5(edtMinutosPausaAte), r6(edtLimiteDiario), r7(ckbLimiteEncerra), r8(edtPausaAte);

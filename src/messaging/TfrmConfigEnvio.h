@@ -85,6 +85,8 @@ public:
     QLineEdit *edtPausaAte = nullptr;
     QLineEdit *edtPausaSistema = nullptr;
     QLineEdit *edtMinutosReconexao = nullptr;
+    QCheckBox *ckbVerificarRespostas = nullptr;
+    QLineEdit *edtMinutosRespostas = nullptr;
     QCheckBox *ckbNonoDigito = nullptr;
     // "A cada N envios, pausa de X a Y minutos"
     QCheckBox *ckbPausaProgramada = nullptr;

@@ -75,7 +75,9 @@ void TfrmHistoricoEnvios::preencher(const QList<ResumoExecucao> &execucoes)
     grdExecucoes->setRowCount(int(m_execucoes.size()));
     for (int i = 0; i < m_execucoes.size(); ++i) {
         const ResumoExecucao &e = m_execucoes[i];
-        QString tipo = e.validacao ? QStringLiteral("Validação") : QStringLiteral("Envio");
+        QString tipo = e.respostas   ? QStringLiteral("Verificação de respostas")
+                     : e.validacao ? QStringLiteral("Validação")
+                                   : QStringLiteral("Envio");
         if (!e.terminou)
             tipo += QStringLiteral(" (não terminou)");
         const QStringList celulas{e.inicio.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")),

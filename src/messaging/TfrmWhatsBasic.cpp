@@ -1,5 +1,6 @@
 #include "messaging/TfrmWhatsBasic.h"
 
+#include "core/Falhas.h"
 #include "core/AbortoSilencioso.h"
 #include "core/ArquivosPrivados.h"
 #include "core/Processos.h"
@@ -762,6 +763,12 @@ void TfrmWhatsBasic::criarFaixaEnvio()
     linhas->addLayout(faixa);
     linhas->addWidget(pnProgresso);
     faixa->addWidget(btnEnviar);
+    btnVerificarRespostas = new QPushButton(QStringLiteral("Verificar respostas"), pnEnvio);
+    btnVerificarRespostas->setObjectName(QStringLiteral("btnVerificarRespostas"));
+    btnVerificarRespostas->setToolTip(QStringLiteral("Abrir de novo a conversa de cada contato já enviado e anotar a entrega "
+                                                     "(\"entrega\"), a resposta (\"resposta\") e quem pediu para sair"));
+    faixa->addWidget(btnVerificarRespostas);
+    connect(btnVerificarRespostas, &QPushButton::clicked, this, [this]() { Falhas::iniciarDesacoplado(verificarRespostas()); });
     btnPrevisualizar = new QPushButton(QStringLiteral("Pré-visualizar envio"), pnEnvio);
     btnPrevisualizar->setObjectName(QStringLiteral("btnPrevisualizar"));
     btnPrevisualizar->setToolTip(QStringLiteral("Ver, para cada contato, o que o envio mandaria — sem enviar nada"));
@@ -939,6 +946,7 @@ void TfrmWhatsBasic::mostrarFaixaExecucao(bool executando, const QString &legend
     btnCancelarEnvio->setVisible(executando);
     btnEnviar->setVisible(!executando);
     btnPrevisualizar->setVisible(!executando);
+    btnVerificarRespostas->setVisible(!executando);
     pnProgresso->setVisible(executando);
     if (executando) {
         lbProgresso->setText(legenda);
@@ -946,7 +954,7 @@ void TfrmWhatsBasic::mostrarFaixaExecucao(bool executando, const QString &legend
     }
 }
 
-QCoro::Task<> TfrmWhatsBasic::executar(bool validacao)
+QCoro::Task<> TfrmWhatsBasic::executar(bool validacao, bool respostas)
 {
     if (!gEnvio || gEnvio->emExecucao())
         co_return;
@@ -969,6 +977,11 @@ QCoro::Task<> TfrmWhatsBasic::executar(bool validacao)
     }
     gEnvio->gCancelou = false;
     gEnvio->gModoValidacao = validacao;
+    gEnvio->gModoRespostas = respostas;
+    if (m_verificacaoAgendada) {
+        m_relogio.cancelar(m_verificacaoAgendada);
+        m_verificacaoAgendada = 0;
+    }
     if (validacao)
         pgEnvio->setCurrentWidget(tsLista);
     mostrarFaixaExecucao(true, QStringLiteral("Iniciando envio..."));
@@ -1012,12 +1025,17 @@ QCoro::Task<> TfrmWhatsBasic::executar(bool validacao)
     QFile::remove(marcador);
     if (eu) {
         gEnvio->diario = nullptr;
+        gEnvio->gModoRespostas = false;
         if (m_configEnvio)
             m_configEnvio->setEnvioEmCurso(false);
         mostrarFaixaExecucao(false, QString());
         // The outcomes and their dates show whole.
         gNegGrid.alargarColunaAoTexto(*gridDados, QStringLiteral("status"));
         gNegGrid.alargarColunaAoTexto(*gridDados, QStringLiteral("envio"));
+        if (respostas) {
+            gNegGrid.alargarColunaAoTexto(*gridDados, QStringLiteral("entrega"));
+            gNegGrid.alargarColunaAoTexto(*gridDados, QStringLiteral("resposta"));
+        }
         pnCancelando->hide();
         if (validacao)
             pnCondicao->hide();
@@ -1028,6 +1046,19 @@ QCoro::Task<> TfrmWhatsBasic::executar(bool validacao)
                                falha                  ? QStringLiteral("Parou por um erro")
                                : m_cancelamentoPedido ? QStringLiteral("Cancelado pelo usuário")
                                                       : QString());
+        // A send that reached its end has its replies checked later, when the settings say so.
+        const std::optional<int> minutos = m_configEnvio ? m_configEnvio->config().minutosAteVerificarRespostas() : std::nullopt;
+        if (!validacao && !respostas && !falha && !m_cancelamentoPedido && minutos) {
+            setLogGeral(QStringLiteral("As respostas serão verificadas às ")
+                            + m_relogio.agora().addSecs(qint64(*minutos) * 60).toString(QStringLiteral("HH:mm")),
+                        CorLog::Progresso);
+            m_verificacaoAgendada = m_relogio.agendar(qint64(*minutos) * 60000, [eu]() {
+                if (!eu)
+                    return;
+                eu->m_verificacaoAgendada = 0;
+                Falhas::iniciarDesacoplado(eu->verificarRespostas());
+            });
+        }
         // The list was saved under another name while the run went: its journal goes there now.
         if (const QString destino = caminhoDiario(); !destino.isEmpty() && destino != m_diario->caminho())
             DiarioEnvio::mover(m_diario->caminho(), destino);
@@ -1044,6 +1075,11 @@ QCoro::Task<> TfrmWhatsBasic::iniciarEnvioMensagens()
 QCoro::Task<> TfrmWhatsBasic::validarNumeros()
 {
     return executar(true);
+}
+
+QCoro::Task<> TfrmWhatsBasic::verificarRespostas()
+{
+    return executar(false, true);
 }
 
 void TfrmWhatsBasic::btnCancelarEnvioClick()

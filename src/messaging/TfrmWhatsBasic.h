@@ -190,6 +190,8 @@ public:
     QCoro::Task<> iniciarEnvioMensagens();
     // "Validar números" of the main window.
     QCoro::Task<> validarNumeros();
+    // "Verificar respostas": the conversations of the contacts a run served are read again.
+    QCoro::Task<> verificarRespostas();
     void btnCancelarEnvioClick();
     void btnResetarClick();
     // The condition notice bar follows the send settings.
@@ -204,6 +206,7 @@ public:
     QWidget *pnEnvio = nullptr;
     QPushButton *btnEnviar = nullptr;
     QPushButton *btnPrevisualizar = nullptr;
+    QPushButton *btnVerificarRespostas = nullptr;
     QPushButton *btnCancelarEnvio = nullptr;
     QWidget *pnProgresso = nullptr;
     QLabel *lbProgresso = nullptr;
@@ -221,7 +224,9 @@ private:
     void criarFaixaEnvio();
     void criarPaginaLista();
     void mostrarFaixaExecucao(bool executando, const QString &legenda);
-    QCoro::Task<> executar(bool validacao);
+    QCoro::Task<> executar(bool validacao, bool respostas = false);
+    // The check the option "verificar respostas N minutos depois do fim do envio" has scheduled.
+    quint64 m_verificacaoAgendada = 0;
     void marcarEditada();
     // After "Abrir" or a drop: the file "Salvar" proposes and the edited flag, from what was read.
     void lembrarArquivoAberto(CLNegGrid::ResultadoAbrir r, const QStringList &arquivos);

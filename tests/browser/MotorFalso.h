@@ -38,6 +38,7 @@ public:
     std::optional<QString> respostaTexto;
     std::optional<QString> respostaFonte;
     std::optional<QString> respostaCampo;
+    std::optional<QString> respostaConversa;
     QList<QPoint> camposPedidos;
     // The read's answer comes after this many message pumps (0: at once).
     int pumpsAteResposta = 0;
@@ -72,6 +73,7 @@ public:
         camposPedidos << QPoint(x, y);
         agendarResposta(std::move(receptor), respostaCampo);
     }
+    void pedirConversa(ReceptorTextoPtr receptor) override { agendarResposta(std::move(receptor), respostaConversa); }
     void fixarAlturaNavegador(int altura) override
     {
         alturas << altura;

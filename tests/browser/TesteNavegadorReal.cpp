@@ -314,6 +314,16 @@ TEST_F(NavegadorReal, verificarConfiguracaoNoClienteDeTreino)
     }
     js(QStringLiteral("fecharPrevia();"));
 
+    // A message of ours that was delivered: its tick's label and its time are in the conversation's
+    // accessible text (a read one is "—": no message shows that state).
+    js(QStringLiteral("guardar({texto: 'Olá Maria'}); treino.conversas[treino.atual.numero].slice(-1)[0].quando = 1; "
+                      "desenharMensagens();"));
+    const QHash<QString, LinhaVerificacao> marcas = verificar();
+    EXPECT_EQ(marcas.value(QStringLiteral("texto entregue")).veredito, Veredito::Certo);
+    EXPECT_EQ(marcas.value(QStringLiteral("padrão hora mensagem")).veredito, Veredito::Certo);
+    EXPECT_EQ(marcas.value(QStringLiteral("texto lida")).veredito, Veredito::ForaDaTela);
+    EXPECT_EQ(marcas.value(QStringLiteral("texto lida")).naPagina, QStringLiteral("—"));
+
     // The client draws the field's hint from its attributes: the conversation is still recognised,
     // and the field is read where its point falls. The field moved: its point is ✗, with the fix.
     // The field holds a draft: ✗, since the run pastes only into an empty field.

@@ -91,7 +91,55 @@ TEST(VerificacaoConfig, umaLinhaPorNome)
         nomes << l.nome;
     EXPECT_EQ(nomes, nomesPontos() + nomesTextos());
     EXPECT_EQ(nomesPontos().size(), 11);
-    EXPECT_EQ(nomesTextos().size(), 12);
+    EXPECT_EQ(nomesTextos().size(), 16);
+    EXPECT_EQ(nomesTextos().mid(12), nomesConversa());
+}
+
+// The signs of a conversation's messages, judged on its accessible text: present, "—" when the
+// conversation shows no message in that state, ✗ when its messages carry none of the marks.
+TEST(VerificacaoConfig, marcasEHoraDasMensagensNoTextoAcessivel)
+{
+    using V = Veredito;
+    const QString comMarcas = QStringLiteral("Maria Souza\nOlá Maria\n10:00\nLida\nOi\n10:01\nDigite uma mensagem");
+    const struct
+    {
+        const char *caso;
+        QString acessivel;
+        std::function<void(Pagina &)> mudar;
+        V enviada, entregue, lida, hora;
+        const char *naPaginaLida;
+    } casos[] = {
+        {"a read message", comMarcas, [](Pagina &) {}, V::ForaDaTela, V::ForaDaTela, V::Certo, V::Certo, "presente"},
+        {"marks in other wording", QString(comMarcas).replace(QStringLiteral("Lida"), QStringLiteral("Read")), [](Pagina &) {},
+         V::Errado, V::Errado, V::Errado, V::Certo, "—"},
+        {"a conversation without messages", QStringLiteral("Maria Souza\nDigite uma mensagem"), [](Pagina &) {},
+         V::ForaDaTela, V::ForaDaTela, V::ForaDaTela, V::ForaDaTela, "—"},
+        {"no conversation open", QStringLiteral("Bate-papos"),
+         [](Pagina &p) {
+             p.texto = QStringLiteral("Bate-papos\nPesquisar ou começar uma nova conversa");
+             p.elementos.clear();
+         },
+         V::ForaDaTela, V::ForaDaTela, V::ForaDaTela, V::ForaDaTela, "—"},
+        {"a pattern that is no expression", comMarcas,
+         [](Pagina &p) { p.valores.insert(QStringLiteral("padrão hora mensagem"), QStringLiteral("(")); }, V::ForaDaTela,
+         V::ForaDaTela, V::Certo, V::Errado, "presente"},
+        {"a sign the registry lacks", comMarcas, [](Pagina &p) { p.valores.remove(QStringLiteral("texto entregue")); },
+         V::ForaDaTela, V::Errado, V::Certo, V::Certo, "presente"},
+    };
+    for (const auto &c : casos) {
+        Pagina p = conversaAberta();
+        c.mudar(p);
+        const QList<LinhaVerificacao> linhas = avaliar(p.valores, p.elementos, p.texto, c.acessivel);
+        EXPECT_EQ(de(linhas, QStringLiteral("texto enviada")), c.enviada) << c.caso;
+        EXPECT_EQ(de(linhas, QStringLiteral("texto entregue")), c.entregue) << c.caso;
+        EXPECT_EQ(de(linhas, QStringLiteral("texto lida")), c.lida) << c.caso;
+        EXPECT_EQ(de(linhas, QStringLiteral("padrão hora mensagem")), c.hora) << c.caso;
+        for (const LinhaVerificacao &l : linhas) {
+            if (l.nome == QStringLiteral("texto lida")) {
+                EXPECT_EQ(l.naPagina, QString::fromUtf8(c.naPaginaLida)) << c.caso;
+            }
+        }
+    }
 }
 
 // Each case changes the open conversation a little; the rows named get the verdict given, every

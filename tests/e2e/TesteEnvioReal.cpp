@@ -829,3 +829,90 @@ TEST(EnvioReal, ritmoVariacoesENaoContatarNoClienteDeTreino)
     EXPECT_GE(maior, 60000 / m.relogio.fator);
     m.janela.reset();
 }
+
+// A campaign to ten contacts of the practice client whose ticks advance and who answer, then its
+// check of replies: every row's delivery and reply as the client was set, exactly the two who asked
+// to stop on the do-not-contact list (not the one who only mentioned "parar"), and the next
+// campaign's preview passes them over.
+TEST(EnvioReal, verificacaoDeRespostasNoClienteDeTreino)
+{
+    MotorDeTreino m;
+    QStringList numeros;
+    for (int i = 1; i <= 10; ++i)
+        numeros << QStringLiteral("55119710000%1").arg(i, 2, 10, QLatin1Char('0'));
+    const QString lida = QStringLiteral("{entregue: 0, lida: 0.5}");
+    const QString configuracao =
+        QStringLiteral("{entregas: {'%1': %11, '%2': %11, '%3': {entregue: 0}, '%4': {entregue: 0}, '%5': {}, '%6': {}, "
+                       "'%7': %11, '%8': %11, '%9': %11, '%10': %11}, "
+                       "respostas: {'%7': [{texto: 'Quero sair, obrigado', apos: 0.5}], '%8': [{texto: 'SAIR', apos: 0.5}], "
+                       "'%9': [{texto: 'Hoje vou parar no mercado e depois passo aí para ver', apos: 0.5}], "
+                       "'%10': [{texto: 'Oi!', apos: 0.2}, {texto: 'Quanto custa?', apos: 0.5}]}}")
+            .arg(numeros[0], numeros[1], numeros[2], numeros[3], numeros[4], numeros[5], numeros[6], numeros[7], numeros[8])
+            .arg(numeros[9], lida);
+    ASSERT_NO_FATAL_FAILURE(abrirTreinoCom(*m.janela, configuracao));
+
+    QTemporaryDir trabalho;
+    QDir(trabalho.path()).mkpath(QStringLiteral("dados"));
+    {
+        // An older file, number alone, still reads.
+        QFile f(trabalho.filePath(ListaNaoContatar::nomeArquivo));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("5511970000099\n");
+    }
+    QList<QStringList> linhas{{QStringLiteral("whatsapp"), QStringLiteral("nome")}};
+    for (const QString &n : numeros)
+        linhas << QStringList{n, QStringLiteral("Cliente ") + n.right(2)};
+    EnvioPorNumero e(m, linhas, QStringLiteral("#mensagem\nOlá {nome}, temos novidades! Para sair, responda SAIR."));
+    DiarioEnvio diario(trabalho.filePath(QStringLiteral("dados/envios/lista.diario")));
+    e.envio->diario = &diario;
+    e.envio->pastaTrabalho = trabalho.path();
+    esperarTarefa(e.envio->iniciarEnvioMensagens(), 170000);
+    for (int i = 1; i <= 10; ++i)
+        ASSERT_EQ(e.status(i), QStringLiteral("Processado")) << e.historico();
+
+    // The last replies come half a second after the last message.
+    esperarAte([]() { return false; }, 1500);
+    e.envio->gModoRespostas = true;
+    esperarTarefa(e.envio->iniciarEnvioMensagens(), 170000);
+    e.envio->gModoRespostas = false;
+
+    const struct
+    {
+        QString entrega;
+        QString resposta;
+        QString status;
+    } esperados[] = {
+        {"Lida", "", "Processado"},
+        {"Lida", "", "Processado"},
+        {"Entregue", "", "Processado"},
+        {"Entregue", "", "Processado"},
+        {"Enviada", "", "Processado"},
+        {"Enviada", "", "Processado"},
+        {"Lida", "Quero sair, obrigado", "Pediu para sair"},
+        {"Lida", "SAIR", "Pediu para sair"},
+        {"Lida", "Hoje vou parar no mercado e depois passo aí para ver", "Processado"},
+        {"Lida", "Oi! / Quanto custa?", "Processado"},
+    };
+    for (int i = 1; i <= 10; ++i) {
+        const auto &x = esperados[i - 1];
+        EXPECT_EQ(e.negGrid.colunaByNameGetValue(e.grid, QStringLiteral("entrega"), i), x.entrega) << i << e.historico();
+        EXPECT_EQ(e.negGrid.colunaByNameGetValue(e.grid, QStringLiteral("resposta"), i), x.resposta) << i;
+        EXPECT_EQ(e.status(i), x.status) << i;
+    }
+    QFile f(trabalho.filePath(ListaNaoContatar::nomeArquivo));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList noArquivo = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(noArquivo.size(), 3) << noArquivo.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(noArquivo[0], QStringLiteral("5511970000099"));
+    EXPECT_TRUE(noArquivo[1].startsWith(numeros[6] + QLatin1Char('\t'))) << noArquivo[1].toStdString();
+    EXPECT_TRUE(noArquivo[1].endsWith(QStringLiteral("\tQuero sair, obrigado"))) << noArquivo[1].toStdString();
+    EXPECT_TRUE(noArquivo[2].startsWith(numeros[7] + QLatin1Char('\t'))) << noArquivo[2].toStdString();
+    EXPECT_EQ(QFile::permissions(f.fileName()) & 0x0077, QFileDevice::Permissions());
+
+    // The next campaign: the list reset, its preview passes over exactly who asked to stop.
+    e.envio->btnResetarClick();
+    const PrevisaoEnvio previa = e.envio->preverEnvio();
+    ASSERT_EQ(previa.linhas.size(), 10);
+    for (const PrevisaoLinha &l : previa.linhas)
+        EXPECT_EQ(l.motivo == QStringLiteral("Não contatar"), l.linha == 7 || l.linha == 8) << l.linha;
+}

@@ -21,7 +21,8 @@ TEST(ConfigEnvio, arquivoIdaEVolta)
                            "pausa_programada_a_cada_ate=35\r\npausa_programada_minutos_de=5\r\n"
                            "pausa_programada_minutos_ate=12\r\nlimite_diario=\r\nlimite_diario_encerra=0\r\n");
     EXPECT_EQ(lerArquivo(caminho),
-              QByteArray("usar_cod_pais=-1\r\ncod_pais=351\r\ntipo_envio=2\r\npausa=5\r\npausa_sistema=0.4\r\n") + ritmo + QByteArray("minutos_reconexao=30\r\ntestar_nono_digito=-1\r\n"));
+              QByteArray("usar_cod_pais=-1\r\ncod_pais=351\r\ntipo_envio=2\r\npausa=5\r\npausa_sistema=0.4\r\n") + ritmo + QByteArray("minutos_reconexao=30\r\ntestar_nono_digito=-1\r\n")
+                  + QByteArray("verificar_respostas=0\r\nminutos_respostas=60\r\n"));
 
     ConfigEnvio lido;
     lido.usarCodPais = false;
@@ -37,7 +38,36 @@ TEST(ConfigEnvio, arquivoIdaEVolta)
     c.tipoEnvio = ConfigEnvio::Nenhum;
     EXPECT_EQ(c.textoArquivo(),
               QStringLiteral("usar_cod_pais=0\r\ncod_pais=351\r\npausa=5\r\npausa_sistema=0.4\r\n") + QString::fromLatin1(ritmo)
-                  + QStringLiteral("minutos_reconexao=30\r\ntestar_nono_digito=-1\r\n"));
+                  + QStringLiteral("minutos_reconexao=30\r\ntestar_nono_digito=-1\r\n")
+                  + QStringLiteral("verificar_respostas=0\r\nminutos_respostas=60\r\n"));
+}
+
+TEST(ConfigEnvio, verificarRespostasDepoisDoEnvio)
+{
+    PastasTemporarias pastas;
+    const QString caminho = pastas.noAtual(QStringLiteral("fconfigenvio.txt"));
+    ConfigEnvio c;
+    EXPECT_EQ(c.minutosAteVerificarRespostas(), std::nullopt) << "off unless chosen";
+    c.verificarRespostas = true;
+    c.minutosRespostas = QStringLiteral(" 90 ");
+    ASSERT_TRUE(c.saveConfig(caminho));
+    ConfigEnvio lido;
+    lido.loadConfig(caminho);
+    EXPECT_EQ(lido.minutosAteVerificarRespostas(), std::optional<int>(90));
+    const struct
+    {
+        const char *minutos;
+        int esperado;
+    } casos[] = {{"0", 0}, {"abc", 60}, {"", 60}, {"-5", 0}, {"99999999", 7 * 24 * 60}};
+    for (const auto &k : casos) {
+        lido.minutosRespostas = QString::fromUtf8(k.minutos);
+        EXPECT_EQ(lido.minutosAteVerificarRespostas(), std::optional<int>(k.esperado)) << k.minutos;
+    }
+    // A file of before the option keeps it off.
+    ConfigEnvio antigo;
+    antigo.verificarRespostas = true;
+    antigo.aplicarArquivo(QStringLiteral("usar_cod_pais=-1\r\ncod_pais=55\r\n"));
+    EXPECT_FALSE(antigo.verificarRespostas);
 }
 
 TEST(ConfigEnvio, leituraDoArquivo)

@@ -644,3 +644,46 @@ TEST_F(FaixaEnvioTeste, aJanelaPassaAsPortasDasOutrasContas)
     EXPECT_EQ(contas, (QSet<QString>{QStringLiteral("Loja"), QStringLiteral("Vendas")}));
     EXPECT_TRUE(logContem(outra, QStringLiteral("Contas neste envio: Loja, Vendas")));
 }
+
+// "Verificar respostas" beside the send button, and by itself the minutes the settings say after a
+// send that reached its end: each served row gets its delivery and reply, nothing is sent.
+TEST_F(FaixaEnvioTeste, verificarRespostasPeloBotaoEDepoisDoFimDoEnvio)
+{
+    const auto entrega = [this](int linha) {
+        return janela.gNegGrid.colunaByNameGetValue(*janela.gridDados, QStringLiteral("entrega"), linha);
+    };
+    const auto quando = [this](const QString &trecho) {
+        for (const LogGeral::Entrada &e : janela.gLog->entradas())
+            if (e.texto.contains(trecho))
+                return QDateTime::fromString(e.texto.left(19), QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        return QDateTime();
+    };
+    nav.entregas.insert(QStringLiteral("5511911111111"), QStringLiteral("lida"));
+    nav.respostas.insert(QStringLiteral("5511911111111"), {QStringLiteral("Quanto custa?")});
+
+    // Off: the send ends and nothing reads the conversations again, until the button does.
+    enviarTudo(janela);
+    EXPECT_EQ(janela.gNegGrid.colunabyNameGetIndice(*janela.gridDados, QStringLiteral("entrega")), -1);
+    const int envios = int(nav.recebidos.value(QStringLiteral("5511911111111")).size());
+    EXPECT_FALSE(janela.btnVerificarRespostas->isHidden());
+    janela.btnVerificarRespostas->click();
+    relogio.avancarAteOcioso();
+    EXPECT_EQ(entrega(1), QStringLiteral("Lida"));
+    EXPECT_EQ(entrega(2), QStringLiteral("Enviada"));
+    EXPECT_EQ(janela.gNegGrid.colunaByNameGetValue(*janela.gridDados, QStringLiteral("resposta"), 1), QStringLiteral("Quanto custa?"));
+    EXPECT_EQ(int(nav.recebidos.value(QStringLiteral("5511911111111")).size()), envios) << "a check sends nothing";
+
+    // On, 30 minutes: the check starts by itself that long after the send's end.
+    janela.gridDados->substituirTudo(1, {{QStringLiteral("whatsapp")}, {QStringLiteral("5511933333333")}});
+    janela.gLog->zerar();
+    configEnvio.config().verificarRespostas = true;
+    configEnvio.config().minutosRespostas = QStringLiteral("30");
+    enviarTudo(janela);
+    EXPECT_EQ(entrega(1), QStringLiteral("Enviada"));
+    const QDateTime agendada = quando(QStringLiteral("As respostas serão verificadas às "));
+    const QDateTime comecou = quando(QStringLiteral("Verificação de respostas: 1 contato(s)"));
+    ASSERT_TRUE(agendada.isValid());
+    ASSERT_TRUE(comecou.isValid());
+    EXPECT_GE(agendada.secsTo(comecou), 30 * 60);
+    EXPECT_LT(agendada.secsTo(comecou), 31 * 60);
+}

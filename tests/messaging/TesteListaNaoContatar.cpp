@@ -73,6 +73,27 @@ TEST(ListaNaoContatar, adicionarGravaSoOsNovosEmArquivoPrivado)
     EXPECT_EQ(ListaNaoContatar(caminho).tamanho(), 2);
 }
 
+// A number added with a note (when and with which words the person asked out) keeps it after a
+// tab; the number alone of older files reads as before, and every note survives a later addition.
+TEST(ListaNaoContatar, notaDepoisDoNumeroNaoMudaONumeroEFicaNoArquivo)
+{
+    PastasTemporarias pastas;
+    const QString caminho = pastas.noAtual(ListaNaoContatar::nomeArquivo);
+    escreverArquivo(caminho, "5511911110001\n5511911110002\t01/01/2027 10:00:00\tSAIR\n");
+    ListaNaoContatar lista(caminho);
+    EXPECT_EQ(lista.tamanho(), 2);
+    EXPECT_EQ(lista.linhasIgnoradas(), 0) << "the date's digits are no part of the number";
+    const ListaNaoContatar::Acrescimo a =
+        lista.adicionar({QStringLiteral("5511911110003")}, QStringLiteral("02/01/2027 09:30:00\tQuero sair,\nobrigado"));
+    EXPECT_EQ(a.adicionados, 1);
+    EXPECT_EQ(lerArquivo(caminho), QByteArray("5511911110001\n5511911110002\t01/01/2027 10:00:00\tSAIR\n"
+                                              "5511911110003\t02/01/2027 09:30:00\tQuero sair, obrigado\n"));
+    const ListaNaoContatar lida(caminho);
+    EXPECT_EQ(lida.tamanho(), 3);
+    EXPECT_EQ(lida.chavesParaEnvio(false, QString()),
+              (QSet<QString>{QStringLiteral("5511911110001"), QStringLiteral("5511911110002"), QStringLiteral("5511911110003")}));
+}
+
 TEST(ListaNaoContatar, numerosDeUmaLinhaDeLog)
 {
     const struct

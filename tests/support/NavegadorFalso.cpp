@@ -405,6 +405,41 @@ QCoro::Task<CampoNaPagina> NavegadorFalso::lerCampo(int x, int y)
     co_return campo;
 }
 
+QCoro::Task<QString> NavegadorFalso::lerConversa()
+{
+    anotar(QStringLiteral("conversa"), m_numero);
+    const Conta conta = m_numero.isEmpty() ? Conta::Valida : contas.value(m_numero, Conta::Valida);
+    if (m_numero.isEmpty() || m_invalido || !campoMensagemVisivel() || conta == Conta::Vazia) {
+        QString texto = textoPagina();
+        co_return texto;
+    }
+    QStringList pecas{QStringLiteral("Lista de conversas"), cfg(QStringLiteral("texto campo pesquisa")),
+                      QStringLiteral("+") + m_numero};
+    const auto mensagem = [&](const MensagemConversa &m) {
+        const QString marca = m.nossa && !m.estado.isEmpty() ? cfg(QStringLiteral("texto ") + m.estado) : QString();
+        pecas << m.texto.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (marcaAntesDaHora && !marca.isEmpty())
+            pecas << marca;
+        pecas << QStringLiteral("10:00");
+        if (!marcaAntesDaHora && !marca.isEmpty())
+            pecas << marca;
+    };
+    for (const MensagemConversa &m : anteriores.value(m_numero))
+        mensagem(m);
+    for (const QString &r : recebidos.value(m_numero)) {
+        MensagemConversa m{true, r.section(QLatin1Char(':'), r.startsWith(QStringLiteral("imagem")) ? 2 : 1),
+                           entregas.value(m_numero, QStringLiteral("enviada"))};
+        mensagem(m);
+    }
+    for (const QString &r : respostas.value(m_numero))
+        mensagem({false, r, QString()});
+    if (m_rascunho.isEmpty())
+        pecas << dicaMensagem();
+    else
+        pecas << m_rascunho;
+    co_return pecas.join(QLatin1Char('\n'));
+}
+
 void NavegadorFalso::colarImagem(const QImage &imagem)
 {
     m_area.setImagem(imagem);

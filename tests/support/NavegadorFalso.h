@@ -95,6 +95,24 @@ public:
     // What reached a contact: number → "texto:...", "imagem:WxH:legenda", "arquivo:path", "video:path".
     QHash<QString, QStringList> recebidos;
 
+    // A conversation's messages as its accessible text shows them (lerConversa): each message's
+    // text, then its time ("10:00"), then, for ours, its mark in the registry's wording ("texto
+    // enviada", "texto entregue", "texto lida"; none when `estado` is empty).
+    struct MensagemConversa
+    {
+        bool nossa = false;
+        QString texto;
+        QString estado; // "enviada", "entregue", "lida" or empty (no mark)
+    };
+    // Messages the conversation held before anything the run sends (older campaigns, replies to them).
+    QHash<QString, QList<MensagemConversa>> anteriores;
+    // The state of what the run sent to a number ("enviada" when not listed).
+    QHash<QString, QString> entregas;
+    // What a contact wrote after what the run sent, oldest first.
+    QHash<QString, QStringList> respostas;
+    // The conversation's marks come before their message's time instead of after it.
+    bool marcaAntesDaHora = false;
+
     int contar(const QString &tipo) const;
     QList<Evento> eventosDo(const QString &tipo) const;
     qint64 ultimoMs(const QString &tipo, const QString &valor = QString()) const;
@@ -123,6 +141,7 @@ public:
     void colarImagem(const QImage &imagem) override;
     void apagarCampo() override;
     QCoro::Task<CampoNaPagina> lerCampo(int x, int y) override;
+    QCoro::Task<QString> lerConversa() override;
     void voltar() override {}
     bool temJavascriptAlert() const override { return m_alerta; }
     void setTemJavascriptAlert(bool valor) override { m_alerta = valor; }

@@ -26,6 +26,7 @@ public:
     void colarImagem(const QImage &) override {}
     void apagarCampo() override {}
     QCoro::Task<CampoNaPagina> lerCampo(int, int) override { co_return CampoNaPagina{}; }
+    QCoro::Task<QString> lerConversa() override { co_return QString(); }
     void voltar() override {}
     bool temJavascriptAlert() const override { return false; }
     void setTemJavascriptAlert(bool) override {}
