@@ -540,6 +540,7 @@ QCoro::Task<> CLEnvioMensagens::processarLinhas()
     // The list is held still for the whole run: a row index names the same contact throughout.
     m_linhaAtual = 0;
     m_devolvidas.clear();
+    m_reservadas.clear();
     m_colunas = ContatoEnvio::colunasDe(m_grid);
     m_parar = false;
     m_fatal = false;
@@ -638,6 +639,30 @@ QCoro::Task<> CLEnvioMensagens::retirar(RemetenteEnvio &remetente, QString porqu
     continuar(vivo, execucao);
 }
 
+int CLEnvioMensagens::proximaLinha(RemetenteEnvio &remetente)
+{
+    if (!m_reservadas.value(&remetente).isEmpty())
+        return m_reservadas[&remetente].takeFirst();
+    if (!m_devolvidas.isEmpty())
+        return m_devolvidas.takeFirst();
+    while (m_linhaAtual < m_grid.RowCount() - 1) {
+        const int linha = ++m_linhaAtual;
+        // A check of replies reads each conversation in the account that sent to it (the row's
+        // "conta"); a row of an account not in this run is anyone's.
+        if (!gModoRespostas || m_remetentes.size() < 2)
+            return linha;
+        const QString nome = Texto::aparar(m_negGrid.colunaByNameGetValue(m_grid, QStringLiteral("conta"), linha));
+        RemetenteEnvio *dono = nullptr;
+        for (RemetenteEnvio *outro : std::as_const(m_remetentes))
+            if (!nome.isEmpty() && outro->conta().nome == nome && outro->situacao() != RemetenteEnvio::Situacao::Saiu)
+                dono = outro;
+        if (!dono || dono == &remetente)
+            return linha;
+        m_reservadas[dono].append(linha);
+    }
+    return 0;
+}
+
 QCoro::Task<> CLEnvioMensagens::atenderContatos(RemetenteEnvio &r)
 {
     const std::weak_ptr<void> vivo = m_vivo;
@@ -645,7 +670,9 @@ QCoro::Task<> CLEnvioMensagens::atenderContatos(RemetenteEnvio &r)
     const ConfigEnvio &config = configDaExecucao();
     const bool varias = m_remetentes.size() > 1;
     const int colWhatsapp = m_negGrid.colunabyNameGetIndice(m_grid, QStringLiteral("whatsapp"));
-    const auto haLinhas = [this]() { return !m_devolvidas.isEmpty() || m_linhaAtual < m_grid.RowCount() - 1; };
+    const auto haLinhas = [this, &r]() {
+        return !m_devolvidas.isEmpty() || !m_reservadas.value(&r).isEmpty() || m_linhaAtual < m_grid.RowCount() - 1;
+    };
 
     for (;;) {
         if (m_parar)
@@ -665,7 +692,9 @@ QCoro::Task<> CLEnvioMensagens::atenderContatos(RemetenteEnvio &r)
         if (!haLinhas() || m_parar)
             continue;
         // The row is this sender's from here: no other takes it.
-        const int linha = m_devolvidas.isEmpty() ? ++m_linhaAtual : m_devolvidas.takeFirst();
+        const int linha = proximaLinha(r);
+        if (linha == 0)
+            continue;
         const Ocupado ocupado(m_ocupados);
         if (linhaIgnorada(linha)) {
             if (janela.progresso)

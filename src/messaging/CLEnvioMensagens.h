@@ -191,6 +191,9 @@ private:
     // account leaves. What it throws stops the others at their next row and is thrown by the run.
     QCoro::Task<> servir(RemetenteEnvio *remetente);
     QCoro::Task<> atenderContatos(RemetenteEnvio &remetente);
+    // The row `remetente` takes next (0: none left for it): rows set aside for it, rows given back,
+    // then the list's next row.
+    int proximaLinha(RemetenteEnvio &remetente);
     // An account leaves the run: the log and a notice say why, its state shows it; the row it held
     // (`linhaDevolvida`, not begun; 0 for none) and the rows it did not take go to the others.
     QCoro::Task<> retirar(RemetenteEnvio &remetente, QString porque, int linhaDevolvida);
@@ -266,6 +269,9 @@ private:
     bool m_fatal = false;
     // Rows a leaving account had taken and not begun: the next sender takes them first.
     QList<int> m_devolvidas;
+    // A check of replies with several accounts: rows met by one account and kept for the account
+    // that sent to them.
+    QHash<const RemetenteEnvio *, QList<int>> m_reservadas;
     // How many senders hold a row now.
     std::shared_ptr<int> m_ocupados = std::make_shared<int>(0);
     std::exception_ptr m_falhaDeRemetente;

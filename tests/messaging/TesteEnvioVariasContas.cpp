@@ -519,3 +519,22 @@ TEST_F(VariasContas, aUltimaLinhaDevolvidaAindaEServida)
         EXPECT_EQ(nav.recebidos.value(numero(i)), QStringList{texto(i)}) << i;
     }
 }
+
+// A check of replies after a shared send reads each contact's conversation in the account that
+// sent to it: the other account's page has no such conversation.
+TEST_F(VariasContas, aVerificacaoDeRespostasLeCadaConversaNaContaQueEnviou)
+{
+    NavegadorFalso &vendas = conta(QStringLiteral("conta-2"), QStringLiteral("Vendas"));
+    lista(10);
+    rodar();
+    ASSERT_EQ(erro, QString());
+    // The second account's page is slower now: free sooner, the first would take its contacts.
+    vendas.navegarMs = 20000;
+    envio.gModoRespostas = true;
+    rodar();
+    ASSERT_EQ(erro, QString());
+    for (int i = 1; i <= 10; ++i) {
+        EXPECT_EQ(celula(QStringLiteral("entrega"), i), QStringLiteral("Enviada")) << i << " " << celula(QStringLiteral("conta"), i).toStdString();
+        EXPECT_EQ(celula(QStringLiteral("status"), i), QStringLiteral("Processado")) << i;
+    }
+}
