@@ -296,13 +296,17 @@ void CLListaExclusao::reconstruir(TabelaContatos &gGrid, std::vector<int> mantid
     qsizetype passados = 0;
     ChavesOrdenacao chaves(
         total,
-        [&gGrid, &mantidas, colunas](qsizetype i, QString &texto) {
+        [&gGrid, &mantidas, colunas](qsizetype i, QString &texto, qsizetype bastam) {
+            // The cells after those the window needs are left out.
             const LinhaCompacta &l = gGrid.linhaCompacta(mantidas[size_t(i)]);
             for (int c = 0; c < colunas; ++c) {
+                if (bastam >= 0 && texto.size() >= bastam)
+                    return false;
                 if (c > 0)
                     texto.append(QLatin1Char('\t'));
                 l.anexar(c, texto);
             }
+            return true;
         },
         pulsar,
         [&](qsizetype fim) {

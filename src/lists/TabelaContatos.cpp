@@ -278,11 +278,17 @@ void TabelaContatos::reordenarLinhas(const QList<int> &ordem)
         return;
     antesDeAlterar();
     inicioReset();
-    std::vector<LinhaCompacta> novas;
-    novas.reserve(m_linhas.size());
-    novas.push_back(std::move(m_linhas[0]));
-    for (int origem : ordem)
-        novas.push_back(std::move(m_linhas[size_t(origem)]));
+    // Each row is moved to its own place, read from anywhere in the list: on every core (a
+    // million rows one after the other wait on memory for each).
+    std::vector<LinhaCompacta> novas(m_linhas.size());
+    novas[0] = std::move(m_linhas[0]);
+    Paralelo::paraCada(
+        ordem.size(),
+        [&](qsizetype a, qsizetype b) {
+            for (qsizetype k = a; k < b; ++k)
+                novas[size_t(k) + 1] = std::move(m_linhas[size_t(ordem[k])]);
+        },
+        nullptr, 65536);
     m_linhas = std::move(novas);
     fimReset();
 }
