@@ -51,7 +51,7 @@ else:
             comprimento = d.str.len()
             corte = ((comprimento >= 11) & (comprimento <= 14) & d.str.startswith("0") & (d.str[1:2] != "0")).astype(int)
             corte = corte * comprimento.le(12).map({True: 1, False: 3})
-            nacional = pd.Series([v[c:] for v, c in zip(d, corte)], index=d.index)
+            nacional = d.where(corte == 0, d.str[1:].where(corte == 1, d.str[3:]))
             nacional = nacional.where(~nacional.str.len().isin([10, 11]), "55" + nacional)
             chave = a.str.lower().where(~numero, nacional.where(~a.str.contains("+", regex=False), d))
             return quadro[~chave.duplicated()]

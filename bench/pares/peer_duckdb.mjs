@@ -50,16 +50,16 @@ try {
       const colunas = (await conexao.runAndReadAll('select column_name from (describe t)')).getRows().map((r) => r[0]);
       const nome = (c) => `"${colunas[c].replaceAll('"', '""')}"`;
       if (operacao === 'dedup') {
-        const a = `trim(coalesce(${nome(1)}, ''))`;
-        const d = `regexp_replace(${a}, '[^0-9]', '', 'g')`;
-        // The trunk prefix of a number of 11 to 14 digits that begins with one zero.
-        const corte = `case when length(${d}) between 11 and 14 and ${d}[1] = '0' and ${d}[2] <> '0' then (case when length(${d}) <= 12 then 1 else 3 end) else 0 end`;
-        const nacional = `${d}[${corte} + 1:]`;
-        const chave = `case when regexp_full_match(${a}, '[0-9 ()+.\\-]*') and length(${d}) >= 8
-            then (case when strpos(${a}, '+') > 0 then ${d} when length(${nacional}) in (10, 11) then '55' || ${nacional} else ${nacional} end)
-            else lower(${a}) end`;
+        // The trimmed cell and its digits worked out once per row, then the key from them.
+        const corte = `case when length(d) between 11 and 14 and d[1] = '0' and d[2] <> '0' then (case when length(d) <= 12 then 1 else 3 end) else 0 end`;
+        const chave = `case when regexp_full_match(a, '[0-9 ()+.\\-]*') and length(d) >= 8
+            then (case when strpos(a, '+') > 0 then d when length(nacional) in (10, 11) then '55' || nacional else nacional end)
+            else lower(a) end`;
         segundos = await cronometrar(`create table s as select * exclude (ordem_, chave_) from
-            (select *, rowid as ordem_, ${chave} as chave_ from t)
+            (select * exclude (a, d, nacional), ${chave} as chave_ from
+              (select *, d[${corte} + 1:] as nacional from
+                (select *, regexp_replace(a, '[^0-9]', '', 'g') as d from
+                  (select *, rowid as ordem_, trim(coalesce(${nome(1)}, '')) as a from t))))
             qualify row_number() over (partition by chave_ order by ordem_) = 1 order by ordem_`);
       } else if (operacao === 'empties') {
         segundos = await cronometrar(`create table s as select * from t
