@@ -278,11 +278,17 @@ void TabelaContatos::reordenarLinhas(const QList<int> &ordem)
         return;
     antesDeAlterar();
     inicioReset();
-    std::vector<LinhaCompacta> novas;
-    novas.reserve(m_linhas.size());
-    novas.push_back(std::move(m_linhas[0]));
-    for (int origem : ordem)
-        novas.push_back(std::move(m_linhas[size_t(origem)]));
+    // Each row is moved to its own place, read from anywhere in the list: on every core (a
+    // million rows one after the other wait on memory for each).
+    std::vector<LinhaCompacta> novas(m_linhas.size());
+    novas[0] = std::move(m_linhas[0]);
+    Paralelo::paraCada(
+        ordem.size(),
+        [&](qsizetype a, qsizetype b) {
+            for (qsizetype k = a; k < b; ++k)
+                novas[size_t(k) + 1] = std::move(m_linhas[size_t(ordem[k])]);
+        },
+        nullptr, 65536);
     m_linhas = std::move(novas);
     fimReset();
 }
@@ -429,10 +435,24 @@ void TabelaContatos::manterLinhasDados(const std::vector<int> &linhas)
 {
     antesDeAlterar();
     std::vector<LinhaCompacta> novas;
-    novas.reserve(linhas.size());
-    for (int r : linhas) {
-        if (r >= 1 && r < RowCount())
-            novas.push_back(std::move(m_linhas[size_t(r)]));
+    const int total = RowCount();
+    if (std::all_of(linhas.begin(), linhas.end(), [total](int r) { return r >= 1 && r < total; })) {
+        // Each kept row is read from anywhere in the list: moved on every core (each row is kept
+        // once).
+        novas.resize(linhas.size());
+        Paralelo::paraCada(
+            qsizetype(linhas.size()),
+            [&](qsizetype a, qsizetype b) {
+                for (qsizetype k = a; k < b; ++k)
+                    novas[size_t(k)] = std::move(m_linhas[size_t(linhas[size_t(k)])]);
+            },
+            nullptr, 65536);
+    } else {
+        novas.reserve(linhas.size());
+        for (int r : linhas) {
+            if (r >= 1 && r < total)
+                novas.push_back(std::move(m_linhas[size_t(r)]));
+        }
     }
     // The rows left behind are freed on every core: half a million frees on this thread would
     // keep the window from answering for a tenth of a second.
