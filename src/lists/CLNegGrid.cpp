@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <fcntl.h>
 
 namespace {
 // A paste of at least this many characters is made rows on every core.
@@ -382,6 +383,10 @@ bool CLNegGrid::salvarComo(TabelaContatos &ggrid, const QString &arquivo, bool s
                             const QByteArray &bytes = gravando[size_t(g)].bytes;
                             gravou = saida.write(bytes) == bytes.size();
                         }
+                        // The disk starts on what was written while the rest is formatted: the
+                        // commit's flush then waits for the last rounds only.
+                        if (gravou && aGravar > 0 && saida.handle() >= 0)
+                            ::sync_file_range(saida.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
                         continue;
                     }
                     Bloco &bloco = formando[size_t(k)];

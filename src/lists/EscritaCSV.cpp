@@ -73,13 +73,18 @@ void acrescentarLinha(QByteArray &saida, const LinhaCompacta &linha, int colunas
         acrescentarPeloTexto(saida, linha, colunas, nomes, separador, celulasComNul);
         return;
     }
+    // Room for the longest the row can take (a character past 127 takes two bytes, a quote is
+    // doubled, two quotes and a separator per cell), then the row written in it and the rest given back.
+    qsizetype caracteres = 0;
+    for (int c = 0; c < colunas; ++c)
+        caracteres += linha.comprimento(c);
+    const qsizetype espaco = 2 * caracteres + qsizetype(colunas) * (2 + separadorUtf8.size()) + 2;
+    char *const inicio = abrirEspaco(saida, espaco);
+    char *p = inicio;
     for (int c = 0; c < colunas; ++c) {
         const QAnyStringView vista = linha.vista(c);
         const auto *de = static_cast<const unsigned char *>(vista.data());
         const qsizetype n = vista.size();
-        // A character past 127 takes two bytes, a quote is doubled; two more for the quotes.
-        char *const inicio = abrirEspaco(saida, 2 * n + 2 + separadorUtf8.size());
-        char *p = inicio;
         bool escrita = nomes;
         if (n > 0) {
             if (std::memchr(de, 0, size_t(n)) != nullptr) {
@@ -94,16 +99,15 @@ void acrescentarLinha(QByteArray &saida, const LinhaCompacta &linha, int colunas
             *p++ = '"';
             for (qsizetype i = 0; i < n; ++i) {
                 const unsigned char ch = de[i];
-                if (ch < 0x80) {
-                    if (ch == 0)
-                        continue;
-                    if (ch == '"')
-                        *p++ = '"';
+                if (ch - 1u < 0x7Fu && ch != '"') {
                     *p++ = char(ch);
-                } else {
+                } else if (ch == '"') {
+                    *p++ = '"';
+                    *p++ = '"';
+                } else if (ch >= 0x80) {
                     *p++ = char(0xC0 | (ch >> 6));
                     *p++ = char(0x80 | (ch & 0x3F));
-                }
+                } // NUL: left out
             }
             *p++ = '"';
         }
@@ -111,9 +115,10 @@ void acrescentarLinha(QByteArray &saida, const LinhaCompacta &linha, int colunas
             std::memcpy(p, separadorUtf8.data(), size_t(separadorUtf8.size()));
             p += separadorUtf8.size();
         }
-        saida.resize(saida.size() - (2 * n + 2 + separadorUtf8.size()) + (p - inicio));
     }
-    saida.append("\r\n", 2);
+    *p++ = '\r';
+    *p++ = '\n';
+    saida.resize(saida.size() - espaco + (p - inicio));
 }
 
 } // namespace EscritaCSV
