@@ -407,6 +407,36 @@ void TabelaContatos::adicionarLinhas(std::vector<LinhaCompacta> linhas)
         endInsertRows();
 }
 
+void TabelaContatos::adicionarLinhas(std::vector<std::vector<LinhaCompacta>> partes)
+{
+    std::vector<size_t> inicios(partes.size() + 1, 0);
+    for (size_t p = 0; p < partes.size(); ++p)
+        inicios[p + 1] = inicios[p] + partes[p].size();
+    if (inicios.back() == 0)
+        return;
+    antesDeAlterar();
+    const size_t base = m_linhas.size();
+    if (avisar())
+        beginInsertRows(QModelIndex(), int(base) - 1, int(base + inicios.back()) - 2);
+    m_linhas.resize(base + inicios.back());
+    Paralelo::paraCada(
+        qsizetype(partes.size()),
+        [&](qsizetype a, qsizetype b) {
+            for (qsizetype p = a; p < b; ++p) {
+                size_t destino = base + inicios[size_t(p)];
+                for (LinhaCompacta &l : partes[size_t(p)]) {
+                    if (l.tamanho() > m_colunas)
+                        l = l.cortada(m_colunas);
+                    m_linhas[destino++] = std::move(l);
+                }
+                std::vector<LinhaCompacta>().swap(partes[size_t(p)]);
+            }
+        },
+        nullptr, 64);
+    if (avisar())
+        endInsertRows();
+}
+
 void TabelaContatos::substituirLinhasDados(std::vector<LinhaCompacta> linhas)
 {
     antesDeAlterar();

@@ -80,6 +80,8 @@ public:
     const LinhaCompacta &linhaCompacta(int linha) const;
     qsizetype comprimentoCelula(int coluna, int linha) const;
     void adicionarLinhas(std::vector<LinhaCompacta> linhas);
+    // The same for rows in parts, one part after the other, moved into place on every core.
+    void adicionarLinhas(std::vector<std::vector<LinhaCompacta>> partes);
     // The data rows become `linhas` (the header stays); no rows leaves one blank data row. Like
     // substituirTudo, both leave the selection on the current cell.
     void substituirLinhasDados(std::vector<LinhaCompacta> linhas);
