@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -46,6 +47,9 @@ bool pareceTexto(const QByteArray &bytes);
 std::optional<QString> ler(const QString &caminho);
 // The file's bytes; no value when it cannot be read.
 std::optional<QByteArray> lerBytes(const QString &caminho);
+// Every byte of a file open for reading, from its start: a big file is read in pieces on every
+// core while `pulso` is called. No value when it cannot be read.
+std::optional<QByteArray> lerTudo(QFile &arquivo, const std::function<void()> &pulso);
 
 // Windows-1252 when every character fits and the bytes read back as the same text, otherwise
 // UTF-8 with a byte-order mark, so nothing is lost. The previous file stays whole if the write fails. Returns false on failure.

@@ -105,11 +105,13 @@ std::optional<CLNegGrid::ConteudoLista> CLNegGrid::carregarLista(const QString &
         m_mensagens.mostrarErro(semMemoria);
         return std::nullopt;
     }
-    QByteArray bytes = arquivo.readAll();
-    if (arquivo.error() != QFileDevice::NoError) {
+    std::optional<QByteArray> lido = ArquivoTexto::lerTudo(arquivo, []() { QCoreApplication::processEvents(); });
+    if (!lido) {
         m_mensagens.mostrarErro(naoAbriu);
         return std::nullopt;
     }
+    QByteArray bytes = std::move(*lido);
+    lido.reset();
     arquivo.close();
 
     const bool planilha = LeitorPlanilha::formatoDe(bytes) != LeitorPlanilha::Formato::Nenhum;
