@@ -876,8 +876,9 @@ void CLNegGrid::selecionarTudo(TabelaContatos &aGrid)
 
 void CLNegGrid::AutoSizeGrid(TabelaContatos &aGrid)
 {
+    const std::vector<int> maiores = aGrid.maioresLargurasTexto(400);
     for (int c = 0; c < aGrid.ColCount(); ++c) {
-        int largura = std::clamp(aGrid.maiorLarguraTexto(c, 400), 60, 400) + 10;
+        int largura = std::clamp(maiores[size_t(c)], 60, 400) + 10;
         if ((c == 2 || c == 3) && largura < 100)
             largura = 100;
         aGrid.setLarguraColuna(c, largura);
