@@ -153,13 +153,22 @@ std::optional<qsizetype> unidadesUtf8(const QByteArray &bytes, qsizetype de, con
 
 QString decodificarTrecho(QByteArrayView bytes, Codificacao codificacao)
 {
+    QString saida;
+    decodificarTrecho(bytes, codificacao, saida);
+    return saida;
+}
+
+void decodificarTrecho(QByteArrayView bytes, Codificacao codificacao, QString &saida)
+{
     if (codificacao == Codificacao::Cp1252) {
-        QString saida(bytes.size(), Qt::Uninitialized);
+        saida.resize(bytes.size());
         decodificarCp1252Trecho(bytes.data(), saida.data(), bytes.size());
-        return saida;
+        return;
     }
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    return utf8(bytes);
+    saida.resize(utf8.requiredSpace(bytes.size()));
+    const QChar *fim = utf8.appendToBuffer(saida.data(), bytes);
+    saida.resize(fim - saida.constData());
 }
 
 QString decodificar(const QByteArray &bytes)

@@ -35,6 +35,9 @@ std::optional<qsizetype> unidadesUtf8(const QByteArray &bytes, qsizetype de, con
 // Whole characters of a text in `codificacao` (a range cut just after a line feed is one):
 // decoded as the whole text would decode them. A U+FEFF at its start is a character, not a mark.
 QString decodificarTrecho(QByteArrayView bytes, Codificacao codificacao);
+// The same into `saida`, whose room is used again (a reader decoding piece after piece takes no
+// fresh memory for each).
+void decodificarTrecho(QByteArrayView bytes, Codificacao codificacao, QString &saida);
 
 // A file of text, not a picture, a workbook or a program. Refused are only files that are
 // plainly something else: a NUL byte or a known binary signature in the first block, or, over a

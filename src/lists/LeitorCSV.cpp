@@ -68,6 +68,12 @@ void LeitorCSV::guardar(Andamento &a) const
             a.celulas.resize(size_t(a.usadas));
     }
     QString &celula = a.celulas[size_t(a.coluna)];
+    if (comEnter.isNull() && valor.size() == a.buffer.size()) {
+        // Nothing to trim (the usual cell): the buffer becomes the cell, the cell's old string
+        // the next buffer (every caller empties it).
+        celula.swap(a.buffer);
+        return;
+    }
     celula.resize(0);
     celula.append(valor);
 }
@@ -286,9 +292,10 @@ LeitorCSV::Resultado LeitorCSV::lerEmPedacos(Andamento &final, std::vector<std::
     Paralelo::paraCada(
         pedacos,
         [&](qsizetype primeiro, qsizetype ultimoDaFaixa) {
+            // The pieces' characters of a text kept as bytes, one piece after the other in the same room.
+            QString decodificado;
             for (qsizetype k = primeiro; k < ultimoDaFaixa; ++k) {
                 Andamento &a = estados[size_t(k)];
-                QString decodificado; // the piece's characters of a text kept as bytes, freed after the walk
                 const QStringView trecho = texto.trecho(inicios[size_t(k)], inicios[size_t(k) + 1], decodificado);
                 a.linhas.reserve(size_t(trecho.size() / 32 + 1));
                 Conducao conducao;

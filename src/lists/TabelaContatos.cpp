@@ -1,5 +1,7 @@
 #include "lists/TabelaContatos.h"
 
+#include <QHash>
+
 #include "core/Paralelo.h"
 #include "core/Texto.h"
 
@@ -710,6 +712,8 @@ std::vector<int> TabelaContatos::largurasTexto(int de, int ate, int limite) cons
             }
         },
         []() { QCoreApplication::processEvents(); }, 16384);
+    // A text that many rows hold (a city, a note) is measured once.
+    QHash<QString, int> medidas;
     for (size_t k = 0; k < colunas; ++k) {
         std::vector<Candidato> &v = candidatos[k];
         manterOsMaisLargos(v);
@@ -722,7 +726,11 @@ std::vector<int> TabelaContatos::largurasTexto(int de, int ate, int limite) cons
                 maior = std::max<qint64>(maior, v[i].limiteSuperior);
                 break;
             }
-            maior = std::max(maior, larguraTexto(celula(de + int(k), v[i].linha)));
+            const QString texto = celula(de + int(k), v[i].linha);
+            auto medida = medidas.constFind(texto);
+            if (medida == medidas.cend())
+                medida = medidas.insert(texto, larguraTexto(texto));
+            maior = std::max(maior, *medida);
         }
     }
     return maiores;
