@@ -297,7 +297,9 @@ LeitorCSV::Resultado LeitorCSV::lerEmPedacos(Andamento &final, std::vector<std::
             for (qsizetype k = primeiro; k < ultimoDaFaixa; ++k) {
                 Andamento &a = estados[size_t(k)];
                 const QStringView trecho = texto.trecho(inicios[size_t(k)], inicios[size_t(k) + 1], decodificado);
-                a.linhas.reserve(size_t(trecho.size() / 32 + 1));
+                // A row ends at a line break: room for one row per LF (more come only from breaks
+                // of a lone CR, and then the rows grow as they come).
+                a.linhas.reserve(size_t(trecho.count(QChar(LF)) + 1));
                 Conducao conducao;
                 conducao.guardarFins = k > 0;
                 conducao.parar = &parar;
@@ -378,7 +380,7 @@ LeitorCSV::Resultado LeitorCSV::ler(TabelaContatos &tabela, const TextoDaLista &
     } else {
         QString decodificado;
         const QStringView tudo = texto.trecho(texto.inicio(), texto.fim(), decodificado);
-        a.linhas.reserve(size_t(tudo.size() / 32 + 1));
+        a.linhas.reserve(size_t(tudo.count(QChar(LF)) + 1));
         Conducao conducao;
         conducao.progresso = progresso;
         if (!andar(a, tudo, true, conducao))

@@ -697,7 +697,7 @@ std::vector<int> TabelaContatos::largurasTexto(int de, int ate, int limite) cons
                         continue;
                     std::vector<Candidato> &v = meus[k];
                     v.push_back(Candidato{teto, int(r)});
-                    if (v.size() >= 4 * medidosNoMaximo) {
+                    if (v.size() >= 2 * medidosNoMaximo) {
                         manterOsMaisLargos(v);
                         piso[k] = std::min_element(v.begin(), v.end(), [&](const Candidato &x, const Candidato &y) {
                                       return maisLargo(y, x);
@@ -709,6 +709,8 @@ std::vector<int> TabelaContatos::largurasTexto(int de, int ate, int limite) cons
             for (size_t k = 0; k < colunas; ++k) {
                 manterOsMaisLargos(meus[k]);
                 candidatos[k].insert(candidatos[k].end(), meus[k].begin(), meus[k].end());
+                if (candidatos[k].size() > 4 * medidosNoMaximo)
+                    manterOsMaisLargos(candidatos[k]);
             }
         },
         []() { QCoreApplication::processEvents(); }, 16384);
