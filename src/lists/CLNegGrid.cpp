@@ -353,12 +353,13 @@ bool CLNegGrid::salvarComo(TabelaContatos &ggrid, const QString &arquivo, bool s
     bool ok = saida.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     if (ok && saida.write("\xEF\xBB\xBF", 3) != 3)
         ok = false;
-    // Rounds of blocks of rows: every core formats one block of this round while one more writes
-    // the blocks of the round before, in order. Two rounds of blocks are all the memory it takes.
+    // Rounds of blocks of rows: one core writes the blocks of the round before, in order, while
+    // every other formats one block of this round (the writing is the first piece started, so it
+    // never waits for a core). Two rounds of blocks are all the memory it takes.
     const int colunas = ggrid.ColCount();
     const QByteArray separadorUtf8 = separador.toUtf8();
     const int porBloco = m_linhasPorBlocoGravacao > 0 ? m_linhasPorBlocoGravacao : 4096;
-    const int blocosPorRodada = std::max(Paralelo::nucleos(), 1);
+    const int blocosPorRodada = std::max(Paralelo::nucleos() - 1, 1);
     struct Bloco
     {
         QByteArray bytes;
@@ -379,8 +380,8 @@ bool CLNegGrid::salvarComo(TabelaContatos &ggrid, const QString &arquivo, bool s
         Paralelo::paraCada(
             blocos + 1,
             [&](qsizetype a, qsizetype b) {
-                for (qsizetype k = a; k < b; ++k) {
-                    if (k == blocos) {
+                for (qsizetype t = a; t < b; ++t) {
+                    if (t == 0) {
                         for (qsizetype g = 0; g < aGravar && gravou; ++g) {
                             const QByteArray &bytes = gravando[size_t(g)].bytes;
                             gravou = saida.write(bytes) == bytes.size();
@@ -391,6 +392,7 @@ bool CLNegGrid::salvarComo(TabelaContatos &ggrid, const QString &arquivo, bool s
                             ::sync_file_range(saida.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
                         continue;
                     }
+                    const qsizetype k = t - 1;
                     Bloco &bloco = formando[size_t(k)];
                     bloco.bytes.resize(0);
                     bloco.copiados = 0;
