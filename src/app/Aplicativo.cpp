@@ -3,6 +3,7 @@
 #include "app/TForm1.h"
 #include "app/TfrmEscala.h"
 #include "app/TfrmSplash.h"
+#include "browser/NavegadoresContas.h"
 #include "browser/TfrmNavegador.h"
 #include "core/Falhas.h"
 #include "core/RelogioQt.h"
@@ -46,6 +47,7 @@ Aplicativo::~Aplicativo()
 {
     // The browser's pages must go before everything that the event loop may still reach.
     delete frmNavegador;
+    delete navegadoresContas;
     delete form1;
     delete frmMsg;
     delete frmSplash;
@@ -129,6 +131,7 @@ void Aplicativo::criarJanelas()
     frmNavegador = new TfrmNavegador(pastas.perfilNavegador(), *relogio, *mensagens,
                                      *areaTransferencia);
     ordemCriacao << QStringLiteral("TfrmNavegador");
+    navegadoresContas = new NavegadoresContas(pastas, *relogio, *mensagens, *areaTransferencia);
     frmNavegador->setRegistro(registro);
     // The editor's point preview shows on the browser's marker; activating the browser closes
     // the side menu.

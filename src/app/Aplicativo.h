@@ -31,6 +31,7 @@ class TfrmConfig;
 class TfrmUpdateApps;
 class TdtmExtrator;
 class TfrmNavegador;
+class NavegadoresContas;
 
 // The program's single instances of every window and data module, created once in a fixed order
 // and kept for the whole run, with the services they share.
@@ -80,6 +81,8 @@ public:
     TfrmUpdateApps *frmUpdateApps = nullptr;
     TdtmExtrator *dtmExtrator = nullptr;
     TfrmNavegador *frmNavegador = nullptr;
+    // The browser windows of the accounts after the first, made when first asked for.
+    NavegadoresContas *navegadoresContas = nullptr;
 
 private:
     std::unique_ptr<Relogio> m_relogioProprio;

@@ -5,6 +5,7 @@
 #include "app/ArquivosSoltos.h"
 #include "app/TfrmSplash.h"
 #include "app/TfrmEscala.h"
+#include "browser/NavegadoresContas.h"
 #include "browser/TfrmNavegador.h"
 #include "core/EnderecoWeb.h"
 #include "core/Falhas.h"
@@ -121,6 +122,8 @@ void TForm1::montarBarraComandos()
     l->addWidget(SpeedButton3);
 
     connect(btnNavegador, &QToolButton::clicked, this, [this]() { Falhas::iniciarDesacoplado(btnNavegadorClick()); });
+    popContas = new QMenu(this);
+    popContas->setObjectName(QStringLiteral("popContas"));
     connect(btnDados, &QToolButton::clicked, this, [this]() { Falhas::iniciarDesacoplado(btnDadosClick()); });
     connect(btnOrganizar, &QToolButton::clicked, this, &TForm1::btnOrganizarClick);
     connect(btnContatos, &QToolButton::clicked, this, [this]() { Falhas::iniciarDesacoplado(extracaoBrutaTelefones()); });
@@ -422,6 +425,8 @@ QCoro::Task<> TForm1::operacoesIniciais()
     QCoreApplication::processEvents();
 
     ArquivosRuntime::criarPastasTrabalho(m_app.pastas);
+    // The accounts are known from the start: "Abrir Whatsapp Web" lists them.
+    m_app.frmConfigEnvio->loadConfig();
 
     co_await btnPombalestroClick();
     if (!eu)
@@ -521,7 +526,16 @@ QCoro::Task<> TForm1::btnPombalestroClick()
                 if (principal)
                     principal->habilitarNavegador(habilitado);
             };
+            ligacao.navegadorDaConta = [principal](const ContaEnvio &conta) -> Navegador * {
+                return principal ? principal->navegadorDaContaParaEnvio(conta) : nullptr;
+            };
+            ligacao.abrirWhatsappWebDaConta = [principal](const ContaEnvio &conta) {
+                if (principal)
+                    Falhas::iniciarDesacoplado(principal->abrirWhatsappWebDaConta(conta));
+            };
             m_frmWhatsBasic->ligarEnvio(ligacao);
+            connect(&m_app.frmConfigEnvio->config(), &ConfigEnvio::mudou, this, &TForm1::atualizarContas);
+            atualizarContas();
         }
         // A run brings the sender window to the front, beside the browser, and keeps the layout.
         QPointer<TForm1> eu(this);
@@ -576,6 +590,143 @@ void TForm1::mostrarNavegador()
     navegador->exibir();
 }
 
+TfrmNavegador *TForm1::navegadorDaConta(const ContaEnvio &conta)
+{
+    if (conta.primeira())
+        return m_app.frmNavegador;
+    if (!m_app.navegadoresContas)
+        return nullptr;
+    TfrmNavegador *navegador = m_app.navegadoresContas->janela(conta);
+    if (navegador)
+        mostrarNavegadorDaConta(navegador);
+    return navegador;
+}
+
+Navegador *TForm1::navegadorDaContaParaEnvio(const ContaEnvio &conta)
+{
+    TfrmNavegador *navegador = navegadorDaConta(conta);
+    if (!navegador)
+        return nullptr;
+    if (!conta.primeira()) {
+        // Put where the click points hold, once: a run asking again does not pull the window back
+        // from where the user moved it.
+        QMdiSubWindow *sub = m_subContas.value(conta.id);
+        const int altura = navegador->view() ? navegador->view()->height() : 0;
+        if (sub && sub->widget() == navegador && (sub->width() != 910 || altura != 514))
+            travarJanela(sub, navegador, margemDe(navegador));
+    }
+    return &navegador->navegador();
+}
+
+int TForm1::margemDe(TfrmNavegador *navegador) const
+{
+    if (!navegador || navegador == m_app.frmNavegador)
+        return 60;
+    // Each account's window a little further left, so that every one shows a part of its own.
+    const QList<ContaEnvio> contas = m_app.frmConfigEnvio ? m_app.frmConfigEnvio->config().contas() : QList<ContaEnvio>();
+    int posicao = 1;
+    for (int i = 0; i < contas.size(); ++i)
+        if (contas.at(i).id == navegador->idConta())
+            posicao = i;
+    return 60 + 120 * std::max(1, posicao);
+}
+
+void TForm1::mostrarNavegadorDaConta(TfrmNavegador *navegador)
+{
+    if (!navegador)
+        return;
+    const QString id = navegador->idConta();
+    QPointer<QMdiSubWindow> sub = m_subContas.value(id);
+    const bool independente = sub && sub->widget() != navegador;
+    if (!independente) {
+        if (!sub) {
+            sub = subjanelaDo(navegador);
+            m_subContas.insert(id, sub);
+            QPointer<TForm1> eu(this);
+            navegador->travarGeometriaDoEnvio = [eu, n = QPointer<TfrmNavegador>(navegador)]() {
+                return eu && n ? eu->travarJanelaComVolta(n) : std::function<void()>();
+            };
+            navegador->setRegistro(m_app.registro);
+            connect(navegador, &TfrmNavegador::ativada, this, &TForm1::fecharMenuLateral);
+        }
+        sub->setWindowTitle(navegador->windowTitle());
+        sub->showNormal();
+        sub->raise();
+    }
+    navegador->exibir();
+}
+
+QCoro::Task<> TForm1::abrirWhatsappWebDaConta(ContaEnvio conta)
+{
+    if (conta.primeira()) {
+        co_await abrirWhatsappWeb();
+        co_return;
+    }
+    QPointer<TfrmNavegador> navegador(navegadorDaConta(conta));
+    if (!navegador || !m_app.registro)
+        co_return;
+    const QString endereco = m_app.registro->getConfig(QStringLiteral("sistema"), QStringLiteral("endereço web"));
+    co_await navegador->navegar(endereco, true);
+    if (navegador)
+        QCoreApplication::processEvents();
+}
+
+QCoro::Task<> TForm1::btnNavegadorDaContaClick(ContaEnvio conta)
+{
+    if (conta.primeira()) {
+        co_await btnNavegadorClick();
+        co_return;
+    }
+    QPointer<TForm1> eu(this);
+    co_await abrirWhatsappWebDaConta(conta);
+    if (!eu)
+        co_return;
+    co_await m_app.relogio->pausarSegundos(3);
+    if (eu)
+        btnOrganizarClick();
+}
+
+void TForm1::atualizarContas()
+{
+    if (!m_app.frmConfigEnvio)
+        return;
+    const QList<ContaEnvio> contas = m_app.frmConfigEnvio->config().contas();
+    const bool varias = contas.size() > 1;
+    // With one account the browser is the "Navegador Web" it always was.
+    if (m_app.frmNavegador) {
+        m_app.frmNavegador->setConta(QString(), varias ? contas.first().nome : QString());
+        if (m_subNavegador)
+            m_subNavegador->setWindowTitle(m_app.frmNavegador->windowTitle());
+    }
+    for (const ContaEnvio &conta : contas) {
+        TfrmNavegador *janela = m_app.navegadoresContas ? m_app.navegadoresContas->existente(conta.id) : nullptr;
+        if (!janela || conta.primeira())
+            continue;
+        janela->setConta(conta.id, conta.nome);
+        if (QMdiSubWindow *sub = m_subContas.value(conta.id))
+            sub->setWindowTitle(janela->windowTitle());
+    }
+    popContas->clear();
+    for (const ContaEnvio &conta : contas) {
+        const QString texto = conta.ativa ? conta.nome : conta.nome + QStringLiteral(" (inativa)");
+        popContas->addAction(texto, this, [this, conta]() { Falhas::iniciarDesacoplado(btnNavegadorDaContaClick(conta)); });
+    }
+    btnNavegador->setMenu(varias ? popContas : nullptr);
+    btnNavegador->setPopupMode(varias ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
+}
+
+QList<QWidget *> TForm1::paginasDosNavegadores() const
+{
+    QList<QWidget *> paginas;
+    if (m_app.frmNavegador && m_app.frmNavegador->view())
+        paginas << m_app.frmNavegador->view();
+    if (m_app.navegadoresContas)
+        for (TfrmNavegador *n : m_app.navegadoresContas->janelas())
+            if (n->view())
+                paginas << n->view();
+    return paginas;
+}
+
 void TForm1::btnOrganizarClick()
 {
     if (m_subEnvio) {
@@ -627,17 +778,25 @@ void TForm1::closeEvent(QCloseEvent *evento)
     if (m_subNavegador)
         m_subNavegador->hide();
     QCoreApplication::processEvents();
-    if (navegador && navegador->gIniciou) {
-        if (!navegador->FClosing)
-            navegador->fecharNavegador();
-        // Bounded, so a browser that never answers cannot freeze the program at exit.
-        QElapsedTimer espera;
-        espera.start();
-        while (!navegador->FCanClose && espera.elapsed() < 10000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
-            if (!navegador->FCanClose)
-                QThread::msleep(100);
-        }
+    for (const QPointer<QMdiSubWindow> &sub : std::as_const(m_subContas))
+        if (sub)
+            sub->hide();
+    NavegadoresContas *contas = m_app.navegadoresContas;
+    const bool primeiroIniciado = navegador && navegador->gIniciou;
+    if (primeiroIniciado && !navegador->FClosing)
+        navegador->fecharNavegador();
+    if (contas)
+        contas->fecharTodas();
+    const auto fechados = [navegador, primeiroIniciado, contas]() {
+        return (!primeiroIniciado || navegador->FCanClose) && (!contas || contas->todasFechadas());
+    };
+    // Bounded, so a browser that never answers cannot freeze the program at exit.
+    QElapsedTimer espera;
+    espera.start();
+    while (!fechados() && espera.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        if (!fechados())
+            QThread::msleep(100);
     }
     m_navegadorFechado = true;
     evento->accept();
@@ -685,12 +844,15 @@ namespace {
 class BloqueioNavegador : public QObject
 {
 public:
-    BloqueioNavegador(QWidget *pagina, QObject *parent) : QObject(parent), m_pagina(pagina) {}
+    BloqueioNavegador(std::function<QList<QWidget *>()> paginas, QObject *parent)
+        : QObject(parent), m_paginas(std::move(paginas))
+    {
+    }
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override
     {
-        if (!evento->spontaneous() || !m_pagina)
+        if (!evento->spontaneous())
             return false;
         switch (evento->type()) {
         case QEvent::MouseButtonPress:
@@ -705,11 +867,17 @@ protected:
             return false;
         }
         auto *alvo = qobject_cast<QWidget *>(objeto);
-        return alvo && (alvo == m_pagina || m_pagina->isAncestorOf(alvo));
+        if (!alvo)
+            return false;
+        for (QWidget *pagina : m_paginas())
+            if (pagina && (alvo == pagina || pagina->isAncestorOf(alvo)))
+                return true;
+        return false;
     }
 
 private:
-    QPointer<QWidget> m_pagina;
+    // Asked at each event: an account's window made during the run is covered too.
+    std::function<QList<QWidget *>()> m_paginas;
 };
 } // namespace
 
@@ -722,7 +890,9 @@ void TForm1::habilitarNavegador(bool habilitado)
     }
     if (m_bloqueioNavegador || !m_app.frmNavegador)
         return;
-    m_bloqueioNavegador = new BloqueioNavegador(m_app.frmNavegador->view(), this);
+    QPointer<TForm1> eu(this);
+    m_bloqueioNavegador = new BloqueioNavegador(
+        [eu]() { return eu ? eu->paginasDosNavegadores() : QList<QWidget *>(); }, this);
     qApp->installEventFilter(m_bloqueioNavegador);
 }
 
@@ -731,7 +901,11 @@ void TForm1::travarJanelaNavegador()
     TfrmNavegador *navegador = m_app.frmNavegador;
     if (!navegador || !m_subNavegador)
         return;
-    QMdiSubWindow *sub = m_subNavegador;
+    travarJanela(m_subNavegador, navegador, 60);
+}
+
+void TForm1::travarJanela(QMdiSubWindow *sub, TfrmNavegador *navegador, int margem)
+{
     const Qt::WindowFlags bordas = Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
     if (sub->windowFlags() != bordas) {
         sub->setWindowFlags(bordas);
@@ -739,7 +913,7 @@ void TForm1::travarJanelaNavegador()
     }
     sub->showNormal();
     sub->resize(910, 635);
-    sub->move(std::max(0, m_mdi->viewport()->width() - sub->width() - 60), 5);
+    sub->move(std::max(0, m_mdi->viewport()->width() - sub->width() - margem), 5);
     QCoreApplication::processEvents();
     // The click points assume a page area of exactly 514 pixels.
     if (QWidget *pagina = navegador->view()) {
@@ -753,13 +927,21 @@ void TForm1::travarJanelaNavegador()
 
 std::function<void()> TForm1::travarJanelaNavegadorComVolta()
 {
-    QPointer<QMdiSubWindow> sub = m_subNavegador;
+    return travarJanelaComVolta(m_app.frmNavegador);
+}
+
+std::function<void()> TForm1::travarJanelaComVolta(TfrmNavegador *navegador)
+{
+    if (!navegador)
+        return {};
+    const bool primeiro = navegador == m_app.frmNavegador;
+    QPointer<QMdiSubWindow> sub = primeiro ? m_subNavegador : m_subContas.value(navegador->idConta());
     if (!sub)
         return {};
     const Qt::WindowFlags bordas = sub->windowFlags();
     const QRect lugar = sub->geometry();
     const Qt::WindowStates estado = sub->windowState();
-    travarJanelaNavegador();
+    travarJanela(sub, navegador, margemDe(navegador));
     return [sub, bordas, lugar, estado]() {
         if (!sub)
             return;

@@ -2,6 +2,7 @@
 
 #include "messaging/TfrmWhatsBasic.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -13,6 +14,7 @@ class QFrame;
 class QMdiArea;
 class QMenu;
 class QUrl;
+class TfrmNavegador;
 class QLabel;
 class QToolButton;
 
@@ -59,6 +61,21 @@ public:
     QCoro::Task<> btnNavegadorClick();
     // Shows the browser window (in its frame, or on its own when made independent).
     void mostrarNavegador();
+    // The browser window of an account after the first, made when first asked for and shown in
+    // the frame; null when it cannot be made.
+    TfrmNavegador *navegadorDaConta(const ContaEnvio &conta);
+    // The same, for a run: the window is also put at the geometry the click points assume.
+    Navegador *navegadorDaContaParaEnvio(const ContaEnvio &conta);
+    void mostrarNavegadorDaConta(TfrmNavegador *navegador);
+    // That account's window shown with the web client loaded (the first's is abrirWhatsappWeb).
+    QCoro::Task<> abrirWhatsappWebDaConta(ContaEnvio conta);
+    // "Abrir Whatsapp Web" of that account, from the button's menu: the same, then the windows tiled.
+    QCoro::Task<> btnNavegadorDaContaClick(ContaEnvio conta);
+    // The accounts of the send settings changed: the windows' titles, and the menu of "Abrir
+    // Whatsapp Web" (only while there is more than one account).
+    void atualizarContas();
+    // Every browser page the user could click on: the first account's and the others'.
+    QList<QWidget *> paginasDosNavegadores() const;
     // "Extrair Contatos": the numbers the web client shows go into the sender window's list.
     QCoro::Task<> extracaoBrutaTelefones();
     // True when, without "(", ")", "+", blanks, "-" and ".", only digits remain.
@@ -96,6 +113,8 @@ public:
     QToolButton *btnPombalestro = nullptr;
     QWidget *grpModulos = nullptr;
     QMenu *popTutoriais = nullptr;
+    // "Abrir Whatsapp Web" of each account, while there is more than one.
+    QMenu *popContas = nullptr;
 
     // Opens a dropped list file in the sender window, as its "Abrir" opens a chosen one.
     std::function<void(const QString &caminho)> importarLista;
@@ -108,6 +127,7 @@ public:
     // The same for a check of the configuration: what it returns gives the browser back its own
     // place, size and borders.
     std::function<void()> travarJanelaNavegadorComVolta();
+    std::function<void()> travarJanelaComVolta(TfrmNavegador *navegador);
     // Shows the browser and loads the web client.
     QCoro::Task<> abrirWhatsappWeb();
     // "Validar números": a validation run of the sender window's list.
@@ -135,6 +155,11 @@ private:
     void registrarConfiguracoesNovas();
     void animarMenuLateral();
     QMdiSubWindow *subjanelaDo(QWidget *janela);
+    // Puts a browser's frame at 910 pixels wide with a page area exactly 514 high, `margem` pixels
+    // from the frame's right edge.
+    void travarJanela(QMdiSubWindow *sub, TfrmNavegador *navegador, int margem);
+    int margemDe(TfrmNavegador *navegador) const;
+    QHash<QString, QPointer<QMdiSubWindow>> m_subContas;
 
     Aplicativo &m_app;
     QMdiArea *m_mdi = nullptr;

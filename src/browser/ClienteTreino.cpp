@@ -49,6 +49,9 @@ void ClienteTreino::repassarAoGravador(const QUrl &url)
     if (!loopback.match(gravador).hasMatch())
         return;
     consulta.removeAllQueryItems(QStringLiteral("gravador"));
+    // Told by the program, not by the page: a page cannot claim another account.
+    consulta.removeAllQueryItems(QStringLiteral("conta"));
+    consulta.addQueryItem(QStringLiteral("conta"), conta.isEmpty() ? QStringLiteral("conta-1") : conta);
     if (!m_rede)
         m_rede = new QNetworkAccessManager(this);
     QNetworkReply *resposta = m_rede->get(QNetworkRequest(QUrl(gravador + QStringLiteral("/recebido?") + consulta.toString(QUrl::FullyEncoded))));

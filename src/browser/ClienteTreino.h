@@ -28,6 +28,9 @@ public:
     // A slow web client to rehearse against: the send address of each number listed is answered
     // only that many milliseconds after it was asked for (the previous page stays meanwhile).
     QHash<QString, int> atrasoRespostaMs;
+    // The account whose page this is ("conta-2"...; empty for the first): the recorder is told
+    // which account's page received each block, as "conta" ("conta-1" for the first).
+    QString conta;
 
 private:
     // "/recebido?gravador=…&…": a block the page received, passed on to a loopback recorder.

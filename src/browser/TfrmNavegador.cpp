@@ -44,6 +44,12 @@ QString TfrmNavegador::enderecoInicial()
 
 TfrmNavegador::TfrmNavegador(const QString &pastaCache, Relogio &relogio, Mensagens &mensagens,
                              AreaTransferencia &areaTransferencia, QWidget *parent)
+    : TfrmNavegador(pastaCache, perfilPrincipal, relogio, mensagens, areaTransferencia, parent)
+{
+}
+
+TfrmNavegador::TfrmNavegador(const QString &pastaCache, const QString &nomePerfil, Relogio &relogio,
+                             Mensagens &mensagens, AreaTransferencia &areaTransferencia, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmNavegador"));
@@ -52,7 +58,7 @@ TfrmNavegador::TfrmNavegador(const QString &pastaCache, Relogio &relogio, Mensag
     FCanClose = false;
     FClosing = false;
     montarJanela();
-    criarPerfil(pastaCache);
+    criarPerfil(pastaCache, nomePerfil);
     criarNavegador();
     resize(1059, 684);
     if (QScreen *tela = QGuiApplication::primaryScreen())
@@ -198,10 +204,10 @@ void TfrmNavegador::montarJanela()
     tmScroll->start();
 }
 
-void TfrmNavegador::criarPerfil(const QString &pastaCache)
+void TfrmNavegador::criarPerfil(const QString &pastaCache, const QString &nomePerfil)
 {
     ClienteTreino::registrarEsquema();
-    m_perfil = new QWebEngineProfile(QStringLiteral("pombalestro"));
+    m_perfil = new QWebEngineProfile(nomePerfil);
     m_perfil->setPersistentStoragePath(pastaCache);
     m_perfil->setCachePath(pastaCache);
     m_perfil->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
@@ -378,6 +384,14 @@ void TfrmNavegador::mostrarPonto(const QString &valor)
     edtMouse->show();
     moverMarcador(ponto.x(), ponto.y());
     edtMouse->setText(PontoClique::textoPonto(ponto));
+}
+
+void TfrmNavegador::setConta(const QString &id, const QString &nome)
+{
+    m_idConta = id;
+    if (m_treino)
+        m_treino->conta = id;
+    setWindowTitle(nome.isEmpty() ? QStringLiteral("Navegador Web") : QStringLiteral("Navegador Web - ") + nome);
 }
 
 bool TfrmNavegador::responderAntesDeSair()
@@ -654,8 +668,17 @@ void TfrmNavegador::teclaSistema(int tecla, int modificadores, bool pressionar, 
     QWidget *alvo = nullptr;
     if (QWidget *modal = QApplication::activeModalWidget())
         alvo = modal->focusWidget() ? modal->focusWidget() : modal;
-    if (!alvo)
+    if (!alvo) {
         alvo = QApplication::focusWidget();
+        // The focus on another account's page: the key is this page's, never that one's.
+        for (QWidget *w = alvo; w && CEFWindowParent1; w = w->parentWidget()) {
+            auto *outra = qobject_cast<QWebEngineView *>(w);
+            if (outra && outra != CEFWindowParent1) {
+                alvo = CEFWindowParent1->focusProxy();
+                break;
+            }
+        }
+    }
     if (!alvo && CEFWindowParent1)
         alvo = CEFWindowParent1->focusProxy();
     if (!alvo)

@@ -31,7 +31,8 @@ class TfrmVerificacaoConfig;
 
 // Navegador Web: the window that hosts the web client. Every page operation of the program goes
 // through it (gNegNavegador holds their rules); the profile keeps its storage and cache in the
-// folder "cache" beside the executable, so the login survives restarts.
+// folder "cache" beside the executable, so the login survives restarts. Each account after the
+// first has a window of its own, with a profile of its own (NavegadoresContas).
 class TfrmNavegador : public QWidget, public MotorNavegador
 {
     Q_OBJECT
@@ -41,7 +42,14 @@ public:
     static QString enderecoInicial();
     static constexpr const char *textoRender = "Chrome Legacy Window";
 
+    // The first account's profile, "pombalestro".
+    static inline const QString perfilPrincipal = QStringLiteral("pombalestro");
+
     TfrmNavegador(const QString &pastaCache, Relogio &relogio, Mensagens &mensagens,
+                  AreaTransferencia &areaTransferencia, QWidget *parent = nullptr);
+    // A window on the profile `nomePerfil` (storage and cache in `pastaCache`): two windows on two
+    // profiles share no cookies or storage, so each keeps its own login.
+    TfrmNavegador(const QString &pastaCache, const QString &nomePerfil, Relogio &relogio, Mensagens &mensagens,
                   AreaTransferencia &areaTransferencia, QWidget *parent = nullptr);
     ~TfrmNavegador() override;
 
@@ -65,6 +73,10 @@ public:
     // The configuration editor's preview of a click point value: marker and point field show it;
     // a value that is not a click point is ignored.
     void mostrarPonto(const QString &valor);
+    // The account this window serves (`id` empty for the first): the title names it (`nome` empty
+    // keeps "Navegador Web"), and the practice client tells its recorder.
+    void setConta(const QString &id, const QString &nome);
+    QString idConta() const { return m_idConta; }
 
     // Window commands.
     QCoro::Task<> GoBtnClick();
@@ -168,13 +180,14 @@ protected:
 
 private:
     void montarJanela();
-    void criarPerfil(const QString &pastaCache);
+    void criarPerfil(const QString &pastaCache, const QString &nomePerfil);
     bool criarNavegador();
     void Timer1Timer();
     void pnMouseArrastado(QPoint posicao);
     bool responderAntesDeSair();
 
     QWebEngineProfile *m_perfil = nullptr;
+    QString m_idConta;
     ClienteTreino *m_treino = nullptr;
     PaginaNavegador *m_pagina = nullptr;
     QPointer<QWidget> m_janelaPrincipal;

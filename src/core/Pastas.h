@@ -15,6 +15,8 @@
 //   "preferencias.txt"       preferencias()      small choices remembered (data/Preferencias)
 //   "97.txt", "emb.zip"      (ArquivosRuntime)   the runtime marker and package
 //   "cache"                  perfilNavegador()   the browser's profile (keeps the web login)
+//   "contas/<id>/perfil"     perfilConta(id)     the browser profile of each account after the
+//                                                first ("conta-2"...), its own login
 //   "pombalestro-setup.exe"  instalador()        the downloaded installer
 //   "dados/arquivos"         exportacoes()       exports
 //   "dados"                  exclusoes()         where the exclusion lists are chosen
@@ -46,6 +48,9 @@ struct Pastas
     QString snapshotConfig() const { return noExecutavel(QStringLiteral("config.db")); }
     QString arquivoDicas() const { return noExecutavel(QStringLiteral("tipfile.txt")); }
     QString perfilNavegador() const { return noExecutavel(QStringLiteral("cache")); }
+    // The folder of the accounts after the first; `id` is one of ContasEnvio's identifiers.
+    QString contas() const { return noExecutavel(QStringLiteral("contas")); }
+    QString perfilConta(const QString &id) const { return QDir(contas()).filePath(id + QStringLiteral("/perfil")); }
     QString instalador() const { return noExecutavel(QStringLiteral("pombalestro-setup.exe")); }
     QString exportacoes() const { return noExecutavel(QStringLiteral("dados/arquivos")); }
     QString exclusoes() const { return noExecutavel(QStringLiteral("dados")); }

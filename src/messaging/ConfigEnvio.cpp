@@ -2,6 +2,7 @@
 
 #include "core/ArquivoTexto.h"
 #include "core/Texto.h"
+#include "messaging/ContasEnvio.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -174,6 +175,8 @@ QString ConfigEnvio::textoArquivo() const
     l << QStringLiteral("limite_diario_encerra=") + booleano(limiteDiarioEncerra);
     l << QStringLiteral("minutos_reconexao=") + minutosReconexao;
     l << QStringLiteral("testar_nono_digito=") + (testarNonoDigito ? QStringLiteral("-1") : QStringLiteral("0"));
+    // The accounts last; a file of the first account alone is the file of before.
+    l << ContasEnvio::linhasArquivo(*this);
     return l.join(QLatin1String("\r\n")) + QLatin1String("\r\n");
 }
 
@@ -234,6 +237,7 @@ void ConfigEnvio::aplicarArquivo(const QString &texto)
     // Files written before the setting existed keep the default.
     minutosReconexao = valores.value(QStringLiteral("minutos_reconexao"), QStringLiteral("30"));
     testarNonoDigito = paraBooleano(valores.value(QStringLiteral("testar_nono_digito"))).value_or(true);
+    ContasEnvio::lerArquivo(valores, *this);
     Q_EMIT mudou();
 }
 

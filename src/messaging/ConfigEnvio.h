@@ -69,6 +69,8 @@ struct DadosConfigEnvio
     QString nomePrimeiraConta = QStringLiteral("Conta 1");
     bool primeiraContaAtiva = true;
     QList<ContaEnvio> outrasContas;
+    // The number the next account's identifier takes ("conta-N"): identifiers are never given twice.
+    int proximoIdConta = 2;
     // Every account, the first one first; and those a run sends from (the first alone while there
     // is no other, whatever its switch says).
     QList<ContaEnvio> contas() const;

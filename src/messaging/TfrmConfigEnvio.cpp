@@ -5,12 +5,16 @@
 #include "core/Texto.h"
 #include "lists/CLNegGrid.h"
 #include "lists/TabelaContatos.h"
+#include "messaging/ContasEnvio.h"
 #include "messaging/EstimativaRitmo.h"
 #include "messaging/RitmoEnvio.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -94,6 +98,7 @@ TfrmConfigEnvio::TfrmConfigEnvio(Relogio &relogio, Mensagens &mensagens, Pastas 
     pgPaginas->addWidget(montarPrincipal());
     pgPaginas->addWidget(montarCondicao());
     pgPaginas->addWidget(montarAvancadas());
+    pgPaginas->addWidget(montarContas());
 
     pnStatus = new QLabel(avisoPadrao, this);
     pnStatus->setObjectName(QStringLiteral("pnStatus"));
@@ -261,13 +266,21 @@ QWidget *TfrmConfigEnvio::montarPrincipal()
 
     btnFiltros = new QPushButton(QStringLiteral("Definir filtros de envio"), p);
     btnAgendamento = new QPushButton(QStringLiteral("Agendamento e mais..."), p);
+    btnContas = new QPushButton(QStringLiteral("Contas"), p);
+    btnContas->setObjectName(QStringLiteral("btnContas"));
+    btnContas->setToolTip(QStringLiteral("Envie a mesma lista por mais de um número, cada um com o seu ritmo"));
     connect(btnFiltros, &QPushButton::clicked, this, [this]() { pgPaginas->setCurrentIndex(1); });
     connect(btnAgendamento, &QPushButton::clicked, this, [this]() { pgPaginas->setCurrentIndex(2); });
-    for (QPushButton *b : {btnFiltros, btnAgendamento})
+    connect(btnContas, &QPushButton::clicked, this, [this]() {
+        preencherContas();
+        pgPaginas->setCurrentIndex(paginaContas);
+    });
+    for (QPushButton *b : {btnFiltros, btnAgendamento, btnContas})
         b->setAutoDefault(false);
     auto *linhaPaginas = new QHBoxLayout;
     linhaPaginas->addWidget(btnFiltros);
     linhaPaginas->addWidget(btnAgendamento);
+    linhaPaginas->addWidget(btnContas);
     linhaPaginas->addStretch(1);
 
     img2 = new QPushButton(QStringLiteral("Iniciar envio"), p);
@@ -525,6 +538,211 @@ QWidget *TfrmConfigEnvio::montarAvancadas()
     return p;
 }
 
+namespace {
+// The columns of "Contas": a text field of the account, or one of its three switches.
+enum class Interruptor { Nenhum, Ativa, PausaProgramada, Encerra };
+struct ColunaConta
+{
+    const char *titulo;
+    ContasEnvio::Campo campo;
+    Interruptor interruptor;
+};
+const ColunaConta colunasContas[] = {
+    {"Conta", ContasEnvio::Campo::Nome, Interruptor::Nenhum},
+    {"Ativa", ContasEnvio::Campo::Nome, Interruptor::Ativa},
+    {"Pausa de\n(segundos)", ContasEnvio::Campo::Pausa, Interruptor::Nenhum},
+    {"até", ContasEnvio::Campo::PausaAte, Interruptor::Nenhum},
+    {"Pausa\nprogramada", ContasEnvio::Campo::Nome, Interruptor::PausaProgramada},
+    {"a cada de\n(envios)", ContasEnvio::Campo::ACadaDe, Interruptor::Nenhum},
+    {"até", ContasEnvio::Campo::ACadaAte, Interruptor::Nenhum},
+    {"pausa de\n(minutos)", ContasEnvio::Campo::MinutosDe, Interruptor::Nenhum},
+    {"até", ContasEnvio::Campo::MinutosAte, Interruptor::Nenhum},
+    {"Máximo\npor dia", ContasEnvio::Campo::LimiteDiario, Interruptor::Nenhum},
+    {"Encerrar\nno limite", ContasEnvio::Campo::Nome, Interruptor::Encerra},
+};
+constexpr int numeroColunasContas = static_cast<int>(std::size(colunasContas));
+
+bool &interruptorDe(ContaEnvio &conta, Interruptor i)
+{
+    switch (i) {
+    case Interruptor::PausaProgramada:
+        return conta.pausaProgramada;
+    case Interruptor::Encerra:
+        return conta.limiteDiarioEncerra;
+    default:
+        return conta.ativa;
+    }
+}
+} // namespace
+
+QWidget *TfrmConfigEnvio::montarContas()
+{
+    auto *p = new QWidget;
+    p->setObjectName(QStringLiteral("tsContas"));
+    auto *explicacao = new QLabel(QStringLiteral("Cada conta envia pelo seu próprio navegador (com o seu próprio login do "
+                                                 "Whatsapp Web) e com o seu próprio ritmo; as contas ativas dividem a "
+                                                 "lista entre si. A primeira conta usa o ritmo da página principal."),
+                                  p);
+    explicacao->setWordWrap(true);
+    tbContas = new QTableWidget(0, numeroColunasContas, p);
+    tbContas->setObjectName(QStringLiteral("tbContas"));
+    QStringList titulos;
+    for (const ColunaConta &c : colunasContas)
+        titulos << QString::fromUtf8(c.titulo);
+    tbContas->setHorizontalHeaderLabels(titulos);
+    tbContas->verticalHeader()->hide();
+    tbContas->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tbContas->setSelectionMode(QAbstractItemView::SingleSelection);
+    tbContas->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tbContas->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    tbContas->setMinimumSize(720, 200);
+    connect(tbContas, &QTableWidget::itemChanged, this, &TfrmConfigEnvio::tbContasItemChanged);
+    connect(tbContas, &QTableWidget::itemSelectionChanged, this, &TfrmConfigEnvio::atualizarBotoesContas);
+
+    btnAdicionarConta = new QPushButton(QStringLiteral("Adicionar conta"), p);
+    btnAdicionarConta->setObjectName(QStringLiteral("btnAdicionarConta"));
+    btnRemoverConta = new QPushButton(QStringLiteral("Remover conta"), p);
+    btnRemoverConta->setObjectName(QStringLiteral("btnRemoverConta"));
+    btnRemoverConta->setToolTip(QStringLiteral("A primeira conta não pode ser removida"));
+    auto *voltar = new QPushButton(QStringLiteral("Voltar"), p);
+    for (QPushButton *b : {btnAdicionarConta, btnRemoverConta, voltar})
+        b->setAutoDefault(false);
+    connect(btnAdicionarConta, &QPushButton::clicked, this, &TfrmConfigEnvio::btnAdicionarContaClick);
+    connect(btnRemoverConta, &QPushButton::clicked, this, &TfrmConfigEnvio::btnRemoverContaClick);
+    connect(voltar, &QPushButton::clicked, this, [this]() { pgPaginas->setCurrentIndex(0); });
+    auto *botoes = new QHBoxLayout;
+    botoes->addWidget(btnAdicionarConta);
+    botoes->addWidget(btnRemoverConta);
+    botoes->addStretch(1);
+    auto *l = new QVBoxLayout(p);
+    l->addWidget(explicacao);
+    l->addWidget(tbContas, 1);
+    l->addLayout(botoes);
+    l->addWidget(voltar, 0, Qt::AlignLeft);
+    return p;
+}
+
+void TfrmConfigEnvio::preencherContas()
+{
+    if (!tbContas)
+        return;
+    const QList<ContaEnvio> contas = gConfig.contas();
+    m_preenchendoContas = true;
+    const QSignalBlocker bloqueio(tbContas);
+    if (tbContas->rowCount() != contas.size())
+        tbContas->setRowCount(static_cast<int>(contas.size()));
+    for (int r = 0; r < contas.size(); ++r) {
+        ContaEnvio conta = contas.at(r);
+        for (int c = 0; c < numeroColunasContas; ++c) {
+            QTableWidgetItem *item = tbContas->item(r, c);
+            if (!item) {
+                item = new QTableWidgetItem;
+                tbContas->setItem(r, c, item);
+            }
+            const ColunaConta &coluna = colunasContas[c];
+            if (coluna.interruptor == Interruptor::Nenhum) {
+                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+                item->setText(ContasEnvio::texto(conta, coluna.campo));
+                continue;
+            }
+            Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
+            // The only account sends whatever its switch says.
+            const bool sozinha = coluna.interruptor == Interruptor::Ativa && contas.size() == 1;
+            if (sozinha)
+                flags &= ~Qt::ItemIsEnabled;
+            item->setFlags(flags);
+            const bool ligado = sozinha || interruptorDe(conta, coluna.interruptor);
+            item->setCheckState(ligado ? Qt::Checked : Qt::Unchecked);
+        }
+    }
+    m_preenchendoContas = false;
+    atualizarBotoesContas();
+}
+
+void TfrmConfigEnvio::atualizarBotoesContas()
+{
+    if (!btnRemoverConta)
+        return;
+    const int linha = tbContas->currentRow();
+    btnRemoverConta->setEnabled(linha > 0);
+    btnAdicionarConta->setEnabled(gConfig.contas().size() < ContasEnvio::maiorNumeroContas);
+}
+
+void TfrmConfigEnvio::tbContasItemChanged(QTableWidgetItem *item)
+{
+    if (m_preenchendoContas || !item)
+        return;
+    const int linha = item->row();
+    const int c = item->column();
+    const QList<ContaEnvio> contas = gConfig.contas();
+    if (linha < 0 || linha >= contas.size() || c < 0 || c >= numeroColunasContas)
+        return;
+    ContaEnvio conta = contas.at(linha);
+    const ColunaConta &coluna = colunasContas[c];
+    QString erro;
+    if (coluna.interruptor == Interruptor::Nenhum) {
+        const CamposEnvio::Conferencia conf = ContasEnvio::conferir(gConfig, linha, coluna.campo, item->text());
+        if (conf.aceito)
+            ContasEnvio::aplicar(conta, coluna.campo, conf.texto);
+        else
+            erro = conf.erro;
+    } else {
+        const bool ligado = item->checkState() == Qt::Checked;
+        if (coluna.interruptor == Interruptor::Ativa)
+            erro = ContasEnvio::conferirAtiva(gConfig, linha, ligado);
+        if (erro.isEmpty())
+            interruptorDe(conta, coluna.interruptor) = ligado;
+    }
+    if (!erro.isEmpty()) {
+        // What was refused goes back to what the account holds, then the user is told why.
+        preencherContas();
+        m_mensagens.mostrarAviso(erro);
+        return;
+    }
+    ContasEnvio::definir(gConfig, linha, conta);
+    // The first account's pace is the first page's: both show it; the main window renames its
+    // browsers.
+    gConfig.avisarMudanca();
+}
+
+QSet<QString> TfrmConfigEnvio::idsOcupados() const
+{
+    QSet<QString> ids;
+    const QStringList pastas = QDir(m_pastas.contas()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString &nome : pastas)
+        if (ContasEnvio::idValido(nome))
+            ids.insert(nome);
+    return ids;
+}
+
+void TfrmConfigEnvio::btnAdicionarContaClick()
+{
+    const int linha = ContasEnvio::adicionar(gConfig, idsOcupados());
+    if (linha < 0) {
+        m_mensagens.mostrarAviso(QStringLiteral("São no máximo %1 contas.").arg(ContasEnvio::maiorNumeroContas));
+        return;
+    }
+    gConfig.avisarMudanca();
+    tbContas->setCurrentCell(linha, 0);
+    atualizarBotoesContas();
+}
+
+void TfrmConfigEnvio::btnRemoverContaClick()
+{
+    const int linha = tbContas->currentRow();
+    const QList<ContaEnvio> contas = gConfig.contas();
+    if (linha <= 0 || linha >= contas.size())
+        return;
+    if (!m_mensagens.confirmar(QStringLiteral("Remover a conta \"%1\"? Ela deixa de enviar; o login dela fica guardado "
+                                              "neste computador, mas uma conta nova nunca o usa.")
+                                   .arg(contas.at(linha).nome)))
+        return;
+    ContasEnvio::remover(gConfig, linha);
+    gConfig.avisarMudanca();
+    tbContas->setCurrentCell(std::min(linha, tbContas->rowCount() - 1), 0);
+    atualizarBotoesContas();
+}
+
 void TfrmConfigEnvio::marcarChave(QCheckBox *chave)
 {
     chave->setStyleSheet(QStringLiteral("QCheckBox#%1 { border: 2px solid %2; padding: 2px; }")
@@ -639,6 +857,7 @@ void TfrmConfigEnvio::paraControles()
         pnCondicao->setVisible(gConfig.condicionar);
     }
     checkStatus();
+    preencherContas();
 }
 
 void TfrmConfigEnvio::ligarEnvio(TabelaContatos *tabela, CLNegGrid *negGrid, std::function<QString()> documento)

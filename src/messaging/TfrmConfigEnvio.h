@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QSet>
 #include <QPointer>
 #include <array>
 #include <functional>
@@ -24,6 +25,8 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
+class QTableWidget;
+class QTableWidgetItem;
 class QToolButton;
 class QWidget;
 
@@ -63,6 +66,12 @@ public:
     void atualizarEstimativa();
     void img2Click();
     void btnCancelarAgendamentosClick();
+    // "Contas": the accounts a run sends from, one row each; the first row is the pace of the
+    // first page. Ids of removed accounts are never given again.
+    static constexpr int paginaContas = 3;
+    void btnAdicionarContaClick();
+    void btnRemoverContaClick();
+    void preencherContas();
 
     QStackedWidget *pgPaginas = nullptr;
     QCheckBox *ckbCodPais = nullptr;
@@ -93,6 +102,10 @@ public:
     QLabel *lbSemModoFantasma = nullptr;
     QPushButton *btnFiltros = nullptr;
     QPushButton *btnAgendamento = nullptr;
+    QPushButton *btnContas = nullptr;
+    QTableWidget *tbContas = nullptr;
+    QPushButton *btnAdicionarConta = nullptr;
+    QPushButton *btnRemoverConta = nullptr;
     QPushButton *img2 = nullptr;
     QPushButton *btnCancelarAgendamentos = nullptr;
     QLabel *pnStatus = nullptr;
@@ -135,6 +148,12 @@ private:
     QWidget *montarRitmo(QWidget *pai);
     QWidget *montarCondicao();
     QWidget *montarAvancadas();
+    QWidget *montarContas();
+    void tbContasItemChanged(QTableWidgetItem *item);
+    void atualizarBotoesContas();
+    // The account folders under the data folder, whose identifiers a new account must not take.
+    QSet<QString> idsOcupados() const;
+    bool m_preenchendoContas = false;
     QToolButton *ajuda(const QString &texto);
     void paraControles();
     void povoarColunas();

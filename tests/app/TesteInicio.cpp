@@ -11,6 +11,7 @@
 #include "dialogs/TfrmMsg.h"
 #include "lists/TabelaContatos.h"
 #include "messaging/PaginaOcupada.h"
+#include "messaging/TfrmConfigEnvio.h"
 #include "messaging/TfrmWhatsBasic.h"
 #include "data/TfrmConfig.h"
 #include "data/ArquivoConfig.h"
@@ -39,10 +40,14 @@
 #include <QToolButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QWebEngineView>
 #include <QProcess>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
+#include "messaging/ContasEnvio.h"
+#include "browser/ClienteTreino.h"
+#include "browser/NavegadoresContas.h"
 #include <gtest/gtest.h>
 #include <csignal>
 #include <sys/stat.h>
@@ -855,4 +860,69 @@ TEST_F(JanelaPrincipalTeste, verificarConfiguracaoDevolveONavegadorAoSeuLugar)
     EXPECT_TRUE(sub->isMaximized());
     EXPECT_EQ(sub->geometry(), antes);
     EXPECT_EQ(sub->windowFlags(), bordas);
+}
+
+// One account: "Abrir Whatsapp Web" is the button it always was. With a second one the button
+// lists them, each account's browser is made on first use in a window of its own in the frame,
+// and a run gets that browser's door, its window at the geometry the click points assume.
+TEST_F(JanelaPrincipalTeste, contasNoBotaoDoWhatsappEUmNavegadorPorConta)
+{
+    TForm1 &f = *app.form1;
+    EXPECT_EQ(f.btnNavegador->menu(), nullptr);
+    EXPECT_EQ(app.frmNavegador->windowTitle(), QStringLiteral("Navegador Web"));
+    ConfigEnvio &c = app.frmConfigEnvio->config();
+    ASSERT_EQ(ContasEnvio::adicionar(c, {}), 1);
+    c.outrasContas[0].nome = QStringLiteral("Loja Norte");
+    c.outrasContas[0].ativa = false;
+    c.avisarMudanca();
+    ASSERT_EQ(f.btnNavegador->menu(), f.popContas);
+    EXPECT_EQ(f.btnNavegador->popupMode(), QToolButton::MenuButtonPopup);
+    QStringList itens;
+    for (QAction *a : f.popContas->actions())
+        itens << a->text();
+    EXPECT_EQ(itens, (QStringList{QStringLiteral("Conta 1"), QStringLiteral("Loja Norte (inativa)")}));
+    EXPECT_EQ(app.frmNavegador->windowTitle(), QStringLiteral("Navegador Web - Conta 1"));
+    EXPECT_TRUE(app.navegadoresContas->janelas().isEmpty()) << "made on first use only";
+
+    EXPECT_EQ(f.navegadorDaContaParaEnvio(c.contas().at(0)), &app.frmNavegador->navegador());
+    Navegador *porta = f.navegadorDaContaParaEnvio(c.contas().at(1));
+    TfrmNavegador *segunda = app.navegadoresContas->existente(QStringLiteral("conta-2"));
+    ASSERT_NE(segunda, nullptr);
+    EXPECT_EQ(porta, &segunda->navegador());
+    EXPECT_EQ(f.navegadorDaContaParaEnvio(c.contas().at(1)), porta);
+    EXPECT_EQ(app.navegadoresContas->janelas().size(), 1);
+    EXPECT_EQ(segunda->windowTitle(), QStringLiteral("Navegador Web - Loja Norte"));
+    auto *sub = qobject_cast<QMdiSubWindow *>(segunda->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(f.mdiArea()->subWindowList().contains(sub));
+    EXPECT_EQ(sub->windowTitle(), QStringLiteral("Navegador Web - Loja Norte"));
+    EXPECT_EQ(sub->width(), 910);
+    EXPECT_EQ(segunda->view()->height(), 514);
+    EXPECT_TRUE(segunda->travarGeometriaDoEnvio);
+    EXPECT_EQ(modoDe(p.pastas().perfilConta(QStringLiteral("conta-2"))), 0700u);
+
+    // The user's clicks on any account's page are held back during a run.
+    EXPECT_EQ(f.paginasDosNavegadores(), (QList<QWidget *>{app.frmNavegador->view(), segunda->view()}));
+
+    c.outrasContas[0].nome = QStringLiteral("Loja Sul");
+    c.avisarMudanca();
+    EXPECT_EQ(sub->windowTitle(), QStringLiteral("Navegador Web - Loja Sul"));
+
+    // The menu's "Loja Sul": that window opens the web client, then the windows are tiled.
+    const QString endereco = ClienteTreino::endereco + QStringLiteral("/?conta=2");
+    registro.definir(QStringLiteral("sistema"), QStringLiteral("endereço web"), endereco);
+    QCoro::Task<> abrir = f.btnNavegadorDaContaClick(c.contas().at(1));
+    ASSERT_TRUE(avancarAte(relogio, abrir));
+    EXPECT_EQ(segunda->edtUrl->text(), endereco);
+    EXPECT_TRUE(sub->isVisible());
+    EXPECT_EQ(sub->width(), f.mdiArea()->viewport()->width() / f.mdiArea()->subWindowList().size()) << "tiled with the others";
+
+    ASSERT_TRUE(ContasEnvio::remover(c, 1));
+    c.avisarMudanca();
+    EXPECT_EQ(f.btnNavegador->menu(), nullptr);
+    EXPECT_EQ(app.frmNavegador->windowTitle(), QStringLiteral("Navegador Web"));
+
+    // Closing the program closes every account's browser too, pages before profiles.
+    ASSERT_TRUE(f.close());
+    EXPECT_TRUE(segunda->FCanClose);
 }

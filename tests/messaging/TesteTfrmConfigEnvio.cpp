@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -365,4 +366,63 @@ TEST_F(ConfigEnvioJanelaTeste, faixaComInicioMaiorQueOFimEhRecusada)
     }
     EXPECT_TRUE(janela.lbEstimativa->text().contains(QStringLiteral(" em 4 dias (no máximo 300 por dia)")))
         << qPrintable(janela.lbEstimativa->text());
+}
+
+// "Contas": the first row is the first page's pace; accounts are added and removed (not the
+// first), a refused value goes back with a word to the user, and what is left reaches the file.
+TEST_F(ConfigEnvioJanelaTeste, contasAdicionadasEditadasERemovidas)
+{
+    janela.exibirParaEnvio();
+    janela.btnContas->click();
+    ASSERT_EQ(janela.pgPaginas->currentIndex(), TfrmConfigEnvio::paginaContas);
+    QTableWidget *t = janela.tbContas;
+    ASSERT_EQ(t->rowCount(), 1);
+    EXPECT_EQ(t->item(0, 0)->text(), QStringLiteral("Conta 1"));
+    EXPECT_EQ(t->item(0, 2)->text(), janela.edtPausa->text());
+    EXPECT_FALSE(t->item(0, 1)->flags() & Qt::ItemIsEnabled) << "a lone account sends whatever its switch says";
+
+    t->item(0, 2)->setText(QStringLiteral("9"));
+    t->item(0, 3)->setText(QStringLiteral("12"));
+    EXPECT_EQ(janela.edtPausa->text(), QStringLiteral("9"));
+    EXPECT_EQ(janela.edtPausaAte->text(), QStringLiteral("12"));
+
+    janela.btnAdicionarConta->click();
+    janela.btnAdicionarConta->click();
+    ASSERT_EQ(t->rowCount(), 3);
+    EXPECT_EQ(t->item(2, 0)->text(), QStringLiteral("Conta 3"));
+    EXPECT_EQ(t->item(2, 2)->text(), QStringLiteral("9")) << "a new account starts with the first one's pace";
+    EXPECT_TRUE(t->item(0, 1)->flags() & Qt::ItemIsEnabled);
+
+    t->item(1, 0)->setText(QStringLiteral("Loja Norte"));
+    t->item(1, 9)->setText(QStringLiteral("200"));
+    t->item(1, 2)->setText(QStringLiteral("30"));
+    EXPECT_EQ(t->item(1, 2)->text(), QStringLiteral("9")) << "30 is above the end of its range, 12";
+    EXPECT_TRUE(mensagens.ultimo().contains(QStringLiteral("não pode ser maior"))) << mensagens.ultimo().toStdString();
+    t->item(2, 0)->setText(QStringLiteral("loja norte"));
+    EXPECT_EQ(t->item(2, 0)->text(), QStringLiteral("Conta 3"));
+    EXPECT_EQ(janela.config().outrasContas.at(0).nome, QStringLiteral("Loja Norte"));
+    EXPECT_EQ(janela.config().outrasContas.at(0).limiteDiario, QStringLiteral("200"));
+
+    t->item(0, 1)->setCheckState(Qt::Unchecked);
+    t->item(1, 1)->setCheckState(Qt::Unchecked);
+    t->item(2, 1)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(t->item(2, 1)->checkState(), Qt::Checked) << "the last active account stays active";
+    EXPECT_EQ(janela.config().contasAtivas().size(), 1);
+
+    t->setCurrentCell(0, 0);
+    EXPECT_FALSE(janela.btnRemoverConta->isEnabled());
+    t->setCurrentCell(2, 0);
+    ASSERT_TRUE(janela.btnRemoverConta->isEnabled());
+    mensagens.respostas.enqueue(ResultadoModal::Sim);
+    janela.btnRemoverConta->click();
+    ASSERT_EQ(t->rowCount(), 2);
+    janela.btnAdicionarConta->click();
+    EXPECT_EQ(janela.config().outrasContas.last().id, QStringLiteral("conta-4")) << "conta-3 is not given again";
+    janela.reject();
+
+    const QByteArray arquivo = lerArquivo(pastas.noAtual(TfrmConfigEnvio::arquivoConfig));
+    EXPECT_TRUE(arquivo.contains("contas=conta-2,conta-4\r\n")) << arquivo.toStdString();
+    EXPECT_TRUE(arquivo.contains("conta-2_nome=Loja Norte\r\n")) << arquivo.toStdString();
+    EXPECT_TRUE(arquivo.contains("proxima_conta=5\r\n")) << arquivo.toStdString();
+    EXPECT_TRUE(arquivo.contains("\r\npausa=9\r\n")) << arquivo.toStdString();
 }
