@@ -5,8 +5,9 @@
 //                                              writes a one-column exclusion file (every other
 //                                              number of the list, half as many numbers of no
 //                                              one) and the list's key column, for the peer
-// pombalestro_bench gerar-diarios <pasta> <diarios> <contatos> [sem-resumo]
-//                                              writes journals of one run each
+// pombalestro_bench gerar-diarios <pasta> <diarios> <contatos> [resumo|sem-resumo] [atual|antigo]
+//                                              writes journals of one run each (antigo: rows'
+//                                              cells whole, as earlier builds wrote them)
 // pombalestro_bench history <pasta>            times the send history over them
 // Operations: import (the "Abrir" command on the file: abrirListas), save (salvarComo), sort (SortStringGrid by column
 // POMBALESTRO_BENCH_COLUNA, default 0: the name; 2 is the city, 3 the notes, columns of few values),
@@ -45,10 +46,13 @@
 #include "lists/TabelaContatos.h"
 #include "lists/TabelaContatosView.h"
 #include "messaging/DiarioEnvio.h"
+#include "messaging/ImagemResumo.h"
 #include "messaging/ResumoExecucao.h"
 #include "messaging/TfrmHistoricoEnvios.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QProcess>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -138,71 +142,135 @@ quint64 impressao(const TabelaContatos &t)
 namespace {
 // Journals of one run each, `resultados` contacts with the start of each send and its outcome,
 // five cells a row; `comResumo` ends each run with its end record and summary as runs end now,
-// else the run stops without either (a journal of an older build, or a crash).
-int gerarDiarios(const QString &pasta, int diarios, int resultados, bool comResumo)
+// else the run stops without either (a journal of an older build, or a crash). `antigo` writes
+// each row's cells whole, as journals were written before rows were kept by their marks.
+int gerarDiarios(const QString &pasta, int diarios, int resultados, bool comResumo, bool antigo)
 {
+    using Tipo = DiarioEnvio::Registro::Tipo;
     QDir().mkpath(pasta);
     const QStringList statuses{QStringLiteral("Processado"), QStringLiteral("Falha - tempo esgotado"),
                                QStringLiteral("O contato não foi localizado"), QStringLiteral("Inválido")};
+    const QString formato = QStringLiteral("dd/MM/yyyy HH:mm:ss");
     for (int d = 0; d < diarios; ++d) {
         QFile f(DiarioEnvio::caminhoPara(pasta, QStringLiteral("/tmp/lista-%1.csv").arg(d)));
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return 1;
+        QByteArray bloco;
+        qint64 escritos = 0;
+        const auto linha = [&](const DiarioEnvio::Registro &r) {
+            const QByteArray l = DiarioEnvio::linhaDe(r);
+            bloco += l;
+            escritos += l.size();
+            if (bloco.size() > (1 << 20)) {
+                f.write(bloco);
+                bloco.clear();
+            }
+        };
         const QDateTime comeco(QDate(2025, 3, 1 + d % 28), QTime(8, 0));
-        const auto linha = [&f](const QJsonObject &o) { f.write(QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n'); };
-        const QString formato = QStringLiteral("dd/MM/yyyy HH:mm:ss");
-        linha({{"tipo", "inicio-execucao"}, {"quando", comeco.toString(formato)}, {"lista", QStringLiteral("/tmp/lista-%1.csv").arg(d)},
-               {"documento", "/tmp/promo.txt"}, {"validacao", false}});
+        DiarioEnvio::Registro inicio;
+        inicio.tipo = Tipo::InicioExecucao;
+        inicio.quando = comeco.toString(formato);
+        inicio.lista = QStringLiteral("/tmp/lista-%1.csv").arg(d);
+        inicio.documento = QStringLiteral("/tmp/promo.txt");
+        linha(inicio);
         ResumoExecucao resumo;
         resumo.inicio = comeco;
-        resumo.lista = QStringLiteral("/tmp/lista-%1.csv").arg(d);
-        resumo.documento = QStringLiteral("/tmp/promo.txt");
+        resumo.lista = inicio.lista;
+        resumo.documento = inicio.documento;
         for (int i = 0; i < resultados; ++i) {
-            const QString quando = comeco.addSecs(i * 3).toString(formato);
-            const QString contato = QStringLiteral("55119%1").arg(10000000 + i);
-            const QJsonArray celulas{QJsonArray{"nome", QStringLiteral("Cliente Número %1").arg(i)},
-                                     QJsonArray{"cidade", i % 2 ? "São Paulo" : "Belo Horizonte"},
-                                     QJsonArray{"email", QStringLiteral("cliente%1@exemplo.com.br").arg(i)},
-                                     QJsonArray{"obs", "cliente desde 2019, prefere contato à tarde"}};
-            linha({{"tipo", "inicio-envio"}, {"quando", quando}, {"contato", contato}, {"celulas", celulas}});
-            const QString status = statuses[i % statuses.size()];
-            linha({{"tipo", "resultado"}, {"quando", quando}, {"contato", contato}, {"celulas", celulas},
-                   {"status", status}, {"envio", quando}});
-            ++resumo.contagens[int(ResumoExecucao::categoriaDoStatus(status))];
+            DiarioEnvio::Registro r;
+            r.quando = comeco.addSecs(i * 3).toString(formato);
+            r.linha.contato = QStringLiteral("55119%1").arg(10000000 + i);
+            const QList<QPair<QString, QString>> celulas{
+                {QStringLiteral("nome"), QStringLiteral("Cliente Número %1").arg(i)},
+                {QStringLiteral("cidade"), i % 2 ? QStringLiteral("São Paulo") : QStringLiteral("Belo Horizonte")},
+                {QStringLiteral("email"), QStringLiteral("cliente%1@exemplo.com.br").arg(i)},
+                {QStringLiteral("obs"), QStringLiteral("cliente desde 2019, prefere contato à tarde")}};
+            if (antigo) {
+                r.linha.celulas = celulas;
+            } else {
+                for (const auto &[nome, valor] : celulas)
+                    r.linha.marcas += DiarioEnvio::marcaDaCelula(nome, valor);
+            }
+            r.tipo = Tipo::InicioEnvio;
+            linha(r);
+            r.tipo = Tipo::Resultado;
+            r.status = statuses[i % statuses.size()];
+            r.envio = r.quando;
+            if (antigo) {
+                // Written before an outcome left out a date equal to its time.
+                QByteArray l = DiarioEnvio::linhaDe(r);
+                l.insert(l.indexOf(",\"quando\""), ",\"envio\":\"" + r.envio.toUtf8() + '"');
+                bloco += l;
+                escritos += l.size();
+            } else {
+                linha(r);
+            }
+            ++resumo.contagens[int(ResumoExecucao::categoriaDoStatus(r.status))];
         }
         if (comResumo) {
-            resumo.fim = comeco.addSecs(resultados * 3);
+            resumo.fim = comeco.addSecs(qint64(resultados) * 3);
             resumo.terminou = true;
             resumo.comoTerminou = QStringLiteral("concluido");
-            linha({{"tipo", "fim-execucao"}, {"quando", resumo.fim.toString(formato)}});
-            f.close();
-            DiarioEnvio diario(f.fileName());
-            if (!diario.registrar(resumo.registroDeResumo()))
-                return 1;
+            DiarioEnvio::Registro fim;
+            fim.tipo = Tipo::FimExecucao;
+            fim.quando = resumo.fim.toString(formato);
+            linha(fim);
+            DiarioEnvio::Registro registroDoResumo = resumo.registroDeResumo();
+            if (!antigo)
+                registroDoResumo.bytesDaExecucao = escritos;
+            linha(registroDoResumo);
         }
+        f.write(bloco);
+        if (!f.flush())
+            return 1;
     }
     return 0;
 }
 
-// The history of the journals in `pasta`: ours, the history's first reading (nothing kept yet);
-// "again", the same asked once more; "window", "Histórico de envios" opened until it shows the
-// runs, with the longest time its thread went unanswered; peer, the way it was read before
-// (every record read, its date read as a local date and time).
-int historico(const QString &pasta)
+// The longest time, in ms, the window probe (bench/sonda_janela.c, at POMBALESTRO_SONDA) waited
+// for this process's answer while `enquanto` ran the event loop; -1 without the probe. The probe
+// asks for the clipboard, which this process then owns, as it would ask the program.
+qint64 comSonda(const std::function<void(QEventLoop &)> &enquanto)
+{
+    const QString sonda = qEnvironmentVariable("POMBALESTRO_SONDA");
+    QEventLoop laco;
+    if (sonda.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb")) {
+        enquanto(laco);
+        return -1;
+    }
+    QGuiApplication::clipboard()->setText(QStringLiteral("sonda"));
+    QProcess processo;
+    processo.start(sonda, {QStringLiteral("%1").arg(qEnvironmentVariableIntValue("POMBALESTRO_SONDA_SEGUNDOS") > 0
+                                                        ? qEnvironmentVariableIntValue("POMBALESTRO_SONDA_SEGUNDOS")
+                                                        : 4)});
+    if (!processo.waitForStarted(5000))
+        return -1;
+    // Its first answers before the window opens.
+    QTimer::singleShot(300, &laco, &QEventLoop::quit);
+    laco.exec();
+    enquanto(laco);
+    QEventLoop fim;
+    QObject::connect(&processo, &QProcess::finished, &fim, &QEventLoop::quit);
+    if (processo.state() != QProcess::NotRunning)
+        fim.exec();
+    const QByteArray saida = processo.readAllStandardOutput();
+    std::fprintf(stderr, "sonda: %s", saida.constData());
+    const qsizetype i = saida.indexOf("max_ms=");
+    return i < 0 ? -1 : saida.mid(i + 7).trimmed().toLongLong();
+}
+
+// The history of the journals in `pasta`. window: "Histórico de envios" opened on them, nothing
+// kept yet, until it shows the runs, with the longest time its thread went unanswered (a timer
+// of its own, and the window probe when it runs: probe_gap_ms) and the memory it took beyond what
+// the process held before (window_mib: the peak while it opened and filled, less what was held
+// at its opening). ours, the history's first reading in this process (nothing kept yet: a copy
+// of the journals); "again", the same asked once more; peer, the way it was read before (every
+// record read, its date read as a local date and time). record_bytes: the journals' bytes per
+// record.
+int historico(const QString &pasta, bool comPar)
 {
     QElapsedTimer t;
-    t.start();
-    const qsizetype execucoes = ResumoExecucao::historico(pasta).size();
-    const double nosso = double(t.nsecsElapsed()) / 1e9;
-    t.restart();
-    ResumoExecucao::historico(pasta);
-    const double denovo = double(t.nsecsElapsed()) / 1e9;
-    const double picoNosso = picoMiB();
-
-    // Read again by the window: nothing kept for these paths yet, so copy them elsewhere.
-    QTemporaryDir outra;
-    for (const QFileInfo &i : QDir(pasta).entryInfoList({QStringLiteral("*.diario")}, QDir::Files))
-        QFile::copy(i.absoluteFilePath(), QDir(outra.path()).filePath(i.fileName()));
     QElapsedTimer relogioGaps;
     qint64 ultimo = -1, maiorIntervalo = 0;
     QTimer sonda;
@@ -213,31 +281,79 @@ int historico(const QString &pasta)
             maiorIntervalo = std::max(maiorIntervalo, agora - ultimo);
         ultimo = agora;
     });
-    relogioGaps.start();
-    sonda.start();
+    double abrir = 0, janelaCheia = 0, antesDaJanela = 0, picoDaJanela = 0;
+    const qint64 gapDaSonda = comSonda([&](QEventLoop &espera) {
+        antesDaJanela = ApoioBench::atualMiB();
+        ApoioBench::zerarPico();
+        relogioGaps.start();
+        sonda.start();
+        t.start();
+        auto *janela = new TfrmHistoricoEnvios(pasta);
+        abrir = double(t.nsecsElapsed()) / 1e9;
+        QObject::connect(janela, &TfrmHistoricoEnvios::historicoCalculado, &espera, &QEventLoop::quit);
+        janela->show();
+        espera.exec();
+        janelaCheia = double(t.nsecsElapsed()) / 1e9;
+        // What it shows stays on screen a moment, answering.
+        QTimer::singleShot(200, &espera, &QEventLoop::quit);
+        espera.exec();
+        sonda.stop();
+        picoDaJanela = ApoioBench::picoMiB();
+        delete janela;
+    });
+
+    // Read again outside the window: nothing kept for these paths yet, so copy them elsewhere.
+    QTemporaryDir outra;
+    qint64 bytes = 0, registros = 0;
+    for (const QFileInfo &i : QDir(pasta).entryInfoList({QStringLiteral("*.diario")}, QDir::Files)) {
+        QFile::copy(i.absoluteFilePath(), QDir(outra.path()).filePath(i.fileName()));
+        QFile f(i.absoluteFilePath());
+        if (f.open(QIODevice::ReadOnly)) {
+            bytes += f.size();
+            while (!f.atEnd()) {
+                const QByteArray bloco = f.read(1 << 20);
+                registros += bloco.count('\n');
+            }
+        }
+    }
     t.restart();
-    QEventLoop espera;
-    auto *janela = new TfrmHistoricoEnvios(outra.path());
-    const double abrir = double(t.nsecsElapsed()) / 1e9;
-    QObject::connect(janela, &TfrmHistoricoEnvios::historicoCalculado, &espera, &QEventLoop::quit);
-    janela->show();
-    espera.exec();
-    const double janelaCheia = double(t.nsecsElapsed()) / 1e9;
-    sonda.stop();
-    delete janela;
+    const qsizetype execucoes = ResumoExecucao::historico(outra.path()).size();
+    const double nosso = double(t.nsecsElapsed()) / 1e9;
+    t.restart();
+    ResumoExecucao::historico(outra.path());
+    const double denovo = double(t.nsecsElapsed()) / 1e9;
+
+    // The end-of-run summary of one journal's run, as the log page makes it when a run ends: its
+    // runs read from where the run began, its picture drawn.
+    const QFileInfoList todos = QDir(outra.path()).entryInfoList({QStringLiteral("*.diario")}, QDir::Files);
+    double fimDaExecucao = 0;
+    if (!todos.isEmpty()) {
+        t.restart();
+        const QList<ResumoExecucao> daUltima = ResumoExecucao::execucoesDoDiario(todos.first().absoluteFilePath(), 0);
+        if (!daUltima.isEmpty())
+            ImagemResumo::desenhar(daUltima.last());
+        fimDaExecucao = double(t.nsecsElapsed()) / 1e6;
+    }
 
     t.restart();
-    qsizetype registros = 0;
-    for (const QFileInfo &i : QDir(pasta).entryInfoList({QStringLiteral("*.diario")}, QDir::Files)) {
+    qsizetype lidos = 0;
+    const QFileInfoList doPar = comPar ? QDir(pasta).entryInfoList({QStringLiteral("*.diario")}, QDir::Files) : QFileInfoList();
+    for (const QFileInfo &i : doPar) {
         const DiarioEnvio::Leitura l = DiarioEnvio::ler(i.absoluteFilePath());
         for (const DiarioEnvio::Registro &r : l.registros)
-            registros += QDateTime::fromString(r.quando, QStringLiteral("dd/MM/yyyy HH:mm:ss")).isValid() ? 1 : 0;
+            lidos += QDateTime::fromString(r.quando, QStringLiteral("dd/MM/yyyy HH:mm:ss")).isValid() ? 1 : 0;
     }
     const double antes = double(t.nsecsElapsed()) / 1e9;
-    std::fprintf(stderr, "history: %lld runs; again %.3f s; window constructed in %.3f s, filled in %.3f s; old way read %lld records\n",
-                 qlonglong(execucoes), denovo, abrir, janelaCheia, qlonglong(registros));
-    std::printf("ours=%.3f again=%.3f window_open=%.3f window_filled=%.3f peer=%.3f peak_mib=%.1f max_gap_ms=%lld\n", nosso,
-                denovo, abrir, janelaCheia, antes, picoNosso, qlonglong(maiorIntervalo));
+    std::fprintf(stderr, "history: %lld runs; %lld records of %.1f bytes; again %.3f s; window constructed in %.3f s, filled in %.3f s, "
+                         "held %.1f MiB before it, peak %.1f MiB; old way read %lld records\n",
+                 qlonglong(execucoes), qlonglong(registros), registros ? double(bytes) / double(registros) : 0.0, denovo, abrir,
+                 janelaCheia, antesDaJanela, picoDaJanela, qlonglong(lidos));
+    std::printf("ours=%.3f again=%.3f window_open=%.3f window_filled=%.3f window_mib=%.1f peer=%s record_bytes=%.1f "
+                "end_summary_ms=%.1f peak_mib=%.1f max_gap_ms=%lld probe_gap_ms=%s\n",
+                nosso, denovo, abrir, janelaCheia, picoDaJanela - antesDaJanela,
+                comPar ? QByteArray::number(antes, 'f', 3).constData() : "-",
+                registros ? double(bytes) / double(registros) : 0.0, fimDaExecucao, ApoioBench::picoMiB(), qlonglong(maiorIntervalo),
+                gapDaSonda < 0 ? "-" : QByteArray::number(gapDaSonda).constData());
     return 0;
 }
 } // namespace
@@ -255,9 +371,10 @@ int main(int argc, char **argv)
         return gerar(args.at(2), args.at(3).toLongLong());
     if (args.size() >= 5 && args.at(1) == QLatin1String("gerar-diarios"))
         return gerarDiarios(args.at(2), args.at(3).toInt(), args.at(4).toInt(),
-                            args.size() < 6 || args.at(5) != QLatin1String("sem-resumo"));
+                            args.size() < 6 || args.at(5) != QLatin1String("sem-resumo"),
+                            args.size() >= 7 && args.at(6) == QLatin1String("antigo"));
     if (args.size() >= 3 && args.at(1) == QLatin1String("history"))
-        return historico(args.at(2));
+        return historico(args.at(2), args.size() < 4 || args.at(3) != QLatin1String("sem-par"));
     if (args.size() < 3) {
         std::fprintf(stderr, "uso: pombalestro_bench gerar <arquivo> <linhas> | gerar-exclusao <lista> <exclusao> <chaves> | "
                              "import|save|sort|cancel|dedup|empties|xlsx|paste|edit|merge|export|reset|slow-exclusion|undo <arquivo> | "

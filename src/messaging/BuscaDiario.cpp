@@ -14,14 +14,6 @@
 namespace BuscaDiario {
 
 namespace {
-QString chave(const DiarioEnvio::Identidade &id)
-{
-    QString k = id.contato;
-    for (const auto &[nome, valor] : id.celulas)
-        k += QChar(0x1f) + Texto::minusculas(nome) + QChar(0x1e) + valor;
-    return k;
-}
-
 struct Candidato
 {
     QString caminho;
@@ -60,7 +52,7 @@ std::optional<Achado> procurar(const QString &pastaEnvios, const CLNegGrid &negG
                 c.lista = r.lista;
             if ((r.tipo != Tipo::InicioEnvio && r.tipo != Tipo::Resultado) || c.chaves.size() >= linhasConferidas)
                 continue;
-            const QString k = chave(r.linha);
+            const QString k = DiarioEnvio::chaveDe(r.linha);
             if (vistas.contains(k))
                 continue;
             vistas.insert(k);
@@ -77,7 +69,7 @@ std::optional<Achado> procurar(const QString &pastaEnvios, const CLNegGrid &negG
     QSet<QString> daLista;
     for (int linha = 1; linha < grid.RowCount(); ++linha) {
         if (contatos.contains(Texto::aparar(grid.celula(colContato, linha))))
-            daLista.insert(chave(DiarioEnvio::identidadeDe(negGrid, grid, linha)));
+            daLista.insert(DiarioEnvio::chaveDe(DiarioEnvio::identidadeDe(negGrid, grid, linha)));
     }
     if (daLista.isEmpty())
         return std::nullopt;

@@ -19,13 +19,26 @@ class DiarioEnvio
 {
 public:
     // What identifies a row again after the list was sorted, filtered or edited: the contact's
-    // value and the row's other cells by column name ("status" and "envio" left out).
+    // value and a mark of each of the row's other cells ("status" and "envio" left out). A mark is
+    // three characters drawn from the cell's column name (case aside) and its value: enough to
+    // tell the rows of one contact apart and to see how many cells still hold what they held,
+    // without the journal keeping the cells themselves. Older journals kept every cell by name
+    // (`celulas`); they are read as they are and compared by the same marks.
     struct Identidade
     {
         QString contato;
         QList<QPair<QString, QString>> celulas;
+        QByteArray marcas; // three characters a cell, in the list's column order
     };
     static Identidade identidadeDe(const CLNegGrid &negGrid, const TabelaContatos &grid, int linha);
+    // The marks of an identity: its own, or those of the cells it holds.
+    static QByteArray marcasDe(const Identidade &id);
+    static QByteArray marcaDaCelula(QStringView nome, QStringView valor);
+    // One text for an identity, the same whichever way it was kept and whatever the order of the
+    // list's columns: two rows with the same key are the same row.
+    static QString chaveDe(const Identidade &id);
+    // How many of the cells `registrada` marks `atual` still holds.
+    static int celulasIguais(const Identidade &registrada, const Identidade &atual);
 
     struct Registro
     {
@@ -49,6 +62,10 @@ public:
         bool terminou = false;
         QString comoTerminou;
         QList<QPair<QString, int>> contagens;
+        // Of a run's summary: how many bytes of the journal its run takes before it, from the start
+        // of its start record (-1: not known). Lets a reader find the run's start from the
+        // summary without reading its outcomes. registrar() fills it in for the run it saw start.
+        qint64 bytesDaExecucao = -1;
     };
 
     // The journal of the list kept in `arquivoLista`: named by its canonical path (symbolic links
@@ -65,7 +82,11 @@ public:
     // it could not be written: the run must not go on without its record. A journal whose last
     // line was cut (a crash) gets its line break first; a record the disk took only in part is
     // taken back, so it never joins the next one.
+    // An outcome records its "envio" only when it differs from its time: a reader takes the time
+    // for it when it is absent.
     bool registrar(const Registro &registro);
+    // The line a record is written as (its line break included).
+    static QByteArray linhaDe(const Registro &registro);
     const QString &falha() const { return m_falha; }
 
     struct Leitura
@@ -97,4 +118,6 @@ public:
 private:
     QString m_caminho;
     QString m_falha;
+    // Where the run this object saw start begins in the journal, and the journal's size then.
+    qint64 m_inicioDaExecucao = -1;
 };

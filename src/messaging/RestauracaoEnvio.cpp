@@ -15,29 +15,6 @@ QString statusInterrompido()
     return QStringLiteral("Verificar - envio interrompido");
 }
 
-namespace {
-QString chave(const DiarioEnvio::Identidade &id)
-{
-    QString k = id.contato;
-    for (const auto &[nome, valor] : id.celulas)
-        k += QChar(0x1f) + Texto::minusculas(nome) + QChar(0x1e) + valor;
-    return k;
-}
-
-int semelhanca(const DiarioEnvio::Identidade &registrada, const DiarioEnvio::Identidade &atual)
-{
-    int iguais = 0;
-    for (const auto &[nome, valor] : registrada.celulas) {
-        for (const auto &[nomeAtual, valorAtual] : atual.celulas) {
-            if (Texto::minusculas(nome) == Texto::minusculas(nomeAtual)) {
-                iguais += valor == valorAtual ? 1 : 0;
-                break;
-            }
-        }
-    }
-    return iguais;
-}
-} // namespace
 
 QDateTime quandoDe(const DiarioEnvio::Registro &registro)
 {
@@ -95,7 +72,7 @@ Plano planejar(const DiarioEnvio::Leitura &leitura, const CLNegGrid &negGrid, co
         }
         if (r.tipo != Tipo::InicioEnvio && r.tipo != Tipo::Resultado)
             continue;
-        const QString k = chave(r.linha);
+        const QString k = DiarioEnvio::chaveDe(r.linha);
         qsizetype i = indice.value(k, -1);
         if (i < 0) {
             i = estados.size();
@@ -135,7 +112,7 @@ Plano planejar(const DiarioEnvio::Leitura &leitura, const CLNegGrid &negGrid, co
         for (int linha : porContato.value(e.linha.contato)) {
             if (usadas.contains(linha))
                 continue;
-            const int p = semelhanca(e.linha, DiarioEnvio::identidadeDe(negGrid, grid, linha));
+            const int p = DiarioEnvio::celulasIguais(e.linha, DiarioEnvio::identidadeDe(negGrid, grid, linha));
             if (p > pontos) {
                 pontos = p;
                 melhor = linha;

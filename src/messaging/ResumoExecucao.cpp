@@ -12,6 +12,7 @@
 #include <vector>
 #include <algorithm>
 #include <optional>
+#include <string_view>
 
 using Categoria = ResumoExecucao::Categoria;
 
@@ -155,7 +156,7 @@ QDateTime horaLocal(const std::optional<std::pair<QDate, QTime>> &q)
 
 bool mesmaLinha(const DiarioEnvio::Identidade &a, const DiarioEnvio::Identidade &b)
 {
-    return a.contato == b.contato && a.celulas == b.celulas;
+    return a.contato == b.contato && a.celulas == b.celulas && a.marcas == b.marcas;
 }
 
 ResumoExecucao doRegistroDeResumo(const DiarioEnvio::Registro &r)
@@ -212,6 +213,20 @@ DiarioEnvio::Registro ResumoExecucao::registroDeResumo() const
     }
     return r;
 }
+
+namespace {
+Categoria categoriaEmCache(QHash<QString, Categoria> &cache, const QString &status)
+{
+    // Some statuses carry the contact's number: those are not kept past a few hundred.
+    const auto c = cache.constFind(status);
+    if (c != cache.cend())
+        return *c;
+    const Categoria categoria = ResumoExecucao::categoriaDoStatus(status);
+    if (cache.size() < 512)
+        cache.insert(status, categoria);
+    return categoria;
+}
+} // namespace
 
 void ResumoExecucao::Acumulador::fechar()
 {
@@ -270,7 +285,7 @@ void ResumoExecucao::Acumulador::tratar(const DiarioEnvio::Registro &r)
         m_envioSemResultado = r.linha;
         break;
     case Tipo::Resultado:
-        ++m_atual->contagens[int(categoriaDoStatus(r.status))];
+        ++m_atual->contagens[int(categoriaEmCache(m_categorias, r.status))];
         if (m_envioSemResultado && mesmaLinha(*m_envioSemResultado, r.linha))
             m_envioSemResultado.reset();
         break;
@@ -301,20 +316,125 @@ QList<ResumoExecucao> ResumoExecucao::execucoes(const DiarioEnvio::Leitura &leit
     return a.terminar();
 }
 
-QList<ResumoExecucao> ResumoExecucao::execucoesDoDiario(const QString &caminho, qint64 aPartirDe,
-                                                       const std::atomic_bool *cancelado)
+namespace {
+// Takes from the journal's end back the runs whose summary says where they begin, newest first;
+// gives where the part they do not cover ends.
+qint64 execucoesDoFim(QFile &f, qint64 aPartirDe, QList<ResumoExecucao> &resumidas, const std::atomic_bool *cancelado)
 {
     using Tipo = DiarioEnvio::Registro::Tipo;
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly) || f.size() == 0)
-        return {};
-    const qint64 tamanho = f.size();
-    if (aPartirDe < 0 || aPartirDe > tamanho)
-        aPartirDe = 0;
+    // A summary line is short: a last line longer than this is no summary.
+    constexpr qint64 linhaMaxima = 64 * 1024;
+    qint64 ate = f.size();
+    QByteArray bloco;
+    const auto lerEm = [&f, &bloco](qint64 de, qint64 n) {
+        bloco.resize(qsizetype(n));
+        return f.seek(de) && f.read(bloco.data(), n) == n;
+    };
+    while (ate > aPartirDe) {
+        if (cancelado && cancelado->load(std::memory_order_relaxed))
+            return ate;
+        // The journal's last line before `ate`, found from its end.
+        const qint64 janela = std::min<qint64>(ate - aPartirDe, linhaMaxima);
+        const qint64 janelaDe = ate - janela;
+        if (!lerEm(janelaDe, janela))
+            return ate;
+        const qint64 fimLinha = bloco.endsWith('\n') ? ate - 1 : ate;
+        if (fimLinha == ate)
+            return ate; // a last line without its break: cut, read it as such
+        const qsizetype desde = qsizetype(fimLinha - janelaDe) - 1;
+        const qsizetype quebra = desde < 0 ? -1 : bloco.lastIndexOf('\n', desde);
+        if (quebra < 0 && janelaDe > aPartirDe)
+            return ate;
+        const qint64 inicioLinha = quebra < 0 ? janelaDe : janelaDe + quebra + 1;
+        if (quebra < 0 && aPartirDe > 0) {
+            // The range starts in the middle of a line unless a break comes just before it.
+            char antes = '\n';
+            if (!f.seek(aPartirDe - 1) || !f.getChar(&antes) || antes != '\n')
+                return ate;
+        }
+        const QByteArrayView linha = QByteArrayView(bloco).sliced(qsizetype(inicioLinha - janelaDe),
+                                                                  qsizetype(fimLinha - inicioLinha));
+        if (linha.trimmed().isEmpty()) {
+            ate = inicioLinha;
+            continue;
+        }
+        if (DiarioEnvio::tipoDaLinha(linha) != Tipo::Resumo)
+            return ate;
+        bool danificada = false;
+        const std::optional<DiarioEnvio::Registro> r = DiarioEnvio::lerLinha(linha, danificada);
+        if (!r || r->tipo != Tipo::Resumo || r->bytesDaExecucao <= 0)
+            return ate;
+        // Where it says its run begins there must be that run's start, at the start of a line.
+        const qint64 inicioExecucao = inicioLinha - r->bytesDaExecucao;
+        if (inicioExecucao < aPartirDe)
+            return ate;
+        // with the time the summary gives for it.
+        const qint64 antesDoInicio = inicioExecucao > 0 ? 1 : 0;
+        constexpr qint64 inicioMaximo = 8 * 1024;
+        if (!lerEm(inicioExecucao - antesDoInicio, std::min<qint64>(inicioMaximo, inicioLinha - inicioExecucao) + antesDoInicio))
+            return ate;
+        if (antesDoInicio && bloco.at(0) != '\n')
+            return ate;
+        const QByteArrayView comeco = QByteArrayView(bloco).sliced(antesDoInicio);
+        const qsizetype fimDoInicio = comeco.indexOf('\n');
+        if (fimDoInicio < 0)
+            return ate;
+        const std::optional<DiarioEnvio::Registro> inicio = DiarioEnvio::lerLinha(comeco.first(fimDoInicio), danificada);
+        if (!inicio || inicio->tipo != Tipo::InicioExecucao || inicio->quando != r->inicio)
+            return ate;
+        resumidas.append(doRegistroDeResumo(*r));
+        ate = inicioExecucao;
+    }
+    return ate;
+}
+
+// The runs of the journal's bytes from `aPartirDe` to `ate` (a line's start), line by line.
+QList<ResumoExecucao> execucoesLidas(QFile &f, qint64 aPartirDe, qint64 ate, const std::atomic_bool *cancelado)
+{
+    using Tipo = DiarioEnvio::Registro::Tipo;
+    const qint64 tamanho = ate;
     uchar *mapa = f.map(0, tamanho);
-    if (!mapa)
-        return execucoes(DiarioEnvio::ler(caminho, aPartirDe));
-    const char *bytes = reinterpret_cast<const char *>(mapa);
+    // A file system that cannot map it: the part read into memory.
+    QByteArray copia;
+    if (!mapa) {
+        if (!f.seek(0))
+            return {};
+        copia = f.read(tamanho);
+        if (copia.size() != tamanho)
+            return {};
+    }
+    const char *bytes = mapa ? reinterpret_cast<const char *>(mapa) : copia.constData();
+    const auto soltar = [&]() {
+        if (mapa)
+            f.unmap(mapa);
+    };
+
+    // No summary in this part (a crash, a journal of a build before summaries): every line is
+    // read once, in order.
+    constexpr std::string_view nomeDoResumo = "\"resumo-execucao\"";
+    if (!::memmem(bytes + aPartirDe, size_t(tamanho - aPartirDe), nomeDoResumo.data(), nomeDoResumo.size())) {
+        ResumoExecucao::Acumulador a;
+        qint64 de = aPartirDe;
+        // Started in the middle of a line: that line is not whole here.
+        if (aPartirDe > 0 && bytes[aPartirDe - 1] != '\n') {
+            const void *quebra = std::memchr(bytes + de, '\n', size_t(tamanho - de));
+            de = quebra ? qint64(static_cast<const char *>(quebra) - bytes) + 1 : tamanho;
+        }
+        for (qint64 n = 0; de < tamanho; ++n) {
+            if ((n & 4095) == 0 && cancelado && cancelado->load(std::memory_order_relaxed)) {
+                soltar();
+                return {};
+            }
+            const void *quebra = std::memchr(bytes + de, '\n', size_t(tamanho - de));
+            const qint64 fim = quebra ? qint64(static_cast<const char *>(quebra) - bytes) : tamanho;
+            bool danificada = false;
+            if (const std::optional<DiarioEnvio::Registro> r = DiarioEnvio::lerLinha(QByteArrayView(bytes + de, fim - de), danificada))
+                a.tratar(*r);
+            de = fim + 1;
+        }
+        soltar();
+        return a.terminar();
+    }
 
     // First the kind of every line, found without reading it; the summaries read whole.
     struct Linha
@@ -366,13 +486,15 @@ QList<ResumoExecucao> ResumoExecucao::execucoesDoDiario(const QString &caminho, 
         }
         l.coberta = coberta;
     }
-    Acumulador a;
+    ResumoExecucao::Acumulador a;
     for (size_t i = 0; i < linhas.size(); ++i) {
         const Linha &l = linhas[i];
         if (l.tipo < 0 || l.coberta)
             continue;
-        if ((i & 4095) == 0 && cancelado && cancelado->load(std::memory_order_relaxed))
+        if ((i & 4095) == 0 && cancelado && cancelado->load(std::memory_order_relaxed)) {
+            soltar();
             return {};
+        }
         if (l.tipo == int(Tipo::Resumo)) {
             a.tratar(resumos.value(qsizetype(i)));
             continue;
@@ -382,8 +504,35 @@ QList<ResumoExecucao> ResumoExecucao::execucoesDoDiario(const QString &caminho, 
                 DiarioEnvio::lerLinha(QByteArrayView(bytes + l.de, l.tamanho), danificada))
             a.tratar(*r);
     }
-    f.unmap(mapa);
+    soltar();
     return a.terminar();
+}
+
+} // namespace
+
+QList<ResumoExecucao> ResumoExecucao::execucoesDoDiario(const QString &caminho, qint64 aPartirDe,
+                                                       const std::atomic_bool *cancelado)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly) || f.size() == 0)
+        return {};
+    const qint64 tamanho = f.size();
+    if (aPartirDe < 0 || aPartirDe > tamanho)
+        aPartirDe = 0;
+    // From the end back: a run whose summary says where it begins is its summary alone, and what
+    // is before it is looked at next. Only what no such summary stands for is read line by line.
+    QList<ResumoExecucao> resumidas; // newest first
+    const qint64 ate = execucoesDoFim(f, aPartirDe, resumidas, cancelado);
+    if (cancelado && cancelado->load(std::memory_order_relaxed))
+        return {};
+    QList<ResumoExecucao> todas;
+    if (ate > aPartirDe)
+        todas = execucoesLidas(f, aPartirDe, ate, cancelado);
+    if (cancelado && cancelado->load(std::memory_order_relaxed))
+        return {};
+    for (qsizetype i = resumidas.size() - 1; i >= 0; --i)
+        todas.append(std::move(resumidas[i]));
+    return todas;
 }
 
 namespace {

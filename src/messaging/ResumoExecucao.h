@@ -3,6 +3,7 @@
 #include "messaging/DiarioEnvio.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <atomic>
@@ -98,4 +99,6 @@ private:
     QTime m_fimHora;
     std::optional<DiarioEnvio::Identidade> m_envioSemResultado;
     bool m_ultimaFechadaPeloFim = false;
+    // The kind of each status met: a run repeats a few statuses many times.
+    QHash<QString, Categoria> m_categorias;
 };

@@ -3,11 +3,13 @@
 #include "core/RelogioVirtual.h"
 #include "lists/CLNegGrid.h"
 #include "lists/TabelaContatos.h"
+#include "messaging/BuscaDiario.h"
 #include "messaging/CLEnvioMensagens.h"
 #include "messaging/ConfigEnvio.h"
 #include "messaging/DiarioEnvio.h"
 #include "messaging/LogGeral.h"
 #include "messaging/RestauracaoEnvio.h"
+#include "messaging/ResumoExecucao.h"
 #include "support/DiscoPequeno.h"
 #include "support/ImpressaoQt.h"
 #include "support/MensagensFalsas.h"
@@ -440,4 +442,247 @@ TEST_F(DiarioTeste, umDiarioMaisNovoQueOArquivoDaOEstadoDeCadaLinha)
         // Once applied, there is nothing left to offer.
         EXPECT_TRUE(RestauracaoEnvio::planejar(leitura, negGrid, t, c.salvaEm).itens.isEmpty());
     }
+}
+
+namespace {
+QStringList statusDasLinhas(const CLNegGrid &negGrid, const TabelaContatos &t)
+{
+    QStringList s;
+    for (int linha = 1; linha < t.RowCount(); ++linha)
+        s << negGrid.colunaByNameGetValue(t, QStringLiteral("status"), linha);
+    return s;
+}
+} // namespace
+
+// A journal of an earlier build, which kept every cell of a row by name (two runs, the second cut
+// by a crash while sending to its third contact): restore, the history, the end-of-run summary
+// and the search for a renamed list's journal read it as they did, and a record of today about
+// one of its rows speaks of the same row.
+TEST_F(DiarioTeste, umDiarioQueGuardavaAsCelulasInteirasAindaSeLe)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(diario.caminho()).absolutePath()));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(POMBALESTRO_TESTES "/diarios/antigo.diario"), diario.caminho()));
+    ASSERT_TRUE(QFile::setPermissions(diario.caminho(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const DiarioEnvio::Leitura l = DiarioEnvio::ler(diario.caminho());
+    EXPECT_EQ(l.ignoradas, 0);
+    ASSERT_EQ(l.registros.size(), 17);
+    EXPECT_EQ(l.registros.at(2).envio, QStringLiteral("05/01/2026 09:00:13"));
+    ASSERT_EQ(l.registros.at(1).linha.celulas.size(), 4);
+    EXPECT_EQ(l.registros.at(1).linha.celulas.at(3).second, QStringLiteral("cliente \"antiga\""));
+
+    const QList<ResumoExecucao> execucoes = ResumoExecucao::execucoesDoDiario(diario.caminho());
+    ASSERT_EQ(execucoes.size(), 2);
+    EXPECT_TRUE(execucoes[0].terminou);
+    EXPECT_EQ(execucoes[0].comoTerminou, QStringLiteral("concluido"));
+    EXPECT_EQ(execucoes[0].contagem(ResumoExecucao::Categoria::Enviado), 4);
+    EXPECT_FALSE(execucoes[1].terminou);
+    EXPECT_EQ(execucoes[1].contagem(ResumoExecucao::Categoria::Enviado), 2);
+    EXPECT_EQ(execucoes[1].contagem(ResumoExecucao::Categoria::Interrompido), 1);
+    EXPECT_EQ(execucoes[1].inicio, QDateTime(QDate(2026, 1, 5), QTime(10, 5, 40)));
+    EXPECT_EQ(execucoes[1].fim, QDateTime(QDate(2026, 1, 5), QTime(10, 6, 7)));
+
+    // The list as it was, its rows in another order: the journal is found for it by its rows.
+    const QStringList titulos{QStringLiteral("whatsapp"), QStringLiteral("nome"), QStringLiteral("cidade"),
+                              QStringLiteral("email"), QStringLiteral("obs")};
+    const QList<QStringList> linhas{
+        {QStringLiteral("5511933333333"), QStringLiteral("Caio"), QStringLiteral("Belo Horizonte"), QStringLiteral("caio@exemplo.com.br"), QStringLiteral("tarde")},
+        {QStringLiteral("5511911111111"), QStringLiteral("Ana (loja 2)"), QStringLiteral("Campinas"), QStringLiteral("ana@exemplo.com.br"), QStringLiteral("loja 2")},
+        {QStringLiteral("5511922222222"), QStringLiteral("Bia"), QStringLiteral("Santos"), QStringLiteral("bia@exemplo.com.br"), QString()},
+        {QStringLiteral("5511911111111"), QStringLiteral("Ana"), QStringLiteral("São Paulo"), QStringLiteral("ana@exemplo.com.br"), QStringLiteral("cliente \"antiga\"")},
+    };
+    TabelaContatos comoEra;
+    comoEra.substituirTudo(5, QList<QStringList>{titulos} + linhas);
+    const std::optional<BuscaDiario::Achado> achado =
+        BuscaDiario::procurar(QFileInfo(diario.caminho()).absolutePath(), negGrid, comoEra);
+    ASSERT_TRUE(achado);
+    EXPECT_EQ(achado->caminho, QFileInfo(diario.caminho()).absoluteFilePath());
+    EXPECT_EQ(achado->emComum, 4);
+    EXPECT_EQ(achado->conferidas, 4);
+
+    // Saved later with its columns in another order and one more: each row gets its last word.
+    const auto salva = [&](TabelaContatos &tabela) {
+        QList<QStringList> t{{QStringLiteral("obs"), QStringLiteral("email"), QStringLiteral("whatsapp"), QStringLiteral("novo"),
+                              QStringLiteral("nome"), QStringLiteral("cidade")}};
+        for (const QStringList &l : linhas)
+            t.append({l[4], l[3], l[0], QStringLiteral("x"), l[1], l[2]});
+        tabela.substituirTudo(6, t);
+    };
+    TabelaContatos depois;
+    salva(depois);
+    RestauracaoEnvio::aplicar(RestauracaoEnvio::planejar(DiarioEnvio::ler(diario.caminho()), negGrid, depois), negGrid, depois);
+    const QString processado = QStringLiteral("Processado");
+    EXPECT_EQ(statusDasLinhas(negGrid, depois), (QStringList{processado, RestauracaoEnvio::statusInterrompido(), processado, processado}));
+
+    // A run of today sends to the row whose send was cut: its record, of today's shape, is the
+    // last word on that same row.
+    DiarioEnvio::Registro hoje;
+    hoje.tipo = Tipo::Resultado;
+    hoje.linha = DiarioEnvio::identidadeDe(negGrid, comoEra, 2);
+    EXPECT_TRUE(hoje.linha.celulas.isEmpty());
+    hoje.status = QStringLiteral("Falha - tempo esgotado");
+    hoje.quando = hoje.envio = QStringLiteral("06/01/2026 08:00:00");
+    ASSERT_TRUE(diario.registrar(hoje));
+    TabelaContatos maisTarde;
+    salva(maisTarde);
+    const RestauracaoEnvio::Plano plano = RestauracaoEnvio::planejar(DiarioEnvio::ler(diario.caminho()), negGrid, maisTarde);
+    EXPECT_EQ(plano.semLinha, 0);
+    RestauracaoEnvio::aplicar(plano, negGrid, maisTarde);
+    EXPECT_EQ(statusDasLinhas(negGrid, maisTarde), (QStringList{processado, hoje.status, processado, processado}));
+}
+
+// The records of a run over a list of five columns take at most 120 bytes each on average,
+// however long the row's cells, and still put every outcome back into its row.
+TEST_F(DiarioTeste, umaListaDeCincoColunasGastaAte120BytesPorRegistro)
+{
+    QList<QStringList> linhas{{QStringLiteral("whatsapp"), QStringLiteral("nome"), QStringLiteral("cidade"), QStringLiteral("email"),
+                               QStringLiteral("obs")}};
+    for (int i = 0; i < 40; ++i)
+        linhas.append({QStringLiteral("55119%1").arg(10000000 + i * 7919), QStringLiteral("Cliente Número %1").arg(i),
+                       i % 2 ? QStringLiteral("São Paulo") : QStringLiteral("Belo Horizonte"), QStringLiteral("cliente%1@exemplo.com.br").arg(i),
+                       QStringLiteral("cliente desde 2019, prefere contato à tarde, nunca antes das 14h")});
+    // Two rows of one contact that differ in a single cell.
+    linhas[7][0] = linhas[3][0];
+    linhas[7][1] = linhas[3][1];
+    linhas[7][2] = linhas[3][2];
+    linhas[7][4] = linhas[3][4];
+    TabelaContatos t;
+    t.substituirTudo(5, linhas);
+    auto envio = novoEnvio(t);
+    QCoro::Task<> run = engolir(envio->iniciarEnvioMensagens());
+    relogio.avancarAteOcioso();
+    ASSERT_TRUE(run.isReady());
+
+    QFile f(diario.caminho());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const qsizetype registros = bytes.count('\n');
+    qsizetype deLinhas = 0, bytesDeLinhas = 0;
+    for (const QByteArray &linha : bytes.split('\n')) {
+        const std::optional<Tipo> tipo = DiarioEnvio::tipoDaLinha(linha);
+        if (tipo == Tipo::InicioEnvio || tipo == Tipo::Resultado) {
+            ++deLinhas;
+            bytesDeLinhas += linha.size() + 1;
+        }
+    }
+    ASSERT_EQ(deLinhas, 80);
+    EXPECT_LE(bytesDeLinhas / deLinhas, 120);
+    EXPECT_LE(bytes.size() / registros, 120);
+
+    // The run's summary says where its run begins: the end-of-run summary is read from it alone.
+    const DiarioEnvio::Leitura l = DiarioEnvio::ler(diario.caminho());
+    ASSERT_EQ(l.registros.last().tipo, Tipo::Resumo);
+    EXPECT_EQ(l.registros.last().bytesDaExecucao, bytes.size() - (bytes.size() - bytes.lastIndexOf('\n', bytes.size() - 2) - 1));
+
+    // The list opened again from a file without the outcomes: each goes back to its own row.
+    TabelaContatos semResultados;
+    semResultados.substituirTudo(5, QList<QStringList>{linhas.first()} + QList<QStringList>(linhas.rbegin(), linhas.rend() - 1));
+    RestauracaoEnvio::aplicar(RestauracaoEnvio::planejar(l, negGrid, semResultados), negGrid, semResultados);
+    for (int linha = 1; linha < semResultados.RowCount(); ++linha) {
+        const QString numero = negGrid.colunaByNameGetValue(semResultados, QStringLiteral("whatsapp"), linha);
+        const QString email = negGrid.colunaByNameGetValue(semResultados, QStringLiteral("email"), linha);
+        for (int original = 1; original < t.RowCount(); ++original) {
+            if (negGrid.colunaByNameGetValue(t, QStringLiteral("whatsapp"), original) == numero
+                && negGrid.colunaByNameGetValue(t, QStringLiteral("email"), original) == email) {
+                EXPECT_EQ(status(semResultados, linha), status(t, original)) << linha;
+                EXPECT_EQ(negGrid.colunaByNameGetValue(semResultados, QStringLiteral("envio"), linha),
+                          negGrid.colunaByNameGetValue(t, QStringLiteral("envio"), original)) << linha;
+            }
+        }
+    }
+}
+
+// Lines as this program writes them, as other builds may add fields to them, and as a crash or a
+// hand leaves them.
+TEST(DiarioLinha, leOQueEstaInteiroEPassaPeloResto)
+{
+    struct Caso
+    {
+        const char *linha;
+        bool lida;
+        const char *contato = "";
+        const char *envio = "";
+        const char *celula = ""; // the first cell's value
+    };
+    const QList<Caso> casos{
+        {R"({"contato":"5511","marcas":"AbC-_9","quando":"05/01/2026 09:00:00","status":"Processado","tipo":"resultado"})", true,
+         "5511", "05/01/2026 09:00:00"},
+        {R"({"contato":"5511","envio":"","quando":"05/01/2026 09:00:00","status":"Contato não definido","tipo":"resultado"})", true,
+         "5511", ""},
+        {R"({"conta":"loja 2","extra":{"a":[1,-2.5e3,null,true,{"b":[]}]},"tipo":"resultado","contato":"5511","envio":"x"})", true,
+         "5511", "x"},
+        {R"( {"tipo" : "resultado" , "contato":"55\u0031\u00e9","celulas":[["nome","Jos\u00e9 \"Z\" \\ \/ \ud83d\ude00\n"],7]} )", true,
+         "551é", "", "José \"Z\" \\ / \U0001F600\n"},
+        {R"({"tipo":"resultado","contato":5511,"celulas":"nada"})", true},
+        {R"({"tipo":"resultado","quando":"05/01/2026 09:00:00","status":"Proc)", false},
+        {R"({"tipo":"resultado","status":"a}")", false},
+        {R"({"tipo":"resultado","status":"a"}})", false},
+        {R"({"tipo":"reset"} x)", false},
+        {R"({"tipo":"outro"})", false},
+        {R"({"quando":"05/01/2026 09:00:00"})", false},
+        {R"({"tipo":"reset","quando":"\q"})", false},
+        {"{\"tipo\":\"reset\",\"quando\":\"a\x01\"}", false},
+        {R"({"tipo":"reset","n":01})", false},
+        {R"({"tipo":"reset",})", false},
+        {R"(["tipo","reset"])", false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.linha);
+        bool danificada = false;
+        const std::optional<DiarioEnvio::Registro> r = DiarioEnvio::lerLinha(QByteArrayView(c.linha), danificada);
+        ASSERT_EQ(r.has_value(), c.lida);
+        EXPECT_EQ(danificada, !c.lida);
+        if (!r)
+            continue;
+        EXPECT_EQ(r->linha.contato, QString::fromUtf8(c.contato));
+        EXPECT_EQ(r->envio, QString::fromUtf8(c.envio));
+        if (*c.celula) {
+            ASSERT_FALSE(r->linha.celulas.isEmpty());
+            EXPECT_EQ(r->linha.celulas.first().first, QStringLiteral("nome"));
+            EXPECT_EQ(r->linha.celulas.first().second, QString::fromUtf8(c.celula));
+            EXPECT_EQ(r->linha.celulas.size(), 2);
+        }
+    }
+    bool danificada = false;
+    EXPECT_FALSE(DiarioEnvio::lerLinha("   ", danificada));
+    EXPECT_FALSE(danificada) << "a blank line is no damage";
+
+    // What is written reads back the same, each kind of record.
+    DiarioEnvio::Registro resumo;
+    resumo.tipo = Tipo::Resumo;
+    resumo.quando = QStringLiteral("05/01/2026 10:00:00");
+    resumo.inicio = QStringLiteral("05/01/2026 09:00:00");
+    resumo.lista = QStringLiteral("/home/ana/listas/\"clientes\"\tnovos.csv");
+    resumo.terminou = true;
+    resumo.comoTerminou = QStringLiteral("cancelado");
+    resumo.contagens = {{QStringLiteral("enviado"), 3}, {QStringLiteral("falha"), 1}};
+    resumo.bytesDaExecucao = 12345;
+    DiarioEnvio::Registro resultado;
+    resultado.tipo = Tipo::Resultado;
+    resultado.quando = QStringLiteral("05/01/2026 09:00:01");
+    resultado.envio = QStringLiteral("05/01/2026 09:00:00");
+    resultado.status = QStringLiteral("Falha - \"aspas\" e \\ barra");
+    resultado.linha.contato = QStringLiteral("5511911111111");
+    resultado.linha.marcas = DiarioEnvio::marcaDaCelula(u"Nome", u"Ana") + DiarioEnvio::marcaDaCelula(u"cidade", u"Santos");
+    for (const DiarioEnvio::Registro &r : {resumo, resultado}) {
+        const QByteArray linha = DiarioEnvio::linhaDe(r);
+        ASSERT_TRUE(linha.endsWith('\n'));
+        const std::optional<DiarioEnvio::Registro> lido = DiarioEnvio::lerLinha(QByteArrayView(linha).chopped(1), danificada);
+        ASSERT_TRUE(lido) << linha.constData();
+        EXPECT_EQ(lido->tipo, r.tipo);
+        EXPECT_EQ(lido->quando, r.quando);
+        EXPECT_EQ(lido->envio, r.envio);
+        EXPECT_EQ(lido->status, r.status);
+        EXPECT_EQ(lido->linha.contato, r.linha.contato);
+        EXPECT_EQ(lido->linha.marcas, r.linha.marcas);
+        EXPECT_EQ(lido->lista, r.lista);
+        EXPECT_EQ(lido->inicio, r.inicio);
+        EXPECT_EQ(lido->terminou, r.terminou);
+        EXPECT_EQ(lido->comoTerminou, r.comoTerminou);
+        EXPECT_EQ(lido->contagens, r.contagens);
+        EXPECT_EQ(lido->bytesDaExecucao, r.bytesDaExecucao);
+    }
+    // A cell's mark reads its column's name case aside, and tells values apart.
+    EXPECT_EQ(DiarioEnvio::marcaDaCelula(u"Nome", u"Ana"), DiarioEnvio::marcaDaCelula(u"nome", u"Ana"));
+    EXPECT_NE(DiarioEnvio::marcaDaCelula(u"nome", u"Ana"), DiarioEnvio::marcaDaCelula(u"nome", u"ana"));
+    EXPECT_NE(DiarioEnvio::marcaDaCelula(u"nome", u"Ana"), DiarioEnvio::marcaDaCelula(u"cidade", u"Ana"));
 }

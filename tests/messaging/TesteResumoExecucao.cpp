@@ -349,6 +349,73 @@ TEST(ResumoExecucao, OResumoGravadoAoFimValePelaExecucao)
     EXPECT_EQ(DiarioEnvio::tipoDaLinha("{\"contato\":\"\\\"tipo\\\":\\\"reset\\\"\"}"), std::nullopt);
 }
 
+// A summary says how many bytes its run takes, so the runs are read from the end back; one that
+// does not lead to its run's start (a journal edited by hand, damaged, or joined to another) is
+// not believed, and the runs come out as a reading of every record gives them.
+TEST(ResumoExecucao, UmResumoQueNaoLevaAoInicioDaSuaExecucaoNaoEngana)
+{
+    PastasTemporarias pastas;
+    const QString envios = pastas.pastas().envios();
+    DiarioEnvio diario(DiarioEnvio::caminhoPara(envios, QStringLiteral("/tmp/novo.csv")));
+    for (const DiarioEnvio::Registro &r : diarioDeMuitasExecucoes()) {
+        gravar(diario, {r});
+        if (r.tipo == Tipo::Reset) {
+            // A run after the reset, ended with its summary, whose counts are off so that an
+            // answer from its outcomes would show.
+            const qint64 antes = QFileInfo(diario.caminho()).size();
+            gravar(diario, {inicio(QStringLiteral("01/03/2025 08:00:00"), false),
+                            registro(Tipo::Resultado, QStringLiteral("01/03/2025 08:00:01"), QStringLiteral("7"), QStringLiteral("Processado")),
+                            registro(Tipo::FimExecucao, QStringLiteral("01/03/2025 08:00:02"))});
+            ResumoExecucao e = ResumoExecucao::execucoes(DiarioEnvio::ler(diario.caminho(), antes)).last();
+            e.contagens[int(Categoria::Falha)] = 5;
+            gravar(diario, {e.registroDeResumo()});
+        }
+    }
+    gravar(diario, {inicio(QStringLiteral("02/03/2025 08:00:00"), true),
+                    registro(Tipo::Resultado, QStringLiteral("02/03/2025 08:00:01"), QStringLiteral("8"), QStringLiteral("Número válido")),
+                    registro(Tipo::FimExecucao, QStringLiteral("02/03/2025 08:00:02"))});
+    ResumoExecucao ultima = ResumoExecucao::execucoes(DiarioEnvio::ler(diario.caminho())).last();
+    ultima.contagens[int(Categoria::Valido)] = 9;
+    gravar(diario, {ultima.registroDeResumo()});
+    QFile f(diario.caminho());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray original = f.readAll();
+    f.close();
+    ASSERT_EQ(original.count("\"bytes\":"), 2) << "each summary says where its run begins";
+    const qsizetype ultimaLinha = original.lastIndexOf('\n', original.size() - 2) + 1;
+    const QByteArray bytes = "\"bytes\":" + QByteArray::number(ultimaLinha - original.lastIndexOf("{\"documento\"", ultimaLinha - 1));
+
+    const auto comBytes = [&](const QByteArray &outro) {
+        QByteArray b = original;
+        const qsizetype i = b.lastIndexOf(bytes);
+        return b.replace(i, bytes.size(), outro);
+    };
+    const QList<std::pair<const char *, QByteArray>> casos{
+        {"como foi gravado", original},
+        {"um byte a mais", comBytes("\"bytes\":" + QByteArray::number(bytes.mid(8).toLongLong() + 1))},
+        {"um byte a menos", comBytes("\"bytes\":" + QByteArray::number(bytes.mid(8).toLongLong() - 1))},
+        {"até o início da primeira execução", comBytes("\"bytes\":" + QByteArray::number(ultimaLinha))},
+        {"antes do começo do diário", comBytes("\"bytes\":" + QByteArray::number(ultimaLinha + 10))},
+        {"sem dizer", comBytes("\"x\":0")},
+        {"juntado a outro diário", QByteArray("{\"tipo\":\"reset\",\"quando\":\"01/01/2025 00:00:00\"}\n{\"tipo\":\"resul\n") + original},
+    };
+    for (const auto &[nome, conteudo] : casos) {
+        SCOPED_TRACE(nome);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(conteudo);
+        f.close();
+        const QList<ResumoExecucao> esperadas = ResumoExecucao::execucoes(DiarioEnvio::ler(diario.caminho()));
+        ASSERT_EQ(esperadas.size(), 8) << descrever(esperadas);
+        EXPECT_EQ(esperadas.last().contagem(Categoria::Valido), 9);
+        EXPECT_EQ(descrever(ResumoExecucao::execucoesDoDiario(diario.caminho())), descrever(esperadas));
+        // From where the last run began on: that run alone.
+        const qint64 aPartirDe = conteudo.lastIndexOf("{\"documento\"");
+        EXPECT_EQ(descrever(ResumoExecucao::execucoesDoDiario(diario.caminho(), aPartirDe)), descrever({esperadas.last()}));
+        EXPECT_EQ(descrever(ResumoExecucao::execucoesDoDiario(diario.caminho(), aPartirDe + 1)),
+                  descrever(ResumoExecucao::execucoes(DiarioEnvio::ler(diario.caminho(), aPartirDe + 1))));
+    }
+}
+
 // The picture: one bar per kind that occurred, as long as its count says, in its colour, and the
 // PNG on disk is private and reads back as the same picture.
 TEST(ImagemResumo, BarrasProporcionaisEPngPrivadoLegivel)
