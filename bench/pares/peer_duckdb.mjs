@@ -1,10 +1,11 @@
 // The DuckDB peer of bench/compare, through its Node binding (bench/instalar-pares.sh):
-//   node peer_duckdb.mjs <import|save|sort|dedup|empties> <list> [column]   prints the seconds it took
+//   node peer_duckdb.mjs <import|save|save-sync|sort|sort-linha|dedup|empties> <list> [column]   prints the seconds it took
 //   node peer_duckdb.mjs exclusion <list> <exclusion file>                 the same
 //   node peer_duckdb.mjs versao                                 prints the engine's version
 // import: read_csv of the list with every column as text, into a table. save: that table
-// written back with COPY ... TO (';', header, quotes where needed). sort: that table ordered by
-// lower(column) into a new one. dedup: the rows of the first of each number key of the second
+// written back with COPY ... TO (';', header, quotes where needed); save-sync, the same and the file flushed
+// to the disk, as ours is. sort: that table ordered by lower(column) into a new one; sort-linha, ties
+// ordered by the lower-cased row, as ours are. dedup: the rows of the first of each number key of the second
 // column (the key "Eliminar repetidos" uses: the trimmed cell's digits, the trunk prefix dropped
 // and 55 put before a national number, when the cell holds only digits and " ()+-." and at least
 // 8 digits; the trimmed, lower-cased cell otherwise), in the list's order. empties: the rows
@@ -14,7 +15,7 @@
 // come back. Each result goes into a new table. The table of every operation but import is read
 // before the clock starts, as ours is timed on a list already open. The engine uses every core.
 import { DuckDBInstance } from '@duckdb/node-api';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { closeSync, fsyncSync, mkdtempSync, openSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
@@ -40,12 +41,25 @@ try {
     segundos = await cronometrar(`create table t as select * from ${leitura}`);
   } else {
     await conexao.run(`create table t as select * from ${leitura}`);
-    if (operacao === 'save') {
-      segundos = await cronometrar(`copy t to ${aspas(join(pasta, 'salva.csv'))} (header, delimiter ';')`);
-    } else if (operacao === 'sort') {
+    if (operacao === 'save' || operacao === 'save-sync') {
+      const saida = join(pasta, 'salva.csv');
+      const inicio = process.hrtime.bigint();
+      await conexao.run(`copy t to ${aspas(saida)} (header, delimiter ';')`);
+      if (operacao === 'save-sync') {
+        // Ours is on the disk when "Salvar" ends (the safe write flushes before it renames).
+        const f = openSync(saida, 'r');
+        fsyncSync(f);
+        closeSync(f);
+      }
+      segundos = Number(process.hrtime.bigint() - inicio) / 1e9;
+    } else if (operacao === 'sort' || operacao === 'sort-linha') {
       const colunas = (await conexao.runAndReadAll('select column_name from (describe t)')).getRows().map((r) => r[0]);
+      const q = (c) => `"${c.replaceAll('"', '""')}"`;
       const nome = colunas[Number(colunaTexto ?? 0)] ?? colunas[0];
-      segundos = await cronometrar(`create table s as select * from t order by lower("${nome.replaceAll('"', '""')}")`);
+      // sort-linha: rows with equal cells ordered by their whole row, as ours are.
+      const desempate = operacao === 'sort-linha'
+        ? `, lower(concat_ws(chr(13) || chr(10), ${colunas.map((c) => `coalesce(${q(c)}, '')`).join(', ')}))` : '';
+      segundos = await cronometrar(`create table s as select * from t order by lower(${q(nome)})${desempate}`);
     } else if (operacao === 'dedup' || operacao === 'empties' || operacao === 'exclusion') {
       const colunas = (await conexao.runAndReadAll('select column_name from (describe t)')).getRows().map((r) => r[0]);
       const nome = (c) => `"${colunas[c].replaceAll('"', '""')}"`;
