@@ -4,6 +4,8 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <atomic>
+#include <cerrno>
+#include <unistd.h>
 #include <vector>
 
 #include "core/Paralelo.h"
@@ -151,13 +153,22 @@ std::optional<qsizetype> unidadesUtf8(const QByteArray &bytes, qsizetype de, con
 
 QString decodificarTrecho(QByteArrayView bytes, Codificacao codificacao)
 {
+    QString saida;
+    decodificarTrecho(bytes, codificacao, saida);
+    return saida;
+}
+
+void decodificarTrecho(QByteArrayView bytes, Codificacao codificacao, QString &saida)
+{
     if (codificacao == Codificacao::Cp1252) {
-        QString saida(bytes.size(), Qt::Uninitialized);
+        saida.resize(bytes.size());
         decodificarCp1252Trecho(bytes.data(), saida.data(), bytes.size());
-        return saida;
+        return;
     }
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    return utf8(bytes);
+    saida.resize(utf8.requiredSpace(bytes.size()));
+    const QChar *fim = utf8.appendToBuffer(saida.data(), bytes);
+    saida.resize(fim - saida.constData());
 }
 
 QString decodificar(const QByteArray &bytes)
@@ -285,6 +296,54 @@ std::optional<QByteArray> lerBytes(const QString &caminho)
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
     return f.readAll();
+}
+
+std::optional<QByteArray> lerTudo(QFile &arquivo, const std::function<void()> &pulso)
+{
+    const qint64 tamanho = arquivo.size();
+    const int descritor = arquivo.handle();
+    if (tamanho < bytesDeTextoGrande || descritor < 0 || arquivo.isSequential() || arquivo.pos() != 0) {
+        QByteArray bytes = arquivo.readAll();
+        if (arquivo.error() != QFileDevice::NoError)
+            return std::nullopt;
+        return bytes;
+    }
+    // Pieces read at their places at once (the copies out of the system's cache and the pages
+    // they land in are most of the time a big file takes), then whatever the file grew by since.
+    QByteArray bytes(tamanho, Qt::Uninitialized);
+    char *const destino = bytes.data();
+    constexpr qint64 pedaco = qint64(4) << 20;
+    std::atomic<bool> falhou{false};
+    Paralelo::paraCada(
+        (tamanho + pedaco - 1) / pedaco,
+        [&](qsizetype a, qsizetype b) {
+            for (qsizetype k = a; k < b && !falhou.load(std::memory_order_relaxed); ++k) {
+                qint64 de = k * pedaco;
+                const qint64 ate = std::min(tamanho, de + pedaco);
+                while (de < ate) {
+                    const ssize_t lidos = ::pread(descritor, destino + de, size_t(ate - de), off_t(de));
+                    if (lidos < 0 && errno == EINTR)
+                        continue;
+                    if (lidos <= 0) {
+                        falhou.store(true);
+                        return;
+                    }
+                    de += lidos;
+                }
+            }
+        },
+        pulso, 1);
+    // A file cut while it was read is read again as it now is.
+    if (falhou.load() || !arquivo.seek(falhou.load() ? 0 : tamanho)) {
+        if (!arquivo.seek(0))
+            return std::nullopt;
+        bytes = arquivo.readAll();
+    } else {
+        bytes += arquivo.readAll();
+    }
+    if (arquivo.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
 }
 
 bool gravarBytes(const QString &caminho, const QByteArray &bytes)

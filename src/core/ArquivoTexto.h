@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -34,6 +35,9 @@ std::optional<qsizetype> unidadesUtf8(const QByteArray &bytes, qsizetype de, con
 // Whole characters of a text in `codificacao` (a range cut just after a line feed is one):
 // decoded as the whole text would decode them. A U+FEFF at its start is a character, not a mark.
 QString decodificarTrecho(QByteArrayView bytes, Codificacao codificacao);
+// The same into `saida`, whose room is used again (a reader decoding piece after piece takes no
+// fresh memory for each).
+void decodificarTrecho(QByteArrayView bytes, Codificacao codificacao, QString &saida);
 
 // A file of text, not a picture, a workbook or a program. Refused are only files that are
 // plainly something else: a NUL byte or a known binary signature in the first block, or, over a
@@ -46,6 +50,9 @@ bool pareceTexto(const QByteArray &bytes);
 std::optional<QString> ler(const QString &caminho);
 // The file's bytes; no value when it cannot be read.
 std::optional<QByteArray> lerBytes(const QString &caminho);
+// Every byte of a file open for reading, from its start: a big file is read in pieces on every
+// core while `pulso` is called. No value when it cannot be read.
+std::optional<QByteArray> lerTudo(QFile &arquivo, const std::function<void()> &pulso);
 
 // Windows-1252 when every character fits and the bytes read back as the same text, otherwise
 // UTF-8 with a byte-order mark, so nothing is lost. The previous file stays whole if the write fails. Returns false on failure.

@@ -35,6 +35,19 @@ void pulsar()
 {
     QCoreApplication::processEvents();
 }
+
+// The first place at or after `desde` (and after the text's first character) that ends a line
+// of `texto`: after a line feed, or after a carriage return not followed by one (never between CR
+// and LF); the text's end at the latest.
+qsizetype fimDaLinha(const QString &texto, qsizetype desde)
+{
+    const qsizetype n = texto.size();
+    const QChar *d = texto.constData();
+    qsizetype fim = std::clamp<qsizetype>(desde, 1, std::max<qsizetype>(n, 1));
+    while (fim < n && d[fim - 1] != QLatin1Char('\n') && !(d[fim - 1] == QLatin1Char('\r') && d[fim] != QLatin1Char('\n')))
+        ++fim;
+    return std::min(fim, n);
+}
 } // namespace
 
 CLListaExclusao::Linhas::Linhas(QString texto)
@@ -44,13 +57,9 @@ CLListaExclusao::Linhas::Linhas(QString texto)
     // the lower-cased lines, and no lower-cased copy of the whole file is ever held.
     constexpr qsizetype pedaco = 1 << 16;
     const qsizetype n = texto.size();
-    const QChar *d = texto.constData();
-    auto percorrer = [&](const std::function<void(QStringView linha)> &aCadaLinha, const std::function<void()> &aoFimDoPedaco) {
+    auto percorrer = [&](const std::function<void(QStringView linha)> &aCadaLinha) {
         for (qsizetype inicioPedaco = 0; inicioPedaco < n;) {
-            qsizetype fimPedaco = std::min(n, inicioPedaco + pedaco);
-            while (fimPedaco < n && d[fimPedaco - 1] != QLatin1Char('\n')
-                   && !(d[fimPedaco - 1] == QLatin1Char('\r') && d[fimPedaco] != QLatin1Char('\n')))
-                ++fimPedaco;
+            const qsizetype fimPedaco = fimDaLinha(texto, inicioPedaco + pedaco);
             const QString minusculo = Texto::minusculas(texto.sliced(inicioPedaco, fimPedaco - inicioPedaco));
             inicioPedaco = fimPedaco;
             const QStringView todo(minusculo);
@@ -65,8 +74,6 @@ CLListaExclusao::Linhas::Linhas(QString texto)
                     ++fim;
                 inicio = fim + 1;
             }
-            if (aoFimDoPedaco)
-                aoFimDoPedaco();
         }
     };
     bool temPrimeira = false;
@@ -83,24 +90,96 @@ CLListaExclusao::Linhas::Linhas(QString texto)
         return c == QLatin1Char('\t') || c == QLatin1Char(';') || c == QLatin1Char(',');
     });
     if (!semSeparador) {
-        percorrer(primeiraDe, nullptr);
+        percorrer(primeiraDe);
         if (variasColunas()) {
             m_texto = std::move(texto);
             return;
         }
     }
-    m_linhas = ConjuntoLinhas(std::count(texto.cbegin(), texto.cend(), QLatin1Char('\n')) + 1, texto.size() + 1);
-    std::vector<QStringView> linhasPedaco;
-    percorrer(
-        [&](QStringView linha) {
-            linhasPedaco.push_back(linha);
-            if (semSeparador)
-                primeiraDe(linha);
-        },
-        [&]() {
-            m_linhas.inserir(linhasPedaco);
-            linhasPedaco.clear();
-        });
+    const qsizetype linhasPrevistas = std::count(texto.cbegin(), texto.cend(), QLatin1Char('\n')) + 1;
+    m_linhas.clear();
+    for (int p = 0; p < partes; ++p)
+        m_linhas.emplace_back(linhasPrevistas / partes + 16, (texto.size() + 1) / partes + 64);
+    // The sets are built a few megabytes of text at a time: each stretch is cut into pieces, one
+    // per core, that are lower-cased, split into lines and hashed at once; then every core puts
+    // the stretch's lines of its own sets into them, in the file's order. Only a stretch is ever
+    // held lower-cased.
+    struct Pedaco
+    {
+        QString minusculo;
+        std::vector<QStringView> linhas;
+        std::vector<quint64> hashes;
+        QStringView primeira;
+        bool temPrimeira = false;
+    };
+    auto preparar = [&](Pedaco &p, qsizetype inicio, qsizetype fim) {
+        p.minusculo = Texto::minusculas(texto.sliced(inicio, fim - inicio));
+        const QStringView todo(p.minusculo);
+        const qsizetype m = todo.size();
+        for (qsizetype a = 0; a < m;) {
+            qsizetype b = a;
+            while (b < m && todo[b] != QLatin1Char('\n') && todo[b] != QLatin1Char('\r'))
+                ++b;
+            const QStringView linha = todo.sliced(a, b - a);
+            p.linhas.push_back(linha);
+            p.hashes.push_back(Texto::hash64(linha));
+            if (semSeparador && (!p.temPrimeira || linha < p.primeira) && !Texto::apararTrecho(linha).isEmpty()) {
+                p.primeira = linha;
+                p.temPrimeira = true;
+            }
+            if (b < m && todo[b] == QLatin1Char('\r') && b + 1 < m && todo[b + 1] == QLatin1Char('\n'))
+                ++b;
+            a = b + 1;
+        }
+    };
+    constexpr qsizetype trecho = 1 << 22;
+    constexpr qsizetype pedacoMinimo = 1 << 16;
+    const qsizetype pedacosPorTrecho = std::max(1, Paralelo::nucleos());
+    for (qsizetype inicioTrecho = 0; inicioTrecho < n;) {
+        const qsizetype fimTrecho = fimDaLinha(texto, inicioTrecho + trecho);
+        std::vector<qsizetype> cortes{inicioTrecho};
+        const qsizetype passo = std::max(pedacoMinimo, (fimTrecho - inicioTrecho) / pedacosPorTrecho);
+        while (cortes.back() + passo < fimTrecho) {
+            const qsizetype corte = fimDaLinha(texto, cortes.back() + passo);
+            if (corte >= fimTrecho)
+                break;
+            cortes.push_back(corte);
+        }
+        cortes.push_back(fimTrecho);
+        std::vector<Pedaco> pedacos(cortes.size() - 1);
+        Paralelo::paraCada(
+            qsizetype(pedacos.size()),
+            [&](qsizetype a, qsizetype b) {
+                for (qsizetype i = a; i < b; ++i)
+                    preparar(pedacos[size_t(i)], cortes[size_t(i)], cortes[size_t(i) + 1]);
+            },
+            nullptr, 2);
+        Paralelo::paraCada(
+            partes,
+            [&](qsizetype a, qsizetype b) {
+                std::vector<QStringView> linhas;
+                std::vector<quint64> hashes;
+                for (qsizetype parte = a; parte < b; ++parte) {
+                    linhas.clear();
+                    hashes.clear();
+                    for (const Pedaco &p : pedacos) {
+                        for (size_t k = 0; k < p.linhas.size(); ++k) {
+                            if (qsizetype(p.hashes[k] % partes) == parte) {
+                                linhas.push_back(p.linhas[k]);
+                                hashes.push_back(p.hashes[k]);
+                            }
+                        }
+                    }
+                    m_linhas[size_t(parte)].inserir(linhas, hashes);
+                }
+            },
+            nullptr, 2);
+        for (const Pedaco &p : pedacos) {
+            if (p.temPrimeira)
+                primeiraDe(p.primeira);
+        }
+        inicioTrecho = fimTrecho;
+    }
 }
 
 bool CLListaExclusao::Linhas::variasColunas() const
@@ -110,7 +189,9 @@ bool CLListaExclusao::Linhas::variasColunas() const
 
 bool CLListaExclusao::Linhas::contemLinha(const QString &valor) const
 {
-    return m_linhas.contem(QStringView(Texto::minusculas(valor)));
+    const QString minusculo = Texto::minusculas(valor);
+    const quint64 hash = Texto::hash64(QStringView(minusculo));
+    return m_linhas[size_t(hash % partes)].contem(QStringView(minusculo), hash);
 }
 
 CLListaExclusao::CLListaExclusao(Mensagens &mensagens, Seletores &seletores, Progresso &progresso, CLNegGrid &negGrid,
@@ -296,13 +377,17 @@ void CLListaExclusao::reconstruir(TabelaContatos &gGrid, std::vector<int> mantid
     qsizetype passados = 0;
     ChavesOrdenacao chaves(
         total,
-        [&gGrid, &mantidas, colunas](qsizetype i, QString &texto) {
+        [&gGrid, &mantidas, colunas](qsizetype i, QString &texto, qsizetype bastam) {
+            // The cells after those the window needs are left out.
             const LinhaCompacta &l = gGrid.linhaCompacta(mantidas[size_t(i)]);
             for (int c = 0; c < colunas; ++c) {
+                if (bastam >= 0 && texto.size() >= bastam)
+                    return false;
                 if (c > 0)
                     texto.append(QLatin1Char('\t'));
                 l.anexar(c, texto);
             }
+            return true;
         },
         pulsar,
         [&](qsizetype fim) {

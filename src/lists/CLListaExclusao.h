@@ -48,7 +48,10 @@ public:
 
     private:
         QString m_texto;
-        ConjuntoLinhas m_linhas;
+        // The file's lines in sets of their own by the low bits of their hashes (partes of
+        // them), so that each core fills one set, small enough to stay in its cache, at once.
+        static constexpr int partes = 16;
+        std::vector<ConjuntoLinhas> m_linhas;
         QString m_primeira;
     };
 

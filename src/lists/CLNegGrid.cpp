@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <fcntl.h>
 
 namespace {
 // A paste of at least this many characters is made rows on every core.
@@ -104,11 +105,13 @@ std::optional<CLNegGrid::ConteudoLista> CLNegGrid::carregarLista(const QString &
         m_mensagens.mostrarErro(semMemoria);
         return std::nullopt;
     }
-    QByteArray bytes = arquivo.readAll();
-    if (arquivo.error() != QFileDevice::NoError) {
+    std::optional<QByteArray> lido = ArquivoTexto::lerTudo(arquivo, []() { QCoreApplication::processEvents(); });
+    if (!lido) {
         m_mensagens.mostrarErro(naoAbriu);
         return std::nullopt;
     }
+    QByteArray bytes = std::move(*lido);
+    lido.reset();
     arquivo.close();
 
     const bool planilha = LeitorPlanilha::formatoDe(bytes) != LeitorPlanilha::Formato::Nenhum;
@@ -348,56 +351,95 @@ bool CLNegGrid::salvarComo(TabelaContatos &ggrid, const QString &arquivo, bool s
     QSaveFile saida(arquivo);
     // Unbuffered, so that a full disk fails the write itself and never a commit that reports success.
     bool ok = saida.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    QByteArray bloco;
-    auto descarregar = [&]() {
-        if (ok && !bloco.isEmpty() && saida.write(bloco) != bloco.size())
-            ok = false;
-        bloco.resize(0);
+    if (ok && saida.write("\xEF\xBB\xBF", 3) != 3)
+        ok = false;
+    // Rounds of blocks of rows: one core writes the blocks of the round before, in order, while
+    // every other formats one block of this round (the writing is the first piece started, so it
+    // never waits for a core). Two rounds of blocks are all the memory it takes.
+    const int colunas = ggrid.ColCount();
+    const QByteArray separadorUtf8 = separador.toUtf8();
+    const int porBloco = m_linhasPorBlocoGravacao > 0 ? m_linhasPorBlocoGravacao : 4096;
+    const int blocosPorRodada = std::max(Paralelo::nucleos() - 1, 1);
+    struct Bloco
+    {
+        QByteArray bytes;
+        int copiados = 0;
+        int comNul = 0;
     };
-    bloco.append("\xEF\xBB\xBF");
+    std::vector<Bloco> formando(static_cast<size_t>(blocosPorRodada));
+    std::vector<Bloco> gravando(static_cast<size_t>(blocosPorRodada));
+    qsizetype aGravar = 0; // blocks of `gravando` that hold this round's writing
     int copiados = 0;
-    QString linha;
-    for (int r = 0; r < linhas && ok; ++r) {
-        if (r % 100 == 0)
-            m_progresso->stepProgress(QString(), QStringLiteral("Processados: ") + Texto::formatarContador(r),
-                                      copiados >= 100 ? QStringLiteral("Copiados: ") + Texto::formatarContador(copiados / 100 * 100)
-                                                      : QString());
-        // The names always: they tell the reader the separator and how many columns there are.
-        if (r > 0 && ggrid.linhaEmBranco(r))
-            continue;
-        linha.resize(0);
-        const int colunas = ggrid.ColCount();
-        const QChar sep = separador.isEmpty() ? QChar(u';') : separador.at(0);
-        for (int c = 0; c < colunas; ++c) {
-            QString cel = ggrid.celula(c, r);
-            // NUL is no character of a list: the reader skips it, and a file holding it is
-            // taken for a binary one. It is left out, and the cells it was in are counted.
-            if (cel.contains(QChar(0))) {
-                cel.remove(QChar(0));
-                ++m_celulasComNul;
-            }
-            // A blank name is written as "" all the same: the line of names tells the reader
-            // how many columns the list has, and a separator at its very end would not count.
-            if (!cel.isEmpty() || r == 0)
-                EscritaCSV::acrescentarCelula(linha, cel, sep, true);
-            if (c + 1 < colunas)
-                linha.append(separador);
+    int proximaLinha = 0;
+    int passos = 0;
+    const int passosTotal = (linhas + 99) / 100;
+    while (ok && (proximaLinha < linhas || aGravar > 0)) {
+        const int inicio = proximaLinha;
+        const qsizetype blocos = std::min<qsizetype>(blocosPorRodada, (qsizetype(linhas) - inicio + porBloco - 1) / porBloco);
+        bool gravou = true;
+        Paralelo::paraCada(
+            blocos + 1,
+            [&](qsizetype a, qsizetype b) {
+                for (qsizetype t = a; t < b; ++t) {
+                    if (t == 0) {
+                        for (qsizetype g = 0; g < aGravar && gravou; ++g) {
+                            const QByteArray &bytes = gravando[size_t(g)].bytes;
+                            gravou = saida.write(bytes) == bytes.size();
+                        }
+                        // The disk starts on what was written while the rest is formatted: the
+                        // commit's flush then waits for the last rounds only.
+                        if (gravou && aGravar > 0 && saida.handle() >= 0)
+                            ::sync_file_range(saida.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+                        continue;
+                    }
+                    const qsizetype k = t - 1;
+                    Bloco &bloco = formando[size_t(k)];
+                    bloco.bytes.resize(0);
+                    bloco.copiados = 0;
+                    bloco.comNul = 0;
+                    const int de = inicio + int(k) * porBloco;
+                    const int ate = std::min(linhas, de + porBloco);
+                    for (int r = de; r < ate; ++r) {
+                        // The names always: they tell the reader the separator and how many columns there are.
+                        if (r > 0 && ggrid.linhaEmBranco(r))
+                            continue;
+                        // NUL is no character of a list: the reader skips it, and a file holding it is
+                        // taken for a binary one. It is left out, and the cells it was in are counted.
+                        EscritaCSV::acrescentarLinha(bloco.bytes, ggrid.linhaCompacta(r), colunas, r == 0, separador,
+                                                     separadorUtf8, bloco.comNul);
+                        ++bloco.copiados;
+                    }
+                }
+            },
+            nullptr, 1);
+        ok = gravou;
+        proximaLinha = std::min<qsizetype>(linhas, inicio + blocos * porBloco);
+        for (qsizetype k = 0; k < blocos; ++k) {
+            copiados += formando[size_t(k)].copiados;
+            m_celulasComNul += formando[size_t(k)].comNul;
         }
-        linha.append(QLatin1String("\r\n"));
-        bloco.append(linha.toUtf8());
-        ++copiados;
-        if (bloco.size() > (1 << 22))
-            descarregar();
-        if (m_progresso->cancelou()) {
-            saida.cancelWriting();
-            m_progresso->ocultar();
-            m_mensagens.mostrarInformacao(QStringLiteral("Procedimento cancelado"));
-            return false;
+        formando.swap(gravando);
+        aGravar = blocos;
+        // The window steps once for every hundred rows, as far as this round went.
+        const int passosAte = proximaLinha >= linhas ? passosTotal : proximaLinha / 100;
+        while (ok && passos < passosAte) {
+            m_progresso->stepProgress(QString(),
+                                      m_progresso->mostraLegendasAgora() ? QStringLiteral("Processados: ") + Texto::formatarContador(qsizetype(passos) * 100)
+                                                                         : QString(),
+                                      copiados >= 100 && m_progresso->mostraLegendasAgora()
+                                          ? QStringLiteral("Copiados: ") + Texto::formatarContador(copiados / 100 * 100)
+                                          : QString());
+            ++passos;
+            if (m_progresso->cancelou()) {
+                saida.cancelWriting();
+                m_progresso->ocultar();
+                m_mensagens.mostrarInformacao(QStringLiteral("Procedimento cancelado"));
+                return false;
+            }
         }
     }
     m_progresso->stepProgress(QString(), QString(), QStringLiteral("Copiados: ") + Texto::formatarContador(copiados));
     QCoreApplication::processEvents();
-    descarregar();
     if (!ok) {
         m_falhaGravacao = saida.errorString();
         saida.cancelWriting();
@@ -836,8 +878,9 @@ void CLNegGrid::selecionarTudo(TabelaContatos &aGrid)
 
 void CLNegGrid::AutoSizeGrid(TabelaContatos &aGrid)
 {
+    const std::vector<int> maiores = aGrid.maioresLargurasTexto(400);
     for (int c = 0; c < aGrid.ColCount(); ++c) {
-        int largura = std::clamp(aGrid.maiorLarguraTexto(c, 400), 60, 400) + 10;
+        int largura = std::clamp(maiores[size_t(c)], 60, 400) + 10;
         if ((c == 2 || c == 3) && largura < 100)
             largura = 100;
         aGrid.setLarguraColuna(c, largura);

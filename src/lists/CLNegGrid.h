@@ -72,6 +72,9 @@ public:
     QString falhaGravacao() const { return m_falhaGravacao; }
     // Cells of the last save that held NUL (left out of the file).
     int celulasComNul() const { return m_celulasComNul; }
+    // Rows a save formats at once on each core (0: the program's own choice). Lets tests cross
+    // many blocks with a small list.
+    void setLinhasPorBlocoGravacao(int linhas) { m_linhasPorBlocoGravacao = linhas; }
 
     void executarColar(TabelaContatos &gGrid, const QString &texto, bool silent, const QString &separador);
     // The selected cells, tab between cells and CR LF after every line; on the clipboard unless
@@ -150,6 +153,7 @@ private:
     MemoriaDisponivel::Fonte m_memoriaDisponivel = MemoriaDisponivel::doSistema;
     QString m_falhaGravacao;
     int m_celulasComNul = 0;
+    int m_linhasPorBlocoGravacao = 0;
     // The last text read began with cells between quotes, blank or not (no blank line).
     bool m_primeiroRegistroEscrito = false;
 };

@@ -133,14 +133,17 @@ public:
     // change it is the start of the whole text's first level. Returns the length of the whole
     // key when it was computed, or -1 when only the beginning was (the whole key is longer than
     // `precisos`: its other levels follow).
-    qsizetype comeco(const QString &texto, qsizetype precisos, std::vector<std::uint8_t> &chave) const
+    // `inteiro`: whether `texto` is the whole text or only its beginning; from a beginning that
+    // is not enough, nothing is computed and precisaDoTodo returned.
+    static constexpr qsizetype precisaDoTodo = -2;
+    qsizetype comeco(const QString &texto, bool inteiro, qsizetype precisos, std::vector<std::uint8_t> &chave) const
     {
         const auto *u = reinterpret_cast<const char16_t *>(texto.utf16());
         const qsizetype total = texto.size();
         const Inseguros &inseguros = Colacao::inseguros();
         if (chave.size() < size_t(precisos) + 8)
             chave.resize(size_t(precisos) + 8);
-        if (escreverLatin1(u, total, precisos, chave.data()))
+        if (escreverLatin1(u, total, inteiro, precisos, chave.data()))
             return -1;
         // A character gives at least one byte of the first level or none (marks, controls); a
         // margin, so that a few of the latter do not force the whole text.
@@ -157,11 +160,13 @@ public:
                     return -1;
             }
         }
+        if (!inteiro)
+            return precisaDoTodo;
         return this->chave(u, total, chave);
     }
 
 private:
-    bool escreverLatin1(const char16_t *u, qsizetype total, qsizetype precisos, std::uint8_t *saida) const;
+    bool escreverLatin1(const char16_t *u, qsizetype total, bool inteiro, qsizetype precisos, std::uint8_t *saida) const;
 
     UCollator *m_colacao = nullptr;
 };
@@ -310,14 +315,36 @@ const PesosLatin1 &Colacao::pesos()
     return tabela;
 }
 
-bool Colacao::escreverLatin1(const char16_t *u, qsizetype total, qsizetype precisos, std::uint8_t *saida) const
+bool Colacao::escreverLatin1(const char16_t *u, qsizetype total, bool inteiro, qsizetype precisos, std::uint8_t *saida) const
 {
     qsizetype usados = 0;
     if (!pesos().escrever(u, total, precisos, saida, usados))
         return false;
-    // The character after the last one written must not change the ones before it.
-    return usados >= total || !inseguros().inseguro(u[usados]);
+    // The character after the last one written must not change the ones before it (of a
+    // beginning, it must be there to be seen).
+    if (usados >= total)
+        return inteiro;
+    return !inseguros().inseguro(u[usados]);
 }
+
+// Two windows of `largura` bytes (a multiple of 8) in the order of their bytes, compared eight at
+// a time in place: a sort compares windows tens of millions of times, and a call of the library's
+// comparison for each costs more than the comparison itself.
+inline int compararJanelas(const std::uint8_t *a, const std::uint8_t *b, qsizetype largura)
+{
+    for (qsizetype i = 0; i < largura; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + i, sizeof x);
+        std::memcpy(&y, b + i, sizeof y);
+        if (x != y)
+            return __builtin_bswap64(x) < __builtin_bswap64(y) ? -1 : 1;
+    }
+    return 0;
+}
+
+// Characters asked for beyond the bytes a window needs: a table character gives at least one
+// byte, and a cut for the library's own key is looked for a few characters past them.
+constexpr qsizetype folgaComeco = 8;
 
 // The first window, when the budget allows more: most rows are told apart well before.
 constexpr qsizetype larguraInicialMaxima = 64;
@@ -335,7 +362,19 @@ QCollator ChavesOrdenacao::collator()
 
 ChavesOrdenacao::ChavesOrdenacao(qsizetype n, Texto texto, std::function<void()> pulso,
                                  const std::function<void(qsizetype)> &aoFimDoLote, qsizetype bytesPorItem)
-    : m_n(std::max<qsizetype>(n, 0)), m_texto(std::move(texto)), m_pulso(std::move(pulso)),
+    : ChavesOrdenacao(
+          n,
+          [texto = std::move(texto)](qsizetype i, QString &saida, qsizetype) {
+              texto(i, saida);
+              return true;
+          },
+          std::move(pulso), aoFimDoLote, bytesPorItem)
+{
+}
+
+ChavesOrdenacao::ChavesOrdenacao(qsizetype n, Comeco comeco, std::function<void()> pulso,
+                                 const std::function<void(qsizetype)> &aoFimDoLote, qsizetype bytesPorItem)
+    : m_n(std::max<qsizetype>(n, 0)), m_texto(std::move(comeco)), m_pulso(std::move(pulso)),
       m_orcamento(std::max<qsizetype>(bytesPorItem, 0) * std::max<qsizetype>(n, 1))
 {
     m_ordem.resize(size_t(m_n));
@@ -385,8 +424,13 @@ void ChavesOrdenacao::calcularJanelas(const std::vector<Grupo> &grupos, qsizetyp
                         ++g;
                     const int item = m_ordem[size_t(grupos[g].inicio + (s - bases[g]))];
                     texto.resize(0);
-                    m_texto(item, texto);
-                    const qsizetype tamanho = colacao.comeco(texto, profundidade + largura, chave);
+                    qsizetype tamanho = colacao.comeco(texto, m_texto(item, texto, profundidade + largura + folgaComeco),
+                                                       profundidade + largura, chave);
+                    if (tamanho == Colacao::precisaDoTodo) {
+                        texto.resize(0);
+                        m_texto(item, texto, -1);
+                        tamanho = colacao.comeco(texto, true, profundidade + largura, chave);
+                    }
                     std::uint8_t *janela = m_janelas.get() + size_t(s * largura);
                     if (tamanho < 0) {
                         std::memcpy(janela, chave.data() + profundidade, size_t(largura));
@@ -442,7 +486,7 @@ std::vector<ChavesOrdenacao::Grupo> ChavesOrdenacao::separar(const std::vector<G
         lugares.resize(size_t(m));
         std::iota(lugares.begin(), lugares.end(), int(base));
         auto menor = [&](int a, int b) {
-            const int c = std::memcmp(janela(a), janela(b), size_t(largura));
+            const int c = compararJanelas(janela(a), janela(b), largura);
             return c != 0 ? c < 0 : ordem[a - base] < ordem[b - base];
         };
         if (nosNucleos)

@@ -39,10 +39,18 @@ public:
     // threads at once, so it may only read. It is kept and called again in later rounds, so what
     // it reads must stay as it is until ordemCrescente has returned.
     using Texto = std::function<void(qsizetype i, QString &saida)>;
+    // The same, where writing the whole text costs more than its beginning: `bastam` >= 0 asks
+    // only for the first `bastam` characters (more may be written), -1 for the whole text. True
+    // when `saida` holds the whole text. A text's window is computed from its beginning where
+    // that is enough, and the whole text is asked for only when it is not.
+    using Comeco = std::function<bool(qsizetype i, QString &saida, qsizetype bastam)>;
     // `pulso` keeps the calling thread's events going while the keys are computed (may be null);
     // `aoFimDoLote(fim)` is called on the calling thread once the first windows of items up to
     // `fim` exist.
     ChavesOrdenacao(qsizetype n, Texto texto, std::function<void()> pulso,
+                    const std::function<void(qsizetype fim)> &aoFimDoLote = {},
+                    qsizetype bytesPorItem = larguraPadrao);
+    ChavesOrdenacao(qsizetype n, Comeco comeco, std::function<void()> pulso,
                     const std::function<void(qsizetype fim)> &aoFimDoLote = {},
                     qsizetype bytesPorItem = larguraPadrao);
     ~ChavesOrdenacao();
@@ -74,7 +82,7 @@ private:
     static qsizetype larguraPara(qsizetype itens, qsizetype orcamento);
 
     qsizetype m_n;
-    Texto m_texto;
+    Comeco m_texto;
     std::function<void()> m_pulso;
     qsizetype m_orcamento;
     std::vector<int> m_ordem;

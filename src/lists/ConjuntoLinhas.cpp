@@ -23,13 +23,19 @@ void ConjuntoLinhas::inserir(QStringView linha)
 
 void ConjuntoLinhas::inserir(const std::vector<QStringView> &linhas)
 {
-    // A million lines land on random slots of a table of megabytes, and each slot taken points
-    // to a random place of the buffer: each probe waits on memory unless its slot was asked for
-    // some lines earlier, and the line that slot points to a few lines after that.
-    constexpr size_t adiante = 8;
     std::vector<quint64> hashes(linhas.size());
     for (size_t k = 0; k < linhas.size(); ++k)
         hashes[k] = Texto::hash64(linhas[k]);
+    inserir(linhas, hashes);
+}
+
+void ConjuntoLinhas::inserir(const std::vector<QStringView> &linhas, const std::vector<quint64> &hashes)
+{
+    // A million lines land on random slots of a table of megabytes, and each slot taken points
+    // to a random place of the buffer: each probe waits on memory unless its slot was asked for
+    // some lines earlier, and the line that slot points to a few lines after that.
+    Q_ASSERT(hashes.size() == linhas.size());
+    constexpr size_t adiante = 8;
     for (size_t k = 0; k < linhas.size(); ++k) {
         if (k + 2 * adiante < linhas.size())
             __builtin_prefetch(m_tabela.data() + inicioSondagem(hashes[k + 2 * adiante]));
@@ -77,7 +83,12 @@ void ConjuntoLinhas::inserir(QStringView linha, quint64 hash)
 
 bool ConjuntoLinhas::contem(QStringView linha) const
 {
-    return m_tabela[posicao(linha, Texto::hash64(linha))] != vazio;
+    return contem(linha, Texto::hash64(linha));
+}
+
+bool ConjuntoLinhas::contem(QStringView linha, quint64 hash) const
+{
+    return m_tabela[posicao(linha, hash)] != vazio;
 }
 
 size_t ConjuntoLinhas::posicao(QStringView linha, quint64 hash) const

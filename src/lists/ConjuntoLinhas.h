@@ -19,7 +19,11 @@ public:
     void inserir(QStringView linha);
     // The same for many lines at once, faster: the table slots are fetched ahead of their turn.
     void inserir(const std::vector<QStringView> &linhas);
+    // The same with each line's Texto::hash64 worked out beforehand (on other cores).
+    void inserir(const std::vector<QStringView> &linhas, const std::vector<quint64> &hashes);
     bool contem(QStringView linha) const;
+    // The same with the line's Texto::hash64 known.
+    bool contem(QStringView linha, quint64 hash) const;
     qsizetype tamanho() const { return m_tamanho; }
 
 private:

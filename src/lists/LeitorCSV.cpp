@@ -68,6 +68,12 @@ void LeitorCSV::guardar(Andamento &a) const
             a.celulas.resize(size_t(a.usadas));
     }
     QString &celula = a.celulas[size_t(a.coluna)];
+    if (comEnter.isNull() && valor.size() == a.buffer.size()) {
+        // Nothing to trim (the usual cell): the buffer becomes the cell, the cell's old string
+        // the next buffer (every caller empties it).
+        celula.swap(a.buffer);
+        return;
+    }
     celula.resize(0);
     celula.append(valor);
 }
@@ -157,8 +163,9 @@ bool LeitorCSV::andar(Andamento &a, QStringView trecho, bool fimDoTexto, Conduca
                 if (conducao.guardarFins)
                     a.fins.push_back(i);
                 if (conducao.encontro) {
-                    const auto achado = std::lower_bound(conducao.encontro->begin(), conducao.encontro->end(), i);
-                    if (achado != conducao.encontro->end() && *achado == i) {
+                    const qsizetype noPedaco = i + conducao.desvio;
+                    const auto achado = std::lower_bound(conducao.encontro->begin(), conducao.encontro->end(), noPedaco);
+                    if (achado != conducao.encontro->end() && *achado == noPedaco) {
                         conducao.encontrouEm = achado - conducao.encontro->begin();
                         return true;
                     }
@@ -240,8 +247,8 @@ bool LeitorCSV::andar(Andamento &a, QStringView trecho, bool fimDoTexto, Conduca
     return !cancelado;
 }
 
-LeitorCSV::Resultado LeitorCSV::lerEmPedacos(Andamento &final, const TextoDaLista &texto, qsizetype tamanhoPedaco,
-                                             Progresso *progresso) const
+LeitorCSV::Resultado LeitorCSV::lerEmPedacos(Andamento &final, std::vector<std::vector<LinhaCompacta>> &partes,
+                                             const TextoDaLista &texto, qsizetype tamanhoPedaco, Progresso *progresso) const
 {
     // Every piece starts just after a LF. A piece's walk supposes it starts a row outside
     // quotes; that holds when the walk before it ended outside quotes. When it did not (a quoted
@@ -285,11 +292,14 @@ LeitorCSV::Resultado LeitorCSV::lerEmPedacos(Andamento &final, const TextoDaList
     Paralelo::paraCada(
         pedacos,
         [&](qsizetype primeiro, qsizetype ultimoDaFaixa) {
+            // The pieces' characters of a text kept as bytes, one piece after the other in the same room.
+            QString decodificado;
             for (qsizetype k = primeiro; k < ultimoDaFaixa; ++k) {
                 Andamento &a = estados[size_t(k)];
-                QString decodificado; // the piece's characters of a text kept as bytes, freed after the walk
                 const QStringView trecho = texto.trecho(inicios[size_t(k)], inicios[size_t(k) + 1], decodificado);
-                a.linhas.reserve(size_t(trecho.size() / 32 + 1));
+                // A row ends at a line break: room for one row per LF (more come only from breaks
+                // of a lone CR, and then the rows grow as they come).
+                a.linhas.reserve(size_t(trecho.count(QChar(LF)) + 1));
                 Conducao conducao;
                 conducao.guardarFins = k > 0;
                 conducao.parar = &parar;
@@ -301,19 +311,34 @@ LeitorCSV::Resultado LeitorCSV::lerEmPedacos(Andamento &final, const TextoDaList
     passarAte(passosTotal);
     const bool cancelado = parar.load();
 
-    // The pieces joined in order; `final` goes on from the last row of the first piece.
+    // The pieces joined in order; `final` goes on from the last row of the first piece. The rows
+    // go to `partes` in the table's order: the rows `final` read, then the rows of the piece it
+    // met, and so on; `final` keeps the rows after the last part.
     final = std::move(estados[0]);
-    size_t linhas = 0;
-    for (const Andamento &pedaco : estados)
-        linhas += pedaco.linhas.size();
-    final.linhas.reserve(linhas + 1);
     for (qsizetype k = 1; k < pedacos && !final.interrompido; ++k) {
         Andamento &pedaco = estados[size_t(k)];
         if (final.emAspas) {
+            // The walk goes on in parts that double in size, each cut just after a line feed, so
+            // that meeting the piece's walk a few rows in decodes a few rows, not the piece.
             Conducao conducao;
             conducao.encontro = &pedaco.fins;
-            QString decodificado;
-            andar(final, texto.trecho(inicios[size_t(k)], inicios[size_t(k) + 1], decodificado), ultimo(k), conducao);
+            const qsizetype fimPedaco = inicios[size_t(k) + 1];
+            qsizetype de = inicios[size_t(k)];
+            qsizetype janela = 4096;
+            while (de < fimPedaco && conducao.encontrouEm < 0 && !final.interrompido) {
+                qsizetype ate = fimPedaco;
+                if (de + janela < fimPedaco) {
+                    const qsizetype lf = texto.proximaQuebra(de + janela);
+                    if (lf >= 0 && lf + 1 < fimPedaco)
+                        ate = lf + 1;
+                }
+                QString decodificado;
+                const QStringView parte = texto.trecho(de, ate, decodificado);
+                andar(final, parte, ultimo(k) && ate == fimPedaco, conducao);
+                conducao.desvio += parte.size();
+                de = ate;
+                janela *= 2;
+            }
             if (conducao.encontrouEm < 0)
                 continue; // never met: the piece was read by this walk
             // Met after the row that ends at fins[encontrouEm]: the piece's rows after it stand.
@@ -325,7 +350,9 @@ LeitorCSV::Resultado LeitorCSV::lerEmPedacos(Andamento &final, const TextoDaList
         final.buffer.swap(pedaco.buffer);
         final.emAspas = pedaco.emAspas;
         final.interrompido = pedaco.interrompido;
-        std::move(pedaco.linhas.begin(), pedaco.linhas.end(), std::back_inserter(final.linhas));
+        partes.push_back(std::move(final.linhas));
+        partes.push_back(std::move(pedaco.linhas));
+        final.linhas = {};
         pedaco = Andamento{};
     }
     return cancelado ? Resultado::Cancelado : Resultado::Lido;
@@ -346,13 +373,14 @@ LeitorCSV::Resultado LeitorCSV::ler(TabelaContatos &tabela, const TextoDaLista &
                                     : texto.guardaBytes() ? qsizetype(1) << 18
                                                           : std::max<qsizetype>(qsizetype(1) << 20, n / (4 * Paralelo::nucleos()));
     Andamento a;
+    std::vector<std::vector<LinhaCompacta>> partes;
     Resultado resultado = Resultado::Lido;
     if (n >= 2 * tamanhoPedaco && (m_tamanhoPedaco > 0 || Paralelo::nucleos() > 1)) {
-        resultado = lerEmPedacos(a, texto, tamanhoPedaco, progresso);
+        resultado = lerEmPedacos(a, partes, texto, tamanhoPedaco, progresso);
     } else {
         QString decodificado;
         const QStringView tudo = texto.trecho(texto.inicio(), texto.fim(), decodificado);
-        a.linhas.reserve(size_t(tudo.size() / 32 + 1));
+        a.linhas.reserve(size_t(tudo.count(QChar(LF)) + 1));
         Conducao conducao;
         conducao.progresso = progresso;
         if (!andar(a, tudo, true, conducao))
@@ -362,7 +390,8 @@ LeitorCSV::Resultado LeitorCSV::ler(TabelaContatos &tabela, const TextoDaLista &
     // What was read replaces the rows from linhaInicial on; the row being read stays as the
     // last one (blank when the file ended with its line break).
     novaLinha(a);
+    partes.push_back(std::move(a.linhas));
     tabela.setRowCount(std::max(linhaInicial, 1));
-    tabela.adicionarLinhas(std::move(a.linhas));
+    tabela.adicionarLinhas(std::move(partes));
     return resultado;
 }

@@ -69,6 +69,7 @@ private:
         const std::atomic<bool> *parar = nullptr;
         std::atomic<qsizetype> *andados = nullptr;
         const std::vector<qsizetype> *encontro = nullptr;
+        qsizetype desvio = 0; // where the part walked begins in the piece whose row ends *encontro holds
         qsizetype encontrouEm = -1; // index in *encontro where the walk met it
     };
 
@@ -76,7 +77,9 @@ private:
     // text's end, going on from `a`. Positions (row ends, meeting points) are counted from the
     // part's start. False when stopped by a cancel.
     bool andar(Andamento &a, QStringView trecho, bool fimDoTexto, Conducao &conducao) const;
-    Resultado lerEmPedacos(Andamento &final, const TextoDaLista &texto, qsizetype tamanhoPedaco, Progresso *progresso) const;
+    // The rows read go to `partes`, in order, but for those of `final`'s last row and after.
+    Resultado lerEmPedacos(Andamento &final, std::vector<std::vector<LinhaCompacta>> &partes, const TextoDaLista &texto,
+                           qsizetype tamanhoPedaco, Progresso *progresso) const;
     void guardar(Andamento &a) const;
     void novaLinha(Andamento &a) const;
 

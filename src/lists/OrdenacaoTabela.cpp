@@ -47,15 +47,19 @@ void OrdenacaoTabela::ordenar(TabelaContatos &tabela, int coluna, bool desc, Pro
     int passados = 0;
     ChavesOrdenacao chaves(
         ordenadas,
-        [&tabela, coluna, colunas](qsizetype k, QString &texto) {
+        [&tabela, coluna, colunas](qsizetype k, QString &texto, qsizetype bastam) {
+            // The cells after those the window needs are left out.
             const LinhaCompacta &l = tabela.linhaCompacta(int(k) + 1);
             l.anexar(coluna, texto);
             texto.append(QLatin1Char('%'));
             for (int c = 0; c < colunas; ++c) {
+                if (bastam >= 0 && texto.size() >= bastam)
+                    return false;
                 if (c > 0)
                     texto.append(QLatin1String("\r\n"));
                 l.anexar(c, texto);
             }
+            return true;
         },
         pulso,
         [&](qsizetype fim) {

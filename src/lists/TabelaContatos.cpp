@@ -1,5 +1,7 @@
 #include "lists/TabelaContatos.h"
 
+#include <QHash>
+
 #include "core/Paralelo.h"
 #include "core/Texto.h"
 
@@ -278,11 +280,17 @@ void TabelaContatos::reordenarLinhas(const QList<int> &ordem)
         return;
     antesDeAlterar();
     inicioReset();
-    std::vector<LinhaCompacta> novas;
-    novas.reserve(m_linhas.size());
-    novas.push_back(std::move(m_linhas[0]));
-    for (int origem : ordem)
-        novas.push_back(std::move(m_linhas[size_t(origem)]));
+    // Each row is moved to its own place, read from anywhere in the list: on every core (a
+    // million rows one after the other wait on memory for each).
+    std::vector<LinhaCompacta> novas(m_linhas.size());
+    novas[0] = std::move(m_linhas[0]);
+    Paralelo::paraCada(
+        ordem.size(),
+        [&](qsizetype a, qsizetype b) {
+            for (qsizetype k = a; k < b; ++k)
+                novas[size_t(k) + 1] = std::move(m_linhas[size_t(ordem[k])]);
+        },
+        nullptr, 65536);
     m_linhas = std::move(novas);
     fimReset();
 }
@@ -407,6 +415,36 @@ void TabelaContatos::adicionarLinhas(std::vector<LinhaCompacta> linhas)
         endInsertRows();
 }
 
+void TabelaContatos::adicionarLinhas(std::vector<std::vector<LinhaCompacta>> partes)
+{
+    std::vector<size_t> inicios(partes.size() + 1, 0);
+    for (size_t p = 0; p < partes.size(); ++p)
+        inicios[p + 1] = inicios[p] + partes[p].size();
+    if (inicios.back() == 0)
+        return;
+    antesDeAlterar();
+    const size_t base = m_linhas.size();
+    if (avisar())
+        beginInsertRows(QModelIndex(), int(base) - 1, int(base + inicios.back()) - 2);
+    m_linhas.resize(base + inicios.back());
+    Paralelo::paraCada(
+        qsizetype(partes.size()),
+        [&](qsizetype a, qsizetype b) {
+            for (qsizetype p = a; p < b; ++p) {
+                size_t destino = base + inicios[size_t(p)];
+                for (LinhaCompacta &l : partes[size_t(p)]) {
+                    if (l.tamanho() > m_colunas)
+                        l = l.cortada(m_colunas);
+                    m_linhas[destino++] = std::move(l);
+                }
+                std::vector<LinhaCompacta>().swap(partes[size_t(p)]);
+            }
+        },
+        nullptr, 64);
+    if (avisar())
+        endInsertRows();
+}
+
 void TabelaContatos::substituirLinhasDados(std::vector<LinhaCompacta> linhas)
 {
     antesDeAlterar();
@@ -429,10 +467,24 @@ void TabelaContatos::manterLinhasDados(const std::vector<int> &linhas)
 {
     antesDeAlterar();
     std::vector<LinhaCompacta> novas;
-    novas.reserve(linhas.size());
-    for (int r : linhas) {
-        if (r >= 1 && r < RowCount())
-            novas.push_back(std::move(m_linhas[size_t(r)]));
+    const int total = RowCount();
+    if (std::all_of(linhas.begin(), linhas.end(), [total](int r) { return r >= 1 && r < total; })) {
+        // Each kept row is read from anywhere in the list: moved on every core (each row is kept
+        // once).
+        novas.resize(linhas.size());
+        Paralelo::paraCada(
+            qsizetype(linhas.size()),
+            [&](qsizetype a, qsizetype b) {
+                for (qsizetype k = a; k < b; ++k)
+                    novas[size_t(k)] = std::move(m_linhas[size_t(linhas[size_t(k)])]);
+            },
+            nullptr, 65536);
+    } else {
+        novas.reserve(linhas.size());
+        for (int r : linhas) {
+            if (r >= 1 && r < total)
+                novas.push_back(std::move(m_linhas[size_t(r)]));
+        }
     }
     // The rows left behind are freed on every core: half a million frees on this thread would
     // keep the window from answering for a tenth of a second.
@@ -586,6 +638,20 @@ int TabelaContatos::maiorLarguraTexto(int coluna, int limite) const
 {
     if (coluna < 0 || coluna >= m_colunas)
         return 0;
+    return largurasTexto(coluna, coluna + 1, limite).front();
+}
+
+std::vector<int> TabelaContatos::maioresLargurasTexto(int limite) const
+{
+    return largurasTexto(0, m_colunas, limite);
+}
+
+std::vector<int> TabelaContatos::largurasTexto(int de, int ate, int limite) const
+{
+    const size_t colunas = size_t(std::max(ate - de, 0));
+    std::vector<int> maiores(colunas, 0);
+    if (colunas == 0)
+        return maiores;
     // A one-byte text is estimated from its characters' widths, each measured once; the bound
     // allows half a pixel of rounding per character and kerning's two. Other texts are bounded
     // by their length times the widest character, doubled for fallback fonts.
@@ -600,7 +666,9 @@ int TabelaContatos::maiorLarguraTexto(int coluna, int limite) const
     };
     // The widest bounds first; a text whose bound cannot beat the widest measured is not
     // measured. Past the first few thousand, the estimate stands for the text. The bounds are
-    // worked out on every core, each keeping its widest few thousand.
+    // worked out on every core, each keeping its widest few thousand of every column: once a
+    // core holds more, a bound no wider than its few thousandth (a later row loses a tie) can
+    // never be among them, and is not kept.
     constexpr size_t medidosNoMaximo = 2000;
     auto maisLargo = [](const Candidato &a, const Candidato &b) {
         return a.limiteSuperior != b.limiteSuperior ? a.limiteSuperior > b.limiteSuperior : a.linha < b.linha;
@@ -611,7 +679,7 @@ int TabelaContatos::maiorLarguraTexto(int coluna, int limite) const
             v.resize(medidosNoMaximo + 1);
         }
     };
-    std::vector<Candidato> candidatos;
+    std::vector<std::vector<Candidato>> candidatos(colunas);
     QMutex guarda;
     // Events flow while the cores read: the table is in use until they are done.
     struct EmUso
@@ -623,43 +691,71 @@ int TabelaContatos::maiorLarguraTexto(int coluna, int limite) const
     Paralelo::paraCada(
         RowCount(),
         [&](qsizetype a, qsizetype b) {
-            std::vector<Candidato> meus;
+            std::vector<std::vector<Candidato>> meus(colunas);
+            std::vector<qint64> piso(colunas, -1); // bounds up to this are not kept (-1: every one is)
             for (qsizetype r = a; r < b; ++r) {
                 const LinhaCompacta &l = m_linhas[size_t(r)];
-                const qsizetype n = l.comprimento(coluna);
-                if (n == 0)
-                    continue;
-                qint64 teto = n * maiorCaractere;
-                if (l.latin1()) {
-                    l.vista(coluna).visit([&](auto v) {
-                        if constexpr (std::is_same_v<decltype(v), QLatin1StringView>) {
-                            qint64 soma = 0;
-                            for (char ch : v)
-                                soma += porCaractere[static_cast<unsigned char>(ch)];
-                            teto = std::min(teto, soma + n / 2 + 3);
-                        }
-                    });
+                const bool latin1 = l.latin1();
+                const int ultima = std::min(ate, l.tamanho());
+                for (int coluna = de; coluna < ultima; ++coluna) {
+                    const qsizetype n = l.comprimento(coluna);
+                    if (n == 0)
+                        continue;
+                    qint64 teto = n * maiorCaractere;
+                    if (latin1) {
+                        l.vista(coluna).visit([&](auto v) {
+                            if constexpr (std::is_same_v<decltype(v), QLatin1StringView>) {
+                                qint64 soma = 0;
+                                for (char ch : v)
+                                    soma += porCaractere[static_cast<unsigned char>(ch)];
+                                teto = std::min(teto, soma + n / 2 + 3);
+                            }
+                        });
+                    }
+                    const size_t k = size_t(coluna - de);
+                    if (teto <= piso[k])
+                        continue;
+                    std::vector<Candidato> &v = meus[k];
+                    v.push_back(Candidato{teto, int(r)});
+                    if (v.size() >= 2 * medidosNoMaximo) {
+                        manterOsMaisLargos(v);
+                        piso[k] = std::min_element(v.begin(), v.end(), [&](const Candidato &x, const Candidato &y) {
+                                      return maisLargo(y, x);
+                                  })->limiteSuperior;
+                    }
                 }
-                meus.push_back(Candidato{teto, int(r)});
             }
-            manterOsMaisLargos(meus);
             QMutexLocker trava(&guarda);
-            candidatos.insert(candidatos.end(), meus.begin(), meus.end());
+            for (size_t k = 0; k < colunas; ++k) {
+                manterOsMaisLargos(meus[k]);
+                candidatos[k].insert(candidatos[k].end(), meus[k].begin(), meus[k].end());
+                if (candidatos[k].size() > 4 * medidosNoMaximo)
+                    manterOsMaisLargos(candidatos[k]);
+            }
         },
         []() { QCoreApplication::processEvents(); }, 16384);
-    manterOsMaisLargos(candidatos);
-    std::sort(candidatos.begin(), candidatos.end(), maisLargo);
-    int maior = 0;
-    for (size_t i = 0; i < candidatos.size() && maior < limite; ++i) {
-        if (candidatos[i].limiteSuperior <= maior)
-            break;
-        if (i == medidosNoMaximo) {
-            maior = std::max<qint64>(maior, candidatos[i].limiteSuperior);
-            break;
+    // A text that many rows hold (a city, a note) is measured once.
+    QHash<QString, int> medidas;
+    for (size_t k = 0; k < colunas; ++k) {
+        std::vector<Candidato> &v = candidatos[k];
+        manterOsMaisLargos(v);
+        std::sort(v.begin(), v.end(), maisLargo);
+        int &maior = maiores[k];
+        for (size_t i = 0; i < v.size() && maior < limite; ++i) {
+            if (v[i].limiteSuperior <= maior)
+                break;
+            if (i == medidosNoMaximo) {
+                maior = std::max<qint64>(maior, v[i].limiteSuperior);
+                break;
+            }
+            const QString texto = celula(de + int(k), v[i].linha);
+            auto medida = medidas.constFind(texto);
+            if (medida == medidas.cend())
+                medida = medidas.insert(texto, larguraTexto(texto));
+            maior = std::max(maior, *medida);
         }
-        maior = std::max(maior, larguraTexto(celula(coluna, candidatos[i].linha)));
     }
-    return maior;
+    return maiores;
 }
 
 int TabelaContatos::rowCount(const QModelIndex &parent) const

@@ -80,6 +80,8 @@ public:
     const LinhaCompacta &linhaCompacta(int linha) const;
     qsizetype comprimentoCelula(int coluna, int linha) const;
     void adicionarLinhas(std::vector<LinhaCompacta> linhas);
+    // The same for rows in parts, one part after the other, moved into place on every core.
+    void adicionarLinhas(std::vector<std::vector<LinhaCompacta>> partes);
     // The data rows become `linhas` (the header stays); no rows leaves one blank data row. Like
     // substituirTudo, both leave the selection on the current cell.
     void substituirLinhasDados(std::vector<LinhaCompacta> linhas);
@@ -121,6 +123,8 @@ public:
     // `limite` once some text reaches it. Measuring (shaping) every text of a million rows takes
     // seconds, so only the texts whose estimated width could be the widest are measured.
     int maiorLarguraTexto(int coluna, int limite) const;
+    // The same for every column, the rows read once for all of them.
+    std::vector<int> maioresLargurasTexto(int limite) const;
 
     // Set by editing commands; cleared when the list is saved or replaced.
     bool editado() const { return m_editado; }
@@ -191,6 +195,8 @@ private:
 
     int m_colunas = 1;
     // Rows may be shorter than m_colunas: missing cells read as empty.
+    // maiorLarguraTexto for the columns [de, ate).
+    std::vector<int> largurasTexto(int de, int ate, int limite) const;
     std::vector<LinhaCompacta> m_linhas;
     QList<int> m_larguras;
     int m_col = 0;

@@ -118,9 +118,11 @@ QString TextoDaLista::primeiroRegistro(qsizetype limite) const
 
 qsizetype TextoDaLista::tamanhoNormalizado() const
 {
-    if (m_guardaBytes)
-        return normalizado(m_bytes.constData() + m_inicioBytes, m_bytes.size() - m_inicioBytes, m_unidades);
-    return normalizado(reinterpret_cast<const char16_t *>(m_texto.constData()), m_texto.size(), m_texto.size());
+    // A pass over the whole text: the progress window and the reader both ask.
+    if (m_normalizado < 0)
+        m_normalizado = m_guardaBytes ? normalizado(m_bytes.constData() + m_inicioBytes, m_bytes.size() - m_inicioBytes, m_unidades)
+                                      : normalizado(reinterpret_cast<const char16_t *>(m_texto.constData()), m_texto.size(), m_texto.size());
+    return m_normalizado;
 }
 
 qsizetype TextoDaLista::proximaQuebra(qsizetype de) const
@@ -132,6 +134,6 @@ QStringView TextoDaLista::trecho(qsizetype de, qsizetype ate, QString &dono) con
 {
     if (!m_guardaBytes)
         return QStringView(m_texto).sliced(de, ate - de);
-    dono = ArquivoTexto::decodificarTrecho(QByteArrayView(m_bytes).sliced(de, ate - de), m_codificacao);
+    ArquivoTexto::decodificarTrecho(QByteArrayView(m_bytes).sliced(de, ate - de), m_codificacao, dono);
     return dono;
 }

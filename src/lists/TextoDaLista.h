@@ -53,5 +53,6 @@ private:
     bool m_guardaBytes = false;
     qsizetype m_inicioBytes = 0; // after the mark
     qsizetype m_unidades = 0;
+    mutable qsizetype m_normalizado = -1; // tamanhoNormalizado, once worked out
     ArquivoTexto::Codificacao m_codificacao = ArquivoTexto::Codificacao::Utf8;
 };

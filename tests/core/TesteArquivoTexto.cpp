@@ -2,6 +2,7 @@
 #include "support/ImpressaoQt.h"
 #include "support/PastasTemporarias.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -113,4 +114,37 @@ TEST(ArquivoTexto, decodificarEmBlocosDaOMesmoTexto)
     EXPECT_EQ(ArquivoTexto::codificarCp1252(ansi, pulso).value_or(QByteArray()), cp1252);
     ansi[ansi.size() - 3] = QChar(0x4E2D);
     EXPECT_FALSE(ArquivoTexto::codificarCp1252(ansi, pulso).has_value());
+}
+
+// A big file is read in pieces at their places on every core: the same bytes as one read, for
+// sizes around the pieces' bounds; a file partly read already is read on from where it stands.
+TEST(ArquivoTexto, lerTudoEmPedacosDaOsMesmosBytes)
+{
+    PastasTemporarias pastas;
+    std::mt19937 aleatorio(11);
+    const qint64 pedaco = qint64(4) << 20;
+    for (const qint64 tamanho : {qint64(100), ArquivoTexto::bytesDeTextoGrande - 1, ArquivoTexto::bytesDeTextoGrande,
+                                 3 * pedaco + 1, 4 * pedaco - 1}) {
+        SCOPED_TRACE(tamanho);
+        QByteArray bytes(tamanho, Qt::Uninitialized);
+        for (char &b : bytes)
+            b = char(aleatorio());
+        const QString caminho = pastas.noAtual(QStringLiteral("lista.csv"));
+        QFile escrito(caminho);
+        ASSERT_TRUE(escrito.open(QIODevice::WriteOnly));
+        ASSERT_EQ(escrito.write(bytes), tamanho);
+        escrito.close();
+        int pulsos = 0;
+        QFile arquivo(caminho);
+        ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+        const std::optional<QByteArray> lido = ArquivoTexto::lerTudo(arquivo, [&pulsos]() { ++pulsos; });
+        ASSERT_TRUE(lido.has_value());
+        EXPECT_TRUE(*lido == bytes);
+        QFile depois(caminho);
+        ASSERT_TRUE(depois.open(QIODevice::ReadOnly));
+        ASSERT_EQ(depois.read(10).size(), 10);
+        const std::optional<QByteArray> resto = ArquivoTexto::lerTudo(depois, [&pulsos]() { ++pulsos; });
+        ASSERT_TRUE(resto.has_value());
+        EXPECT_TRUE(*resto == bytes.mid(10));
+    }
 }

@@ -3,6 +3,7 @@
 #include <QCollatorSortKey>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <atomic>
 #include <numeric>
 #include <random>
 
@@ -118,25 +119,50 @@ std::vector<int> ordemDoCollator(const QStringList &textos)
     return ordem;
 }
 
-void conferir(const QStringList &textos, qsizetype orcamento)
+// How the texts are handed to the keys: whole, or only as many characters as asked for (cut
+// anywhere: inside a surrogate pair, between a letter and its mark), the whole text only when it
+// is asked for again.
+enum class Entrega { inteira, soOComeco };
+
+// Checks the order of `textos`; how many times a text was asked for again, whole (-1 when the
+// order is wrong).
+int conferir(const QStringList &textos, qsizetype orcamento, Entrega entrega = Entrega::inteira)
 {
-    ChavesOrdenacao chaves(
-        textos.size(), [&textos](qsizetype i, QString &saida) { saida.append(textos.at(i)); }, nullptr, {}, orcamento);
+    std::atomic<int> inteiros{0};
+    auto comeco = [&textos, &inteiros](qsizetype i, QString &saida, qsizetype bastam) {
+        const QString &t = textos.at(i);
+        if (bastam < 0)
+            ++inteiros;
+        if (bastam < 0 || bastam >= t.size()) {
+            saida.append(t);
+            return true;
+        }
+        saida.append(QStringView(t).first(bastam));
+        return false;
+    };
+    ChavesOrdenacao chaves = entrega == Entrega::inteira
+                                 ? ChavesOrdenacao(
+                                       textos.size(), [&textos](qsizetype i, QString &saida) { saida.append(textos.at(i)); },
+                                       nullptr, {}, orcamento)
+                                 : ChavesOrdenacao(textos.size(), ChavesOrdenacao::Comeco(comeco), nullptr, {}, orcamento);
     const std::vector<int> ordem = chaves.ordemCrescente();
-    ASSERT_EQ(ordem, ordemDoCollator(textos)) << "orçamento " << orcamento;
+    EXPECT_EQ(ordem, ordemDoCollator(textos)) << "orçamento " << orcamento;
+    if (ordem != ordemDoCollator(textos))
+        return -1;
     const QCollator c = ChavesOrdenacao::collator();
     for (size_t i = 1; i < ordem.size(); ++i) {
         const QString &antes = textos.at(ordem[i - 1]);
         const QString &depois = textos.at(ordem[i]);
         const bool iguais = c.sortKey(antes).compare(c.sortKey(depois)) == 0;
-        ASSERT_EQ(chaves.igualAoAnterior(qsizetype(i)), iguais) << i;
+        EXPECT_EQ(chaves.igualAoAnterior(qsizetype(i)), iguais) << i;
         // The collator's direct comparison agrees (it puts an empty text first without looking).
         if (!antes.isEmpty() && !depois.isEmpty()) {
             const int comparacao = c.compare(antes, depois);
-            ASSERT_TRUE(iguais ? comparacao == 0 : comparacao < 0) << i;
+            EXPECT_TRUE(iguais ? comparacao == 0 : comparacao < 0) << i;
         }
     }
     EXPECT_FALSE(chaves.igualAoAnterior(0));
+    return inteiros;
 }
 } // namespace
 
@@ -169,6 +195,31 @@ TEST(ChavesOrdenacao, linhasLongasNaOrdemDoCollator)
     for (const qsizetype largura : {ChavesOrdenacao::larguraPadrao, qsizetype(0)})
         conferir(linhasLongas(4000, 41), largura);
     conferir(linhasLongas(40000, 43), ChavesOrdenacao::larguraPadrao);
+}
+
+// Handed only their beginnings, the texts come out in the same order: a beginning that cannot
+// give its window (a character outside the table, or a run of characters that changes the key
+// of the one before it where the cut would fall) is asked for whole, and only then; rows whose
+// windows come from their beginnings are never asked for whole.
+TEST(ChavesOrdenacao, soOComecoNaMesmaOrdem)
+{
+    for (const qsizetype largura : {ChavesOrdenacao::larguraPadrao, qsizetype(0)}) {
+        EXPECT_GE(conferir(textosDificeis(), largura, Entrega::soOComeco), 0);
+        EXPECT_GE(conferir(textosAleatorios(3000, 19), largura, Entrega::soOComeco), 0);
+        EXPECT_GE(conferir(linhasLongas(4000, 47), largura, Entrega::soOComeco), 0);
+    }
+    // Names with accents, a number, then a long run of one letter: plain letters are keyed from
+    // the beginning; a run of accented ones is not cut, and those rows are asked for whole.
+    auto linhas = [](const char16_t *letras) {
+        QStringList t;
+        const int tipos = int(std::char_traits<char16_t>::length(letras));
+        for (int i = 0; i < 2000; ++i)
+            t << QStringLiteral("Cecília Brandão %1 %2").arg(i).arg(QString(100, QChar(letras[i % tipos])));
+        std::shuffle(t.begin(), t.end(), std::mt19937(5));
+        return t;
+    };
+    EXPECT_EQ(conferir(linhas(u"abcxyz -1"), ChavesOrdenacao::larguraPadrao, Entrega::soOComeco), 0);
+    EXPECT_GT(conferir(linhas(u"aáãeéoôç"), ChavesOrdenacao::larguraPadrao, Entrega::soOComeco), 0);
 }
 
 TEST(ChavesOrdenacao, nenhumOuUmTexto)

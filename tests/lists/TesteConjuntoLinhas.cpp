@@ -85,3 +85,42 @@ TEST(ConjuntoLinhas, arquivoGrandeEmPedacosTemAsLinhasDoTextoInteiro)
     for (const QString &ausente : {QString(), QString(65536, QLatin1Char('x')), QStringLiteral("xx"), QStringLiteral("yz")})
         EXPECT_FALSE(linhas.contemLinha(ausente)) << ausente.size();
 }
+
+// A file longer than a stretch of the set's building (a few million characters), with a CR LF
+// across the stretch's end and lines of every case and of UTF-16 in each stretch: every line is
+// found however it is written, no line is made of two, and the smallest line is the file's.
+TEST(ConjuntoLinhas, arquivoDeVariosTrechosTemTodasAsLinhas)
+{
+    QString texto;
+    QStringList originais;
+    int i = 0;
+    auto linha = [&](const QString &l, const QString &fim) {
+        texto += l + fim;
+        originais << l;
+    };
+    constexpr qsizetype trecho = qsizetype(1) << 22;
+    while (texto.size() < trecho - 20) {
+        ++i;
+        linha(QStringLiteral("Cliente %1 SÃO").arg(i), i % 3 == 0 ? QStringLiteral("\r\n") : QStringLiteral("\n"));
+    }
+    // A line whose CR is the stretch's last character and whose LF opens the next stretch.
+    linha(QString(trecho - 1 - texto.size(), QLatin1Char('m')), QStringLiteral("\r\n"));
+    ASSERT_EQ(texto.at(trecho - 1), QLatin1Char('\r'));
+    ASSERT_EQ(texto.at(trecho), QLatin1Char('\n'));
+    while (texto.size() < trecho + 300000) {
+        ++i;
+        linha(QStringLiteral("Ωmega %1 😀").arg(i), i % 5 == 0 ? QStringLiteral("\r") : QStringLiteral("\n"));
+    }
+    linha(QStringLiteral(" Ana "), QString());
+
+    const CLListaExclusao::Linhas linhas(texto);
+    for (const QString &l : originais) {
+        ASSERT_TRUE(linhas.contemLinha(l)) << qPrintable(l.left(40));
+        ASSERT_TRUE(linhas.contemLinha(l.toUpper())) << qPrintable(l.left(40));
+    }
+    EXPECT_EQ(linhas.primeira(), QStringLiteral(" ana "));
+    EXPECT_FALSE(linhas.variasColunas());
+    for (const QString &ausente : {QString(), QStringLiteral("cliente 3 são\r\ncliente 4 são"), QStringLiteral("cliente 3 sãocliente 4 são"),
+                                   originais.at(10) + QStringLiteral("x"), QStringLiteral("mm")})
+        EXPECT_FALSE(linhas.contemLinha(ausente)) << qPrintable(ausente.left(40));
+}

@@ -381,3 +381,63 @@ TEST(LeituraEmPedacos, cancelarGuardaOComecoDaLista)
     for (int r = 1; r + 1 < cancelada.RowCount(); ++r)
         ASSERT_EQ(cancelada.linha(r), inteira.linha(r)) << "linha " << r;
 }
+
+// Files cut into pieces of many sizes, kept as bytes and decoded: the table one walk gives, and
+// the cells the file holds. A quoted cell of thousands of line breaks makes the walk that goes on
+// into the next pieces cross many of them and read several parts of each; quoted breaks fall on
+// the pieces' bounds; CR LF, a mark, a last line without its break, Windows-1252, nothing at all.
+TEST(LeituraEmPedacos, arquivosCortadosEmPedacosDaoAsCelulasDoArquivo)
+{
+    QByteArray longa = "\"";
+    QStringList linhasDaLonga;
+    for (int i = 0; i < 3000; ++i) {
+        longa += "linha " + QByteArray::number(i) + (i + 1 < 3000 ? "\r\n" : "");
+        linhasDaLonga << QStringLiteral("linha %1").arg(i);
+    }
+    longa += "\"";
+    QByteArray quebrasCurtas;
+    for (int i = 0; i < 400; ++i)
+        quebrasCurtas += "\"a" + QByteArray::number(i) + "\nb\";x\n";
+    const struct Caso
+    {
+        const char *nome;
+        QByteArray bytes;
+        int colunas;
+        // A few cells: row, column, text (the rows counted as the table has them, the first at 1).
+        QList<std::tuple<int, int, QString>> celulas;
+    } casos[] = {
+        {"célula longa entre linhas", "nome;obs\r\nAna;" + longa + "\r\nBia;curta\r\n" + "Caio;" + longa + "\r\nDora;fim\r\n", 2,
+         {{2, 1, linhasDaLonga.join(Texto::marcaEnter)}, {3, 0, "Bia"}, {4, 1, linhasDaLonga.join(Texto::marcaEnter)}, {5, 1, "fim"}}},
+        {"quebras entre aspas em toda parte", quebrasCurtas, 2, {{1, 0, "a0[enter]b"}, {400, 0, "a399[enter]b"}, {400, 1, "x"}}},
+        {"marca, CR LF e última linha sem quebra", "\xEF\xBB\xBFnome;tel\r\n\"Zé\";5511\r\n\"S\xC3\xA3o\r\nPaulo\";5521", 2,
+         {{1, 0, "nome"}, {2, 0, "Zé"}, {3, 0, "São[enter]Paulo"}, {3, 1, "5521"}}},
+        {"Windows-1252", "nome;cidade\r\nJo\xE3o;\"S\xE3o\r\nPaulo\"\r\nAndr\xE9;Bel\xE9m\r\n", 2,
+         {{2, 0, "João"}, {2, 1, "São[enter]Paulo"}, {3, 1, "Belém"}}},
+        {"vazio", "", 2, {}},
+        {"só a marca", "\xEF\xBB\xBF", 2, {}},
+    };
+    auto ler = [](const TextoDaLista &texto, int colunas, qsizetype pedaco) {
+        TabelaContatos t;
+        t.setColCount(colunas);
+        LeitorCSV leitor(u';', colunas);
+        leitor.setTamanhoPedaco(pedaco);
+        EXPECT_EQ(leitor.ler(t, texto, 1, nullptr), LeitorCSV::Resultado::Lido);
+        QList<QStringList> linhas;
+        for (int i = 0; i < t.RowCount(); ++i)
+            linhas.append(t.linha(i));
+        return linhas;
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const TextoDaLista decodificado(ArquivoTexto::decodificar(c.bytes));
+        const TextoDaLista guardado = TextoDaLista::deBytes(c.bytes, nullptr, 0);
+        const QList<QStringList> esperado = ler(decodificado, c.colunas, c.bytes.size() + 1);
+        for (const auto &[linha, coluna, texto] : c.celulas)
+            EXPECT_EQ(esperado.value(linha).value(coluna), texto) << linha << "," << coluna;
+        for (const qsizetype pedaco : {qsizetype(1), qsizetype(7), qsizetype(64), qsizetype(1000), qsizetype(5000)}) {
+            SCOPED_TRACE(pedaco);
+            EXPECT_EQ(ler(decodificado, c.colunas, pedaco), esperado);
+            EXPECT_EQ(ler(guardado, c.colunas, pedaco), esperado);
+        }
+    }
+}

@@ -1,6 +1,7 @@
 #include "core/AreaTransferencia.h"
 #include "lists/CLExportacao.h"
 #include "lists/CLNegGrid.h"
+#include "lists/EscritaCSV.h"
 #include "lists/TabelaContatos.h"
 #include "support/ImpressaoQt.h"
 #include "support/MensagensFalsas.h"
@@ -208,6 +209,72 @@ TEST_F(Salvar, tabelasAleatoriasVoltamIguais)
         for (int r = 0; r < esperada.size(); ++r)
             ASSERT_EQ(lida.linha(r), esperada.at(r)) << "linha " << r << ": " << lerArquivo(arquivo).toStdString();
         EXPECT_TRUE(lida.linhaEmBranco(lida.RowCount() - 1));
+    }
+}
+
+namespace {
+// The file "Salvar" writes, row by row through the cell writer: the bytes every save must give.
+QByteArray gravacaoEsperada(const TabelaContatos &t, const QString &separador, int &comNul, int &copiados)
+{
+    QByteArray esperado("\xEF\xBB\xBF");
+    const QChar sep = separador.isEmpty() ? QChar(u';') : separador.at(0);
+    for (int r = 0; r < t.RowCount(); ++r) {
+        if (r > 0 && t.linhaEmBranco(r))
+            continue;
+        QString linha;
+        for (int c = 0; c < t.ColCount(); ++c) {
+            QString cel = t.celula(c, r);
+            if (cel.contains(QChar(0))) {
+                cel.remove(QChar(0));
+                ++comNul;
+            }
+            if (!cel.isEmpty() || r == 0)
+                EscritaCSV::acrescentarCelula(linha, cel, sep, true);
+            if (c + 1 < t.ColCount())
+                linha.append(separador);
+        }
+        esperado += (linha + QStringLiteral("\r\n")).toUtf8();
+        ++copiados;
+    }
+    return esperado;
+}
+} // namespace
+
+// Rows are formatted in blocks on every core and written in order: whatever the block size, the
+// file is the one row-by-row writing gives, byte for byte, rows of one byte per character and
+// rows of any character alike.
+TEST_F(Salvar, blocosGravamOsMesmosBytes)
+{
+    const QStringList pedacos{"a", "Zé", "ÿ", "ç", "😀", QString(QChar(0xD800)), "\"", ";", "\t", "\r\n", " ",
+                              QString(QChar(0)), "55 11 9", "||", "[enter]", "\x7f", "\xa0"};
+    std::mt19937 gerador(20270102);
+    auto sorteio = [&](int n) { return int(gerador() % unsigned(n)); };
+    for (const QString &separador : {QStringLiteral(";"), QStringLiteral("\t"), QStringLiteral("||"), QString()}) {
+        for (int caso = 0; caso < 12; ++caso) {
+            const int colunas = 1 + sorteio(5);
+            QList<QStringList> linhas;
+            for (int r = 0, total = sorteio(60); r <= total; ++r) {
+                QStringList l;
+                for (int c = 0, n = sorteio(colunas + 1); c < n; ++c) {
+                    QString cel;
+                    for (int k = sorteio(4); k > 0; --k)
+                        cel += pedacos.at(sorteio(int(pedacos.size())));
+                    l << cel;
+                }
+                linhas << l;
+            }
+            t.substituirTudo(colunas, linhas);
+            int comNulEsperado = 0, copiados = 0;
+            const QByteArray esperado = gravacaoEsperada(t, separador, comNulEsperado, copiados);
+            for (const int porBloco : {1, 2, 7, 0}) {
+                SCOPED_TRACE(testing::Message() << "separador " << separador.toStdString() << " caso " << caso << " bloco " << porBloco);
+                neg.setLinhasPorBlocoGravacao(porBloco);
+                ASSERT_TRUE(neg.salvarComo(t, arquivo, true, separador));
+                ASSERT_EQ(lerArquivo(arquivo), esperado);
+                EXPECT_EQ(neg.celulasComNul(), comNulEsperado);
+                EXPECT_EQ(progresso.legenda3, QStringLiteral("Copiados: ") + Texto::formatarContador(copiados));
+            }
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <random>
 
 TEST(TabelaContatos, formaInicialEForaDaTabela)
 {
@@ -139,4 +140,49 @@ TEST(TabelaContatos, selecaoECelulaAtualFicamDentro)
     EXPECT_EQ(t.Row(), 4);
     t.setRowCount(3);
     EXPECT_EQ(t.Row(), 2);
+}
+
+// Every column's widest text from one reading of the rows, on every core: the same as measuring
+// every cell. A narrow text's estimate can pass a wider one's (the estimate allows for rounding),
+// so the widest text, late in a core's rows past the thousands of candidates it keeps, must be
+// kept beside the one estimated wider; and in a row of any characters.
+TEST(TabelaContatos, largurasDeTodasAsColunasNumaLeitura)
+{
+    TabelaContatos t;
+    auto medir = [](const QString &s) {
+        int soma = 0;
+        for (const QChar c : s)
+            soma += c == u'i' ? 3 : c == u'W' ? 15 : 10;
+        return soma;
+    };
+    t.setMedidorTexto(medir, 15);
+    std::mt19937 aleatorio(5);
+    QList<QStringList> linhas{{"nome", "whatsapp", "obs"}};
+    for (int r = 1; r < 60000; ++r)
+        linhas.append({QString(1 + int(aleatorio() % 20), QLatin1Char('a')), QString::number(r), QString()});
+    linhas[100][0] = QString(148, QLatin1Char('i'));   // estimated 521, 444 wide
+    linhas[15000][0] = QString(30, QLatin1Char('W'));  // estimated 468, 450 wide
+    linhas[59000][0] = QString(40, QLatin1Char('b'));
+    linhas[41000][1] = QString(20, QChar(0x4E2D));
+    linhas[30000][2] = QStringLiteral("ç");
+    t.substituirTudo(3, linhas);
+    for (const int limite : {400, 100000}) {
+        SCOPED_TRACE(limite);
+        const std::vector<int> larguras = t.maioresLargurasTexto(limite);
+        ASSERT_EQ(larguras.size(), 3u);
+        for (int c = 0; c < 3; ++c) {
+            int medida = 0;
+            for (int r = 0; r < t.RowCount(); ++r)
+                medida = std::max(medida, medir(t.celula(c, r)));
+            // Once a text reaches the limit no other is measured.
+            for (const int achada : {larguras[size_t(c)], t.maiorLarguraTexto(c, limite)}) {
+                if (medida < limite) {
+                    EXPECT_EQ(achada, medida) << c;
+                } else {
+                    EXPECT_GE(achada, limite) << c;
+                    EXPECT_LE(achada, medida) << c;
+                }
+            }
+        }
+    }
 }

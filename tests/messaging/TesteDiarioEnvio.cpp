@@ -656,6 +656,12 @@ TEST(DiarioLinha, leOQueEstaInteiroEPassaPeloResto)
     resumo.comoTerminou = QStringLiteral("cancelado");
     resumo.contagens = {{QStringLiteral("enviado"), 3}, {QStringLiteral("falha"), 1}};
     resumo.bytesDaExecucao = 12345;
+    // The start of a check of replies says so.
+    DiarioEnvio::Registro inicioVerificacao;
+    inicioVerificacao.tipo = Tipo::InicioExecucao;
+    inicioVerificacao.quando = QStringLiteral("05/01/2026 11:00:00");
+    inicioVerificacao.lista = QStringLiteral("/home/ana/listas/clientes.csv");
+    inicioVerificacao.respostas = true;
     DiarioEnvio::Registro resultado;
     resultado.tipo = Tipo::Resultado;
     resultado.quando = QStringLiteral("05/01/2026 09:00:01");
@@ -663,7 +669,7 @@ TEST(DiarioLinha, leOQueEstaInteiroEPassaPeloResto)
     resultado.status = QStringLiteral("Falha - \"aspas\" e \\ barra");
     resultado.linha.contato = QStringLiteral("5511911111111");
     resultado.linha.marcas = DiarioEnvio::marcaDaCelula(u"Nome", u"Ana") + DiarioEnvio::marcaDaCelula(u"cidade", u"Santos");
-    for (const DiarioEnvio::Registro &r : {resumo, resultado}) {
+    for (const DiarioEnvio::Registro &r : {resumo, inicioVerificacao, resultado}) {
         const QByteArray linha = DiarioEnvio::linhaDe(r);
         ASSERT_TRUE(linha.endsWith('\n'));
         const std::optional<DiarioEnvio::Registro> lido = DiarioEnvio::lerLinha(QByteArrayView(linha).chopped(1), danificada);
@@ -680,6 +686,8 @@ TEST(DiarioLinha, leOQueEstaInteiroEPassaPeloResto)
         EXPECT_EQ(lido->comoTerminou, r.comoTerminou);
         EXPECT_EQ(lido->contagens, r.contagens);
         EXPECT_EQ(lido->bytesDaExecucao, r.bytesDaExecucao);
+        EXPECT_EQ(lido->respostas, r.respostas);
+        EXPECT_EQ(lido->validacao, r.validacao);
     }
     // A cell's mark reads its column's name case aside, and tells values apart.
     EXPECT_EQ(DiarioEnvio::marcaDaCelula(u"Nome", u"Ana"), DiarioEnvio::marcaDaCelula(u"nome", u"Ana"));
