@@ -717,7 +717,10 @@ QCoro::Task<> CLEnvioMensagens::atenderContatos(RemetenteEnvio &r)
             janela.progresso(++m_posicao, m_total);
         r.setSituacao(RemetenteEnvio::Situacao::Enviando);
         if (varias)
-            mostrarEstado(r, QStringLiteral("enviando a %1 (%2 de %3)").arg(Texto::aparar(contato.celulaContato)).arg(linha).arg(m_total));
+            mostrarEstado(r, (gModoRespostas   ? QStringLiteral("verificando %1 (%2 de %3)")
+                              : gModoValidacao ? QStringLiteral("validando %1 (%2 de %3)")
+                                               : QStringLiteral("enviando a %1 (%2 de %3)"))
+                                 .arg(Texto::aparar(contato.celulaContato)).arg(linha).arg(m_total));
         else if (janela.legendaProgresso)
             janela.legendaProgresso((gModoRespostas ? QStringLiteral("Verificando %1 de %2") : QStringLiteral("Enviando %1 de %2"))
                                         .arg(linha)

@@ -144,7 +144,7 @@ QCoro::Task<> CLEnvioMensagens::conferirContato(int linha, QString valor, bool a
     const quint64 execucao = m_execucao;
     if (!aberta) {
         gravarConferencia(linha, LeituraConversa::Entrega::NaoEncontrada, QString());
-        log(QStringLiteral("Não encontrada: a conversa de ") + valor + QStringLiteral(" não abriu"), CorLog::Erro);
+        remetente.log(QStringLiteral("Não encontrada: a conversa de ") + valor + QStringLiteral(" não abriu"), CorLog::Erro);
         co_return;
     }
     ContatoConferido contato{valor, textoEnviadoA(linha), m_servidos.value(linha)};
@@ -153,12 +153,12 @@ QCoro::Task<> CLEnvioMensagens::conferirContato(int linha, QString valor, bool a
     gravarConferencia(linha, c.leitura.entrega, c.leitura.resposta);
     const QString entrega = LeituraConversa::textoDaEntrega(c.leitura.entrega);
     if (c.leitura.entrega == LeituraConversa::Entrega::NaoEncontrada) {
-        log(QStringLiteral("Não encontrada: a mensagem enviada em %1 não está na conversa de %2")
+        remetente.log(QStringLiteral("Não encontrada: a mensagem enviada em %1 não está na conversa de %2")
                 .arg(contato.enviadoEm.isEmpty() ? QStringLiteral("-") : contato.enviadoEm, valor),
             CorLog::Erro);
         co_return;
     }
-    log(entrega + QStringLiteral(": ") + valor
+    remetente.log(entrega + QStringLiteral(": ") + valor
             + (c.leitura.resposta.isEmpty() ? QStringLiteral(" (sem resposta)") : QStringLiteral(" respondeu: ") + c.leitura.resposta),
         c.leitura.resposta.isEmpty() ? corDaEntrega(c.leitura.entrega) : CorLog::Sucesso);
     if (c.palavraSaida.isEmpty())
@@ -169,7 +169,7 @@ QCoro::Task<> CLEnvioMensagens::conferirContato(int linha, QString valor, bool a
     m_naoContatar.insert(valor);
     gravarStatus(linha, statusPediuParaSair, true, &remetente);
     if (pastaTrabalho.isEmpty()) {
-        log(QStringLiteral("Pediu para sair: ") + valor + QStringLiteral(" (\"") + c.mensagemSaida + QStringLiteral("\")"),
+        remetente.log(QStringLiteral("Pediu para sair: ") + valor + QStringLiteral(" (\"") + c.mensagemSaida + QStringLiteral("\")"),
             CorLog::Desconectado);
         co_return;
     }
@@ -178,13 +178,13 @@ QCoro::Task<> CLEnvioMensagens::conferirContato(int linha, QString valor, bool a
                        + c.mensagemSaida;
     const ListaNaoContatar::Acrescimo a = lista.adicionar({valor}, nota);
     if (!a.gravou) {
-        log(QStringLiteral("Erro: ") + valor + QStringLiteral(" pediu para sair, mas a lista de não contatar (%1) não pôde ser "
+        remetente.log(QStringLiteral("Erro: ") + valor + QStringLiteral(" pediu para sair, mas a lista de não contatar (%1) não pôde ser "
                                                               "gravada: acrescente o número à mão")
                                                .arg(ListaNaoContatar::nomeArquivo),
             CorLog::Erro);
         co_return;
     }
-    log(QStringLiteral("Pediu para sair: ") + valor + QStringLiteral(" (\"") + c.mensagemSaida
+    remetente.log(QStringLiteral("Pediu para sair: ") + valor + QStringLiteral(" (\"") + c.mensagemSaida
             + QStringLiteral("\") foi acrescentado à lista de não contatar"),
         CorLog::Desconectado);
 }

@@ -398,8 +398,13 @@ TEST_F(VariasContas, aValidacaoTambemSeDivide)
     conta(QStringLiteral("conta-2"), QStringLiteral("Vendas"));
     envio.gModoValidacao = true;
     lista(10);
+    QStringList legendas;
+    envio.janela.legendaProgresso = [&](const QString &t) { legendas << t; };
     rodar();
     ASSERT_EQ(erro, QString());
+    // The progress says what each account is doing: validating, not sending.
+    EXPECT_TRUE(legendas.join(QLatin1Char('\n')).contains(QStringLiteral("Vendas: validando ")));
+    EXPECT_FALSE(legendas.join(QLatin1Char('\n')).contains(QStringLiteral("enviando a ")));
     int daSegunda = 0;
     for (int i = 1; i <= 10; ++i) {
         EXPECT_EQ(celula(QStringLiteral("status"), i), QStringLiteral("número válido")) << i;
@@ -531,8 +536,15 @@ TEST_F(VariasContas, aVerificacaoDeRespostasLeCadaConversaNaContaQueEnviou)
     // The second account's page is slower now: free sooner, the first would take its contacts.
     vendas.navegarMs = 20000;
     envio.gModoRespostas = true;
+    QStringList legendas;
+    envio.janela.legendaProgresso = [&](const QString &t) { legendas << t; };
     rodar();
     ASSERT_EQ(erro, QString());
+    // Each contact's result names the account that read it; the progress says it is a check.
+    EXPECT_TRUE(temLog(QStringLiteral("[Vendas] Enviada: ")));
+    EXPECT_TRUE(temLog(QStringLiteral("[Loja] Enviada: ")));
+    EXPECT_TRUE(legendas.join(QLatin1Char('\n')).contains(QStringLiteral("Vendas: verificando ")));
+    EXPECT_FALSE(legendas.join(QLatin1Char('\n')).contains(QStringLiteral("enviando a ")));
     for (int i = 1; i <= 10; ++i) {
         EXPECT_EQ(celula(QStringLiteral("entrega"), i), QStringLiteral("Enviada")) << i << " " << celula(QStringLiteral("conta"), i).toStdString();
         EXPECT_EQ(celula(QStringLiteral("status"), i), QStringLiteral("Processado")) << i;
