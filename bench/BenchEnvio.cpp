@@ -25,10 +25,10 @@
 #include "dialogs/AreaTransferenciaQt.h"
 #include "lists/CLNegGrid.h"
 #include "lists/TabelaContatos.h"
-#include "messaging/CLEnvioMensagens.h"
-#include "messaging/ConfigEnvio.h"
+#include "messaging/execucao/CLEnvioMensagens.h"
+#include "messaging/configuracao/ConfigEnvio.h"
 #include "messaging/LogGeral.h"
-#include "messaging/PassoExclusivo.h"
+#include "messaging/execucao/PassoExclusivo.h"
 
 #include "support/AleatorioGravado.h"
 #include "support/NavegadorNulo.h"

@@ -45,10 +45,10 @@
 #include "lists/CLNegOffice.h"
 #include "lists/TabelaContatos.h"
 #include "lists/TabelaContatosView.h"
-#include "messaging/DiarioEnvio.h"
-#include "messaging/ImagemResumo.h"
-#include "messaging/ResumoExecucao.h"
-#include "messaging/TfrmHistoricoEnvios.h"
+#include "messaging/diario/DiarioEnvio.h"
+#include "messaging/diario/ImagemResumo.h"
+#include "messaging/diario/ResumoExecucao.h"
+#include "messaging/diario/TfrmHistoricoEnvios.h"
 
 #include <QApplication>
 #include <QClipboard>

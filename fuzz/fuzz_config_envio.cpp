@@ -1,7 +1,7 @@
 // "fconfigenvio.txt" as users leave it: read, written back and read again gives the same file.
 #include "ApoioFuzz.h"
 #include "core/ArquivoTexto.h"
-#include "messaging/ConfigEnvio.h"
+#include "messaging/configuracao/ConfigEnvio.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
 {

@@ -3,7 +3,7 @@
 // from the start, and a record appended to it is read back after every record it held, with
 // the same damaged lines, whatever its last line was.
 #include "ApoioFuzz.h"
-#include "messaging/DiarioEnvio.h"
+#include "messaging/diario/DiarioEnvio.h"
 
 #include <QFileInfo>
 

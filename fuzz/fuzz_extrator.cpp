@@ -3,7 +3,7 @@
 #include "extraction/TdtmExtrator.h"
 #include "lists/CLNegGrid.h"
 #include "lists/TabelaContatos.h"
-#include "messaging/RegrasTelefone.h"
+#include "messaging/numeros/RegrasTelefone.h"
 #include "support/MensagensFalsas.h"
 #include "support/ProgressoFalso.h"
 #include "support/SeletoresFalsos.h"

@@ -4,8 +4,8 @@
 #include "ApoioFuzz.h"
 #include "lists/CLNegGrid.h"
 #include "lists/TabelaContatos.h"
-#include "messaging/DocumentoMensagem.h"
-#include "messaging/LeitorMensagem.h"
+#include "messaging/documento/DocumentoMensagem.h"
+#include "messaging/documento/LeitorMensagem.h"
 #include "support/MensagensFalsas.h"
 #include "support/SeletoresFalsos.h"
 

@@ -8,8 +8,8 @@
 #include "core/Texto.h"
 #include "lists/CLNegGrid.h"
 #include "lists/TabelaContatos.h"
-#include "messaging/DiarioEnvio.h"
-#include "messaging/RestauracaoEnvio.h"
+#include "messaging/diario/DiarioEnvio.h"
+#include "messaging/diario/RestauracaoEnvio.h"
 #include "support/MensagensFalsas.h"
 #include "support/SeletoresFalsos.h"
 

@@ -1,7 +1,7 @@
 // The number rules over any cell text. The input up to its first NUL is the cell; what follows
 // is the mask and the country code, split at the next NUL.
 #include "ApoioFuzz.h"
-#include "messaging/RegrasTelefone.h"
+#include "messaging/numeros/RegrasTelefone.h"
 
 using namespace RegrasTelefone;
 

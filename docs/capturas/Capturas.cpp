@@ -17,9 +17,9 @@
 #include "lists/CLNegGrid.h"
 #include "lists/TabelaContatos.h"
 #include "messaging/PaginaLog.h"
-#include "messaging/TfrmConfigEnvio.h"
-#include "messaging/TfrmHistoricoEnvios.h"
-#include "messaging/TfrmPrevisaoEnvio.h"
+#include "messaging/configuracao/TfrmConfigEnvio.h"
+#include "messaging/diario/TfrmHistoricoEnvios.h"
+#include "messaging/execucao/TfrmPrevisaoEnvio.h"
 #include "messaging/TfrmWhatsBasic.h"
 #include "support/ConfiguracaoTeste.h"
 

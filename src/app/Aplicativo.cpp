@@ -23,7 +23,7 @@
 #include "dialogs/TfrmSalvarFile.h"
 #include "extraction/TdtmExtrator.h"
 #include "lists/TfrmListaExclusao.h"
-#include "messaging/TfrmConfigEnvio.h"
+#include "messaging/configuracao/TfrmConfigEnvio.h"
 #include "updates/CLAtualizacoes.h"
 #include "updates/ServidorAtualizacao.h"
 #include "updates/TfrmUpdateApps.h"

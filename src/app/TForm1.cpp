@@ -16,7 +16,7 @@
 #include "extraction/TdtmExtrator.h"
 #include "lists/TabelaContatos.h"
 #include "data/TfrmConfig.h"
-#include "messaging/TfrmConfigEnvio.h"
+#include "messaging/configuracao/TfrmConfigEnvio.h"
 #include "updates/TfrmNotasOnline.h"
 #include "dialogs/TfrmProgress.h"
 #include "messaging/LogGeral.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QHash>
-#include "messaging/ClienteWeb.h"
+#include "messaging/remetente/ClienteWeb.h"
 
 #include <QString>
 #include <QWebEngineUrlSchemeHandler>

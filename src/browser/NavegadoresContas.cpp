@@ -2,7 +2,7 @@
 
 #include "browser/TfrmNavegador.h"
 #include "core/ArquivosPrivados.h"
-#include "messaging/ContasEnvio.h"
+#include "messaging/configuracao/ContasEnvio.h"
 
 #include <QDir>
 

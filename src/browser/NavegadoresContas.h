@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Pastas.h"
-#include "messaging/ContaEnvio.h"
+#include "messaging/configuracao/ContaEnvio.h"
 
 #include <QList>
 #include <QString>

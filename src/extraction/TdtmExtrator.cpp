@@ -7,7 +7,7 @@
 #include "lists/CLNegGrid.h"
 #include "lists/IndiceChave.h"
 #include "lists/TabelaContatos.h"
-#include "messaging/RegrasTelefone.h"
+#include "messaging/numeros/RegrasTelefone.h"
 
 #include <QCoreApplication>
 #include <QLocale>

@@ -6,7 +6,7 @@
 #include "core/Paralelo.h"
 #include "lists/OperacaoNaTabela.h"
 #include "lists/TabelaContatos.h"
-#include "messaging/RegrasTelefone.h"
+#include "messaging/numeros/RegrasTelefone.h"
 
 #include <QCoreApplication>
 

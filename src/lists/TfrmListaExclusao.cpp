@@ -5,7 +5,7 @@
 #include "lists/CLListaExclusao.h"
 #include "lists/CLNegGrid.h"
 #include "lists/TabelaContatos.h"
-#include "messaging/ListaNaoContatar.h"
+#include "messaging/execucao/ListaNaoContatar.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

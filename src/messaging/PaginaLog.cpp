@@ -3,11 +3,11 @@
 #include "core/AbortoSilencioso.h"
 #include "core/Mensagens.h"
 #include "core/Seletores.h"
-#include "messaging/ListaNaoContatar.h"
-#include "messaging/ImagemResumo.h"
+#include "messaging/execucao/ListaNaoContatar.h"
+#include "messaging/diario/ImagemResumo.h"
 #include "messaging/LogGeral.h"
-#include "messaging/ResumoExecucao.h"
-#include "messaging/TfrmHistoricoEnvios.h"
+#include "messaging/diario/ResumoExecucao.h"
+#include "messaging/diario/TfrmHistoricoEnvios.h"
 
 #include <QAction>
 #include <QDir>

@@ -5,8 +5,8 @@
 #include "core/Mensagens.h"
 #include "core/Texto.h"
 #include "messaging/PaineisStatus.h"
-#include "messaging/TfrmNovaMensagem.h"
-#include "messaging/VariacoesMensagem.h"
+#include "messaging/documento/TfrmNovaMensagem.h"
+#include "messaging/documento/VariacoesMensagem.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/Pastas.h"
-#include "messaging/DocumentoMensagem.h"
-#include "messaging/EscolhaArquivos.h"
+#include "messaging/documento/DocumentoMensagem.h"
+#include "messaging/documento/EscolhaArquivos.h"
 
 #include <QWidget>
 #include <functional>

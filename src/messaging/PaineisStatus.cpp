@@ -1,7 +1,7 @@
 #include "messaging/PaineisStatus.h"
 
 #include "lists/TabelaContatos.h"
-#include "messaging/DocumentoMensagem.h"
+#include "messaging/documento/DocumentoMensagem.h"
 
 namespace PaineisStatus {
 

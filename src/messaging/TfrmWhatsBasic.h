@@ -2,7 +2,7 @@
 
 #include "core/Pastas.h"
 #include "lists/CLNegGrid.h"
-#include "messaging/ContaEnvio.h"
+#include "messaging/configuracao/ContaEnvio.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -11,7 +11,7 @@
 #include "dialogs/TfrmMsg.h"
 #include "lists/TabelaContatos.h"
 #include "messaging/PaginaOcupada.h"
-#include "messaging/TfrmConfigEnvio.h"
+#include "messaging/configuracao/TfrmConfigEnvio.h"
 #include "messaging/TfrmWhatsBasic.h"
 #include "data/TfrmConfig.h"
 #include "data/ArquivoConfig.h"
@@ -45,7 +45,7 @@
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
-#include "messaging/ContasEnvio.h"
+#include "messaging/configuracao/ContasEnvio.h"
 #include "browser/ClienteTreino.h"
 #include "browser/NavegadoresContas.h"
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "support/NavegadorNulo.h"
-#include "messaging/RegrasTelefone.h"
+#include "messaging/numeros/RegrasTelefone.h"
 
 #include <random>
 #include "extraction/TdtmExtrator.h"

@@ -5,7 +5,7 @@
 #include "lists/CLNegGrid.h"
 #include "lists/OperacaoNaTabela.h"
 #include "lists/TabelaContatos.h"
-#include "messaging/CLAjusteNumeros.h"
+#include "messaging/numeros/CLAjusteNumeros.h"
 #include "support/ImpressaoQt.h"
 #include "support/MensagensFalsas.h"
 #include "support/PastasTemporarias.h"

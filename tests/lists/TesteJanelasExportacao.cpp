@@ -7,7 +7,7 @@
 #include "lists/TfrmFundirColunas.h"
 #include "lists/TfrmListaExclusao.h"
 #include "lists/TabelaContatosView.h"
-#include "messaging/ListaNaoContatar.h"
+#include "messaging/execucao/ListaNaoContatar.h"
 #include "messaging/LogGeral.h"
 #include "messaging/PaginaLog.h"
 #include "messaging/TfrmWhatsBasic.h"

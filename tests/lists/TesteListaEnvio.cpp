@@ -16,7 +16,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include "core/RelogioVirtual.h"
-#include "messaging/GrupoAjusteNumeros.h"
+#include "messaging/numeros/GrupoAjusteNumeros.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -1,8 +1,8 @@
 #include "core/AbortoSilencioso.h"
 #include "core/Falhas.h"
 #include "core/RelogioVirtual.h"
-#include "messaging/AgendaEnvio.h"
-#include "messaging/ConfigEnvio.h"
+#include "messaging/configuracao/AgendaEnvio.h"
+#include "messaging/configuracao/ConfigEnvio.h"
 #include "support/ImpressaoQt.h"
 
 #include <gtest/gtest.h>

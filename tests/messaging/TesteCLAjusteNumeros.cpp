@@ -1,6 +1,6 @@
 #include "lists/CLNegGrid.h"
 #include "lists/TabelaContatos.h"
-#include "messaging/CLAjusteNumeros.h"
+#include "messaging/numeros/CLAjusteNumeros.h"
 #include "support/ImpressaoQt.h"
 #include "support/MensagensFalsas.h"
 #include "support/ProgressoFalso.h"

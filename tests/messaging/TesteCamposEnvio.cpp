@@ -1,4 +1,4 @@
-#include "messaging/CamposEnvio.h"
+#include "messaging/documento/CamposEnvio.h"
 
 #include <gtest/gtest.h>
 

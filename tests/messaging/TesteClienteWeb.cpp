@@ -1,4 +1,4 @@
-#include "messaging/ClienteWeb.h"
+#include "messaging/remetente/ClienteWeb.h"
 
 #include <gtest/gtest.h>
 

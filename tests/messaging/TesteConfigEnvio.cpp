@@ -1,4 +1,4 @@
-#include "messaging/ConfigEnvio.h"
+#include "messaging/configuracao/ConfigEnvio.h"
 #include "support/ImpressaoQt.h"
 #include "support/PastasTemporarias.h"
 

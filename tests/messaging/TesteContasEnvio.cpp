@@ -1,5 +1,5 @@
-#include "messaging/ConfigEnvio.h"
-#include "messaging/ContasEnvio.h"
+#include "messaging/configuracao/ConfigEnvio.h"
+#include "messaging/configuracao/ContasEnvio.h"
 #include "support/ImpressaoQt.h"
 #include "support/PastasTemporarias.h"
 

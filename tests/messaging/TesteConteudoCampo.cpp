@@ -1,4 +1,4 @@
-#include "messaging/ConteudoCampo.h"
+#include "messaging/remetente/ConteudoCampo.h"
 
 #include <gtest/gtest.h>
 

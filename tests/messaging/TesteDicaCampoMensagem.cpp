@@ -1,4 +1,4 @@
-#include "messaging/DicaCampoMensagem.h"
+#include "messaging/remetente/DicaCampoMensagem.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "messaging/LeituraConversa.h"
-#include "messaging/PalavrasSaida.h"
+#include "messaging/remetente/LeituraConversa.h"
+#include "messaging/execucao/PalavrasSaida.h"
 #include "support/ImpressaoQt.h"
 
 #include <gtest/gtest.h>

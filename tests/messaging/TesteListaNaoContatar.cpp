@@ -1,4 +1,4 @@
-#include "messaging/ListaNaoContatar.h"
+#include "messaging/execucao/ListaNaoContatar.h"
 #include "support/ImpressaoQt.h"
 #include "support/PastasTemporarias.h"
 

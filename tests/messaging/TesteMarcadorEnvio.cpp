@@ -1,5 +1,5 @@
 #include "core/Processos.h"
-#include "messaging/MarcadorEnvio.h"
+#include "messaging/diario/MarcadorEnvio.h"
 
 #include <QHash>
 #include <gtest/gtest.h>

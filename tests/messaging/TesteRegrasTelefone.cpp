@@ -1,7 +1,7 @@
 #include "ModeloVerificarTelefone.h"
 #include "lists/CLNegGrid.h"
 #include "lists/TabelaContatos.h"
-#include "messaging/RegrasTelefone.h"
+#include "messaging/numeros/RegrasTelefone.h"
 #include "support/ImpressaoQt.h"
 #include "support/MensagensFalsas.h"
 #include "support/SeletoresFalsos.h"

@@ -1,6 +1,6 @@
-#include "messaging/DiarioEnvio.h"
-#include "messaging/ImagemResumo.h"
-#include "messaging/ResumoExecucao.h"
+#include "messaging/diario/DiarioEnvio.h"
+#include "messaging/diario/ImagemResumo.h"
+#include "messaging/diario/ResumoExecucao.h"
 #include "support/ImpressaoQt.h"
 #include "support/PastasTemporarias.h"
 

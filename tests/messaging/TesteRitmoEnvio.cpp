@@ -1,8 +1,8 @@
 #include "core/AleatorioQt.h"
-#include "messaging/ConfigEnvio.h"
-#include "messaging/ContagemDiaria.h"
-#include "messaging/EstimativaRitmo.h"
-#include "messaging/RitmoEnvio.h"
+#include "messaging/configuracao/ConfigEnvio.h"
+#include "messaging/remetente/ContagemDiaria.h"
+#include "messaging/configuracao/EstimativaRitmo.h"
+#include "messaging/remetente/RitmoEnvio.h"
 #include "support/ImpressaoQt.h"
 #include "support/PastasTemporarias.h"
 

@@ -1,7 +1,7 @@
 #include "core/RelogioVirtual.h"
 #include "lists/CLNegGrid.h"
 #include "lists/TabelaContatos.h"
-#include "messaging/TfrmConfigEnvio.h"
+#include "messaging/configuracao/TfrmConfigEnvio.h"
 #include "support/ImpressaoQt.h"
 #include "support/MensagensFalsas.h"
 #include "support/PastasTemporarias.h"

@@ -1,4 +1,4 @@
-#include "messaging/VariacoesMensagem.h"
+#include "messaging/documento/VariacoesMensagem.h"
 #include "support/ImpressaoQt.h"
 
 #include <QSet>
