@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QMultiHash>
 #include <QUrlQuery>
 #include <QWebEnginePage>
@@ -153,7 +154,8 @@ QStringList recebidosPor(const ServidorHttpTeste &gravador)
 // The list in `lista` sent by both accounts, pause `pausaDe` to `pausaAte` s each; after a crash
 // (`restaurar`) its outcomes come back from the journal first.
 QCoro::Task<> enviarComDuasContas(DuasContas &d, QString lista, QString envios, bool restaurar, QString pausaDe,
-                                  QString pausaAte, QString *statusFinal, QStringList *historico)
+                                  QString pausaAte, QString *statusFinal, QStringList *historico,
+                                  QString minutosReconexao = QStringLiteral("30"))
 {
     SeletoresFalsos seletores;
     CLNegGrid negGrid(d.mensagens, seletores);
@@ -170,6 +172,7 @@ QCoro::Task<> enviarComDuasContas(DuasContas &d, QString lista, QString envios, 
     config.pausa = pausaDe;
     config.pausaAte = pausaAte;
     config.pausaSistema = QStringLiteral("0");
+    config.minutosReconexao = minutosReconexao;
     config.nomePrimeiraConta = QStringLiteral("Loja");
     ContaEnvio segunda;
     segunda.id = QStringLiteral("conta-2");
@@ -242,6 +245,64 @@ TEST(EnvioContasReal, duasContasCadaContatoUmaVez)
     }
     EXPECT_GE(daSegunda, 10) << historia;
     EXPECT_LE(daSegunda, 30) << historia;
+    d.primeira.reset();
+    d.segunda.reset();
+}
+
+// The second account's practice client shows the disconnected banner after its second contact
+// and keeps it: past the reconnection wait that account leaves the run, and the first serves
+// every other contact once.
+TEST(EnvioContasReal, umaContaDesconectadaSaiEAOutraTermina)
+{
+    QTemporaryDir pastas;
+    ServidorHttpTeste gravador;
+    DuasContas d;
+    ASSERT_NO_FATAL_FAILURE(d.abrir(gravador.base()));
+    const QString lista = escreverLista(pastas, 12);
+    bool derrubada = false;
+    QTimer vigia;
+    vigia.setInterval(200);
+    QObject::connect(&vigia, &QTimer::timeout, [&]() {
+        if (derrubada || contasQueReceberam(gravador).keys(QStringLiteral("conta-2")).size() < 2)
+            return;
+        derrubada = true;
+        // Kept across the page loads of the run, as a network that stays down.
+        d.segunda->pagina()->runJavaScript(QStringLiteral(
+            "treino.config.desconectadoAte = Date.now() + 3600000;"
+            "sessionStorage.setItem('treino.config', JSON.stringify(treino.config));"
+            "if (!treino.desconectado) alternarDesconexao();"));
+    });
+    vigia.start();
+    QString status;
+    QStringList historico;
+    esperarTarefa(enviarComDuasContas(d, lista, pastas.filePath(QStringLiteral("dados/envios")), false, QStringLiteral("1"),
+                                      QStringLiteral("2"), &status, &historico, QStringLiteral("1")),
+                  240000);
+    vigia.stop();
+    esperarAte([]() { return false; }, 1000);
+    const std::string historia = (historico.join(QLatin1Char('\n')) + QStringLiteral("\nstatus: ") + status).toStdString();
+    ASSERT_TRUE(derrubada) << historia;
+    EXPECT_TRUE(historico.join(QLatin1Char('\n')).contains(QStringLiteral("\"Vendas\" continua desconectada"))) << historia;
+    const QStringList recebidos = recebidosPor(gravador);
+    const QMultiHash<QString, QString> porConta = contasQueReceberam(gravador);
+    int interrompidos = 0;
+    for (int i = 1; i <= 12; ++i) {
+        const QString numero = QStringLiteral("55119200000%1").arg(i, 2, 10, QLatin1Char('0'));
+        if (status.contains(numero + QStringLiteral("=Processado="))) {
+            EXPECT_EQ(recebidos.count(numero), 1) << numero.toStdString() << "\n" << historia;
+            continue;
+        }
+        // Only the contact the account had begun when the banner came may be left unsure, never sent twice.
+        ++interrompidos;
+        EXPECT_TRUE(status.contains(numero + QStringLiteral("=") + RestauracaoEnvio::statusInterrompido())
+                    || status.contains(numero + QStringLiteral("=Verificar")))
+            << numero.toStdString() << "\n" << historia;
+        EXPECT_LE(recebidos.count(numero), 1) << numero.toStdString() << "\n" << historia;
+    }
+    EXPECT_LE(interrompidos, 1) << historia;
+    // After it left, everything went through the first account.
+    EXPECT_LE(porConta.keys(QStringLiteral("conta-2")).size(), 3) << historia;
+    EXPECT_GE(porConta.keys(QStringLiteral("conta-1")).size(), 8) << historia;
     d.primeira.reset();
     d.segunda.reset();
 }
