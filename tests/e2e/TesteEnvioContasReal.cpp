@@ -1,6 +1,7 @@
 // One campaign served by two accounts with the real engine: two browser windows, each on its own
 // profile folder and its own practice client, one shared clipboard; what each contact received
 // as the practice clients told a loopback recorder outside the run.
+#include "ApoioEnvioReal.h"
 #include "app/ArgumentosMotor.h"
 #include "browser/ClienteTreino.h"
 #include "browser/PaginaNavegador.h"
@@ -37,37 +38,7 @@
 
 namespace {
 
-QCoro::Task<> guardar(QCoro::Task<> tarefa, std::exception_ptr *falha, bool *fim)
-{
-    try {
-        co_await std::move(tarefa);
-    } catch (...) {
-        *falha = std::current_exception();
-    }
-    *fim = true;
-}
-
-void esperarTarefa(QCoro::Task<> tarefa, int limiteMs)
-{
-    std::exception_ptr falha;
-    bool fim = false;
-    QCoro::Task<> t = guardar(std::move(tarefa), &falha, &fim);
-    ASSERT_TRUE(esperarAte([&]() { return fim; }, limiteMs));
-    if (falha)
-        std::rethrow_exception(falha);
-}
-
-QVariant js(TfrmNavegador &janela, const QString &script)
-{
-    QVariant resultado;
-    bool chegou = false;
-    janela.pagina()->runJavaScript(script, [&](const QVariant &v) {
-        resultado = v;
-        chegou = true;
-    });
-    EXPECT_TRUE(esperarAte([&]() { return chegou; }, 10000)) << script.toStdString();
-    return resultado;
-}
+using namespace apoio_envio_real;
 
 void abrirPagina(TfrmNavegador &janela, const QString &endereco)
 {
@@ -100,13 +71,7 @@ struct DuasContas
 
     DuasContas()
     {
-        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-            QDir(pastas.path()).mkdir(QStringLiteral("runtime"));
-            QFile::setPermissions(pastas.filePath(QStringLiteral("runtime")),
-                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-            qputenv("XDG_RUNTIME_DIR", pastas.filePath(QStringLiteral("runtime")).toLocal8Bit());
-        }
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", ArgumentosMotor::switches(::geteuid() == 0).join(QLatin1Char(' ')).toLocal8Bit());
+        prepararMotor(pastas);
         relogio.fator = 8;
         primeira = janela(QStringLiteral("cache"), TfrmNavegador::perfilPrincipal);
         segunda = janela(QStringLiteral("contas/conta-2/perfil"), QStringLiteral("pombalestro-conta-2"));

@@ -1,3 +1,4 @@
+#include "ApoioEnvioReal.h"
 #include "app/ArgumentosMotor.h"
 #include "browser/ClienteTreino.h"
 #include "browser/PaginaNavegador.h"
@@ -42,49 +43,7 @@
 
 namespace {
 
-QCoro::Task<> guardar(QCoro::Task<> tarefa, std::exception_ptr *falha, bool *fim)
-{
-    try {
-        co_await std::move(tarefa);
-    } catch (...) {
-        *falha = std::current_exception();
-    }
-    *fim = true;
-}
-
-void esperarTarefa(QCoro::Task<> tarefa, int limiteMs)
-{
-    std::exception_ptr falha;
-    bool fim = false;
-    QCoro::Task<> t = guardar(std::move(tarefa), &falha, &fim);
-    ASSERT_TRUE(esperarAte([&]() { return fim; }, limiteMs));
-    if (falha)
-        std::rethrow_exception(falha);
-}
-
-QVariant js(TfrmNavegador &janela, const QString &script)
-{
-    QVariant resultado;
-    bool chegou = false;
-    janela.pagina()->runJavaScript(script, [&](const QVariant &v) {
-        resultado = v;
-        chegou = true;
-    });
-    EXPECT_TRUE(esperarAte([&]() { return chegou; }, 10000)) << script.toStdString();
-    return resultado;
-}
-
-// A private runtime folder when there is none, and the program's own engine switches.
-void prepararMotor(const QTemporaryDir &pastas)
-{
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        QDir(pastas.path()).mkdir(QStringLiteral("runtime"));
-        QFile::setPermissions(pastas.filePath(QStringLiteral("runtime")),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", pastas.filePath(QStringLiteral("runtime")).toLocal8Bit());
-    }
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", ArgumentosMotor::switches(::geteuid() == 0).join(QLatin1Char(' ')).toLocal8Bit());
-}
+using namespace apoio_envio_real;
 
 // The browser window at the fixed geometry the click points assume.
 std::unique_ptr<TfrmNavegador> criarJanela(const QTemporaryDir &pastas, Relogio &relogio, Mensagens &mensagens,
