@@ -111,7 +111,7 @@ void acrescentarLinha(QByteArray &saida, const LinhaCompacta &linha, int colunas
             }
             *p++ = '"';
         }
-        if (c + 1 < colunas) {
+        if (c + 1 < colunas && !separadorUtf8.isEmpty()) {
             std::memcpy(p, separadorUtf8.data(), size_t(separadorUtf8.size()));
             p += separadorUtf8.size();
         }

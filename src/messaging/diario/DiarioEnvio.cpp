@@ -107,7 +107,9 @@ QList<QByteArrayView> marcasSeparadas(const QByteArray &marcas)
 
 QString DiarioEnvio::chaveDe(const Identidade &id)
 {
-    QList<QByteArrayView> partes = marcasSeparadas(marcasDe(id));
+    // The views point into `marcas`: it lives until the key is made.
+    const QByteArray marcas = marcasDe(id);
+    QList<QByteArrayView> partes = marcasSeparadas(marcas);
     std::sort(partes.begin(), partes.end());
     QString k = id.contato;
     k += QChar(0x1f);

@@ -27,7 +27,7 @@ void PassoExclusivo::Entrada::await_suspend(std::coroutine_handle<> h)
 
 PassoExclusivo::Entrada::~Entrada()
 {
-    if (!m_naFila)
+    if (!m_naFila || m_vida.expired())
         return;
     const Pedido pedido = *m_pedido;
     m_passo->m_fila.erase(m_pedido);

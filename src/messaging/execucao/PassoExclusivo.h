@@ -4,6 +4,7 @@
 
 #include <coroutine>
 #include <list>
+#include <memory>
 
 // The steps of a run that use what the senders share: the clipboard and the keyboard focus (a
 // paste and the reads that confirm it, emptying a field through a cut, typing a path into the file
@@ -26,19 +27,24 @@ public:
     class Vez
     {
     public:
-        Vez(PassoExclusivo *passo, const void *dono) : m_passo(passo), m_dono(dono) {}
-        Vez(Vez &&outra) noexcept : m_passo(outra.m_passo), m_dono(outra.m_dono) { outra.m_passo = nullptr; }
+        Vez(PassoExclusivo *passo, const void *dono) : m_passo(passo), m_vida(passo->m_vida), m_dono(dono) {}
+        Vez(Vez &&outra) noexcept : m_passo(outra.m_passo), m_vida(outra.m_vida), m_dono(outra.m_dono)
+        {
+            outra.m_passo = nullptr;
+        }
         Vez(const Vez &) = delete;
         Vez &operator=(const Vez &) = delete;
         Vez &operator=(Vez &&) = delete;
         ~Vez()
         {
-            if (m_passo)
+            // A run's coroutine may outlive the run that held the step: it is gone with it then.
+            if (m_passo && !m_vida.expired())
                 m_passo->sair(m_dono);
         }
 
     private:
         PassoExclusivo *m_passo;
+        std::weak_ptr<void> m_vida;
         const void *m_dono;
     };
 
@@ -47,10 +53,10 @@ public:
     class Entrada
     {
     public:
-        Entrada(PassoExclusivo *passo, const void *dono) : m_passo(passo), m_dono(dono) {}
+        Entrada(PassoExclusivo *passo, const void *dono) : m_passo(passo), m_vida(passo->m_vida), m_dono(dono) {}
         // Moved only before it is awaited (the coroutine library takes it by value).
-        Entrada(Entrada &&outra) noexcept : m_passo(outra.m_passo), m_dono(outra.m_dono) {}
-        Entrada(const Entrada &outra) : m_passo(outra.m_passo), m_dono(outra.m_dono) {}
+        Entrada(Entrada &&outra) noexcept : m_passo(outra.m_passo), m_vida(outra.m_vida), m_dono(outra.m_dono) {}
+        Entrada(const Entrada &outra) : m_passo(outra.m_passo), m_vida(outra.m_vida), m_dono(outra.m_dono) {}
         Entrada &operator=(const Entrada &) = delete;
         ~Entrada();
         bool await_ready();
@@ -59,6 +65,7 @@ public:
 
     private:
         PassoExclusivo *m_passo;
+        std::weak_ptr<void> m_vida;
         const void *m_dono;
         std::list<Pedido>::iterator m_pedido;
         bool m_naFila = false;
@@ -88,4 +95,6 @@ private:
     int m_voltas = 0;
     int m_esperas = 0;
     std::list<Pedido> m_fila;
+    // Expires with the step: what a coroutine still holds of it then touches nothing.
+    std::shared_ptr<void> m_vida = std::make_shared<int>(0);
 };
