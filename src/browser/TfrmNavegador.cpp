@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QFileDialog>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -670,11 +671,15 @@ void TfrmNavegador::postarCaractere(QObject *render, int codigo)
 
 void TfrmNavegador::teclaSistema(int tecla, int modificadores, bool pressionar, const QString &texto)
 {
-    // The key goes where a real key would: the focused widget of a modal dialog (the file
-    // chooser), else the focused widget of the program, else the page.
+    // The key goes where a real key would: the focused widget of the file chooser a page opened,
+    // else the focused widget of the program, else the page. A question of the program's own
+    // (closing, saving) is the user's to answer: a run's Esc or Enter never answers it.
     QWidget *alvo = nullptr;
-    if (QWidget *modal = QApplication::activeModalWidget())
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && qobject_cast<QFileDialog *>(modal))
         alvo = modal->focusWidget() ? modal->focusWidget() : modal;
+    else if (modal && CEFWindowParent1)
+        alvo = CEFWindowParent1->focusProxy();
     if (!alvo) {
         alvo = QApplication::focusWidget();
         // The focus on another account's page: the key is this page's, never that one's.

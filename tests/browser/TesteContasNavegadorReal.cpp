@@ -11,6 +11,7 @@
 #include "support/ServidorHttpTeste.h"
 #include "RelogioAcelerado.h"
 
+#include <QMessageBox>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -146,6 +147,19 @@ TEST_F(ContasNavegadorReal, cadaContaTemSeuPerfilESeuClienteDeTreino)
     const QString escapes = QStringLiteral("treino.registro.filter(e => e.tipo === 'tecla' && e.tecla === 'Escape').length");
     EXPECT_TRUE(esperarAte([&]() { return js(*segunda, escapes).toInt() == 1; }, 5000));
     EXPECT_EQ(js(*primeira, escapes).toInt(), 0);
+
+    // A question of the program's own open over the windows (closing, saving the list): a run's
+    // Esc goes to its page and leaves the question to the user.
+    QMessageBox pergunta(QMessageBox::Question, QStringLiteral("Pombalestro"), QStringLiteral("Salvar as alterações da lista?"),
+                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    pergunta.setWindowModality(Qt::ApplicationModal);
+    pergunta.show();
+    ASSERT_TRUE(esperarAte([&]() { return QApplication::activeModalWidget() == &pergunta; }, 5000));
+    segunda->navegador().hitEsc();
+    EXPECT_TRUE(esperarAte([&]() { return js(*segunda, escapes).toInt() == 2; }, 5000));
+    esperarAte([]() { return false; }, 300);
+    EXPECT_TRUE(pergunta.isVisible()) << "the run's Esc answered the user's question";
+    pergunta.close();
 
     // Closed as the program closes them, then made anew on the same folders: each login is there.
     primeira->fecharNavegador();
