@@ -1,3 +1,4 @@
+#include "support/CapturaErro.h"
 #include "core/AbortoSilencioso.h"
 #include "core/AreaTransferencia.h"
 #include "core/RelogioVirtual.h"
@@ -37,17 +38,6 @@ namespace {
 using Conta = NavegadorFalso::Conta;
 
 // Runs a coroutine to its end on virtual time, keeping what it threw.
-QCoro::Task<> capturar(QCoro::Task<> tarefa, QString *erro)
-{
-    try {
-        co_await std::move(tarefa);
-    } catch (const AbortoSilencioso &) {
-        *erro = QStringLiteral("aborto silencioso");
-    } catch (const std::exception &e) {
-        *erro = QString::fromUtf8(e.what());
-    }
-}
-
 template<typename T>
 QCoro::Task<> guardar(QCoro::Task<T> tarefa, T *resultado)
 {

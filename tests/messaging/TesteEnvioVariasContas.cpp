@@ -1,3 +1,4 @@
+#include "support/CapturaErro.h"
 #include "core/AbortoSilencioso.h"
 #include "core/AreaTransferencia.h"
 #include "core/RelogioVirtual.h"
@@ -29,17 +30,6 @@
 #include <memory>
 
 namespace {
-QCoro::Task<> capturar(QCoro::Task<> tarefa, QString *erro)
-{
-    try {
-        co_await std::move(tarefa);
-    } catch (const AbortoSilencioso &) {
-        *erro = QStringLiteral("aborto silencioso");
-    } catch (const std::exception &e) {
-        *erro = QString::fromUtf8(e.what());
-    }
-}
-
 // One campaign over a list, served by the first account (`nav`) and by the accounts added with
 // conta(): each has a fake web client of its own, and all share one clipboard.
 class VariasContas : public ::testing::Test

@@ -1,3 +1,4 @@
+#include "support/CapturaErro.h"
 #include "core/AbortoSilencioso.h"
 #include "core/AreaTransferencia.h"
 #include "core/RelogioVirtual.h"
@@ -24,17 +25,6 @@
 namespace {
 using Conta = NavegadorFalso::Conta;
 using Mensagem = NavegadorFalso::MensagemConversa;
-
-QCoro::Task<> capturar(QCoro::Task<> tarefa, QString *erro)
-{
-    try {
-        co_await std::move(tarefa);
-    } catch (const AbortoSilencioso &) {
-        *erro = QStringLiteral("aborto silencioso");
-    } catch (const std::exception &e) {
-        *erro = QString::fromUtf8(e.what());
-    }
-}
 
 // A list sent with the fake client and its journal, then checked: the conversations are set up in
 // between, as the contacts' phones would have changed them.
