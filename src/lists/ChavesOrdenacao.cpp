@@ -1,6 +1,7 @@
 #include "lists/ChavesOrdenacao.h"
 
 #include "core/Paralelo.h"
+#include "lists/OrdenacaoJanelas.h"
 
 #include <QLocale>
 #include <QMutex>
@@ -406,7 +407,7 @@ void ChavesOrdenacao::calcularJanelas(const std::vector<Grupo> &grupos, qsizetyp
     const qsizetype total = bases.back();
     // Not cleared here: each window is written whole by the core that computes it, so the pages
     // of tens of megabytes are touched on every core instead of on this one.
-    m_janelas = std::make_unique_for_overwrite<std::uint8_t[]>(size_t(total * largura));
+    m_janelas = BlocoGrande<std::uint8_t>(size_t(total * largura));
     m_terminou.assign(size_t(total), 0);
     // In batches, so the progress can follow; each batch is spread over the cores.
     constexpr qsizetype lote = 1 << 17;
@@ -415,7 +416,8 @@ void ChavesOrdenacao::calcularJanelas(const std::vector<Grupo> &grupos, qsizetyp
         Paralelo::paraCada(
             fim - inicio,
             [&](qsizetype a, qsizetype b) {
-                const Colacao colacao;
+                // One per pool thread, kept: opening a collator costs more than keying many rows.
+                thread_local const Colacao colacao;
                 QString texto;
                 std::vector<std::uint8_t> chave;
                 size_t g = size_t(std::upper_bound(bases.begin(), bases.end(), inicio + a) - bases.begin() - 1);
@@ -455,7 +457,6 @@ std::vector<ChavesOrdenacao::Grupo> ChavesOrdenacao::separar(const std::vector<G
     for (size_t g = 0; g < grupos.size(); ++g)
         bases[g + 1] = bases[g] + (grupos[g].fim - grupos[g].inicio);
     const std::uint8_t *janelas = m_janelas.get();
-    auto janela = [janelas, largura](int lugar) { return janelas + size_t(lugar) * size_t(largura); };
 
     QMutex guarda;
     std::vector<Grupo> seguintes;
@@ -482,29 +483,30 @@ std::vector<ChavesOrdenacao::Grupo> ChavesOrdenacao::separar(const std::vector<G
         const qsizetype base = bases[g];
         const qsizetype m = grupo.fim - grupo.inicio;
         const int *ordem = m_ordem.data() + grupo.inicio;
-        std::vector<int> &lugares = r.lugares;
-        lugares.resize(size_t(m));
-        std::iota(lugares.begin(), lugares.end(), int(base));
-        auto menor = [&](int a, int b) {
-            const int c = compararJanelas(janela(a), janela(b), largura);
-            return c != 0 ? c < 0 : ordem[a - base] < ordem[b - base];
-        };
-        if (nosNucleos)
-            Paralelo::ordenar(lugares, menor, m_pulso);
-        else
-            std::sort(lugares.begin(), lugares.end(), menor);
-        r.igualJanela.resize(size_t(m));
-        passar(nosNucleos, m, [&](qsizetype a, qsizetype b) {
-            for (qsizetype j = a; j < b; ++j)
-                r.igualJanela[size_t(j)] = j > 0 && std::memcmp(janela(lugares[size_t(j) - 1]), janela(lugares[size_t(j)]), size_t(largura)) == 0;
-        });
+        // A big group's scratch comes in large pages (see BlocoGrande); a small one's is reused.
+        BlocoGrande<int> lugaresGrandes;
+        BlocoGrande<std::uint8_t> igualGrandes;
+        int *lugares;
+        std::uint8_t *igual;
+        if (nosNucleos) {
+            lugaresGrandes = BlocoGrande<int>(size_t(m));
+            igualGrandes = BlocoGrande<std::uint8_t>(size_t(m));
+            lugares = lugaresGrandes.get();
+            igual = igualGrandes.get();
+        } else {
+            r.lugares.resize(size_t(m));
+            r.igualJanela.resize(size_t(m));
+            lugares = r.lugares.data();
+            igual = r.igualJanela.data();
+        }
+        OrdenacaoJanelas::ordenar({janelas, largura}, base, m, ordem, nosNucleos, m_pulso, lugares, igual);
         for (qsizetype j = 0; j < m;) {
             qsizetype k = j + 1;
-            while (k < m && r.igualJanela[size_t(k)])
+            while (k < m && igual[k])
                 ++k;
             if (k - j > 1) {
                 // Equal windows either all end in them (equal keys) or all go on.
-                if (m_terminou[size_t(lugares[size_t(j)])])
+                if (m_terminou[size_t(lugares[j])])
                     std::fill(m_igualAoAnterior.begin() + grupo.inicio + j + 1, m_igualAoAnterior.begin() + grupo.inicio + k, 1);
                 else
                     r.continuam.push_back(Grupo{grupo.inicio + j, grupo.inicio + k});
@@ -514,10 +516,10 @@ std::vector<ChavesOrdenacao::Grupo> ChavesOrdenacao::separar(const std::vector<G
         // The items first (reading the old order), then the old order overwritten.
         passar(nosNucleos, m, [&](qsizetype a, qsizetype b) {
             for (qsizetype j = a; j < b; ++j)
-                lugares[size_t(j)] = ordem[lugares[size_t(j)] - base];
+                lugares[j] = ordem[lugares[j] - base];
         });
         passar(nosNucleos, m, [&](qsizetype a, qsizetype b) {
-            std::copy(lugares.begin() + a, lugares.begin() + b, m_ordem.begin() + grupo.inicio + a);
+            std::copy(lugares + a, lugares + b, m_ordem.begin() + grupo.inicio + a);
         });
     };
 

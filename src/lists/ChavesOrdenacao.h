@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/BlocoGrande.h"
+
 #include <QCollator>
 #include <QString>
 #include <cstdint>
@@ -90,7 +92,7 @@ private:
     std::vector<std::uint8_t> m_igualAoAnterior;
     // The current round: each group's windows one after the other, and whether each key ended
     // inside its window.
-    std::unique_ptr<std::uint8_t[]> m_janelas;
+    BlocoGrande<std::uint8_t> m_janelas;
     std::vector<std::uint8_t> m_terminou;
     std::vector<Grupo> m_pendentes;
     qsizetype m_profundidade = 0;

@@ -129,19 +129,10 @@ LinhaCompacta &LinhaCompacta::operator=(const LinhaCompacta &outra) noexcept
     return *this;
 }
 
-LinhaCompacta &LinhaCompacta::operator=(LinhaCompacta &&outra) noexcept
+void LinhaCompacta::esvaziarMovidas(LinhaCompacta *origem, qsizetype n)
 {
-    if (this == &outra)
-        return *this;
-    soltar();
-    m_bloco = outra.m_bloco;
-    outra.m_bloco = nullptr;
-    return *this;
-}
-
-LinhaCompacta::~LinhaCompacta()
-{
-    soltar();
+    static_assert(sizeof(LinhaCompacta) == sizeof(char *), "a row is its block's address alone");
+    std::memset(static_cast<void *>(origem), 0, size_t(n) * sizeof(LinhaCompacta));
 }
 
 std::uint32_t LinhaCompacta::cabecalho() const

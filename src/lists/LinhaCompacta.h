@@ -25,10 +25,35 @@ public:
     LinhaCompacta(const QAnyStringView *celulas, qsizetype n);
 
     LinhaCompacta(LinhaCompacta &&outra) noexcept : m_bloco(outra.m_bloco) { outra.m_bloco = nullptr; }
-    LinhaCompacta &operator=(LinhaCompacta &&outra) noexcept;
+    LinhaCompacta &operator=(LinhaCompacta &&outra) noexcept
+    {
+        if (this != &outra) {
+            soltar();
+            m_bloco = outra.m_bloco;
+            outra.m_bloco = nullptr;
+        }
+        return *this;
+    }
     LinhaCompacta(const LinhaCompacta &outra) noexcept;
     LinhaCompacta &operator=(const LinhaCompacta &outra) noexcept;
-    ~LinhaCompacta();
+    // Inline: a table let go is mostly rows already moved out, each one a test.
+    ~LinhaCompacta()
+    {
+        if (m_bloco)
+            soltar();
+    }
+
+    // Moves n rows into a new order: destino[k] (empty) takes origem[de[k]], each row of origem
+    // taken once, and origem is left empty. The rows left behind are cleared in one sweep instead
+    // of one by one where they are read: a sort of a million rows reads them in random order.
+    // Pieces of destino may be filled on several cores at once with moverSemLimpar; then
+    // esvaziarMovidas(origem, n) once.
+    static void moverSemLimpar(LinhaCompacta *destino, const LinhaCompacta *origem, const int *de, qsizetype n)
+    {
+        for (qsizetype k = 0; k < n; ++k)
+            destino[k].m_bloco = origem[de[k]].m_bloco;
+    }
+    static void esvaziarMovidas(LinhaCompacta *origem, qsizetype n);
 
     // Cells held; every cell past them is empty.
     int tamanho() const { return m_bloco ? static_cast<int>(cabecalho() & mascaraTamanho) : 0; }

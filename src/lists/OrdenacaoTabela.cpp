@@ -1,11 +1,13 @@
 #include "lists/OrdenacaoTabela.h"
 
+#include "core/Paralelo.h"
 #include "core/Progresso.h"
 #include "lists/ChavesOrdenacao.h"
 #include "lists/OperacaoNaTabela.h"
 #include "lists/TabelaContatos.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <functional>
 #include <vector>
 
@@ -20,6 +22,25 @@ struct Fechamento
             progresso->ocultar();
     }
 };
+
+// The stage's steps for rows [de, ate): one every ten rows, counted from the stage's start, as
+// a step per ten rows would show them (steps the window would not show its legend for are
+// taken at once). Returns `ate`.
+int avancar(Progresso *progresso, int de, qsizetype ate, const QString &etapa)
+{
+    if (!progresso || ate <= de)
+        return int(ate);
+    for (qint64 passos = ate / 10 - de / 10; passos > 0;) {
+        if (progresso->mostraLegendasAgora()) {
+            progresso->stepProgress(QString(), etapa);
+            --passos;
+        } else {
+            progresso->avancar(passos);
+            passos = 0;
+        }
+    }
+    return int(ate);
+}
 } // namespace
 
 void OrdenacaoTabela::ordenar(TabelaContatos &tabela, int coluna, bool desc, Progresso *progresso)
@@ -62,35 +83,36 @@ void OrdenacaoTabela::ordenar(TabelaContatos &tabela, int coluna, bool desc, Pro
             return true;
         },
         pulso,
-        [&](qsizetype fim) {
-            for (; passados < fim; ++passados) {
-                if (progresso && (passados + 1) % 10 == 0)
-                    progresso->stepProgress(QString(), etapa1);
-            }
-        });
+        [&](qsizetype fim) { passados = avancar(progresso, passados, fim, etapa1); });
     // The blank row kept at the end is counted as the others are.
-    for (; passados < linhas - 1; ++passados) {
-        if (progresso && (passados + 1) % 10 == 0)
-            progresso->stepProgress(QString(), etapa1);
-    }
+    passados = avancar(progresso, passados, linhas - 1, etapa1);
     const std::vector<int> &crescente = chaves.ordemCrescente();
 
     QList<int> ordem(linhas - 1);
-    const QString etapa2 = QStringLiteral("Etapa 2/3");
-    for (int k = 0; k < linhas - 1; ++k) {
-        if (progresso && k % 10 == 0)
-            progresso->stepProgress(QString(), etapa2);
-        // Descending puts the largest key's row first.
-        if (k < ordenadas)
-            ordem[k] = 1 + (desc ? crescente[size_t(ordenadas - 1 - k)] : crescente[size_t(k)]);
-        else
-            ordem[k] = k + 1;
-    }
+    int *destino = ordem.data();
+    // Descending puts the largest key's row first.
+    Paralelo::paraCada(
+        linhas - 1,
+        [&](qsizetype a, qsizetype b) {
+            for (qsizetype k = a; k < b; ++k) {
+                if (k < ordenadas)
+                    destino[k] = 1 + (desc ? crescente[size_t(ordenadas - 1 - k)] : crescente[size_t(k)]);
+                else
+                    destino[k] = int(k) + 1;
+            }
+        },
+        nullptr, 65536);
+    // A step at row 0 and every tenth row after it (rows counted from 9 on fall the same way).
+    avancar(progresso, 9, qsizetype(linhas) - 1 + 9, QStringLiteral("Etapa 2/3"));
     chaves.liberar();
 
     if (progresso) {
-        for (int r = 100; r < linhas; r += 100)
-            progresso->stepProgress(QString(), QStringLiteral("Etapa 3/3 %1 de %2").arg(r).arg(linhas));
+        for (int r = 100; r < linhas; r += 100) {
+            if (progresso->mostraLegendasAgora())
+                progresso->stepProgress(QString(), QStringLiteral("Etapa 3/3 %1 de %2").arg(r).arg(linhas));
+            else
+                progresso->avancar(1);
+        }
     }
     tabela.reordenarLinhas(ordem);
 }

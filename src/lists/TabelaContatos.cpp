@@ -278,19 +278,33 @@ void TabelaContatos::reordenarLinhas(const QList<int> &ordem)
 {
     if (ordem.size() != RowCount() - 1)
         return;
-    antesDeAlterar();
-    inicioReset();
-    // Each row is moved to its own place, read from anywhere in the list: on every core (a
-    // million rows one after the other wait on memory for each).
+    // Each row goes to its own place, read from anywhere in the list: on every core (a million
+    // rows one after the other wait on memory for each).
     std::vector<LinhaCompacta> novas(m_linhas.size());
-    novas[0] = std::move(m_linhas[0]);
-    Paralelo::paraCada(
-        ordem.size(),
-        [&](qsizetype a, qsizetype b) {
-            for (qsizetype k = a; k < b; ++k)
-                novas[size_t(k) + 1] = std::move(m_linhas[size_t(ordem[k])]);
-        },
-        nullptr, 65536);
+    if (vaiGuardarRetrato()) {
+        // "Desfazer" keeps the rows as they stand and the new order holds them too: no copy of
+        // the table besides the one the new order is.
+        novas[0] = m_linhas[0];
+        Paralelo::paraCada(
+            ordem.size(),
+            [&](qsizetype a, qsizetype b) {
+                for (qsizetype k = a; k < b; ++k)
+                    novas[size_t(k) + 1] = m_linhas[size_t(ordem[k])];
+            },
+            nullptr, 65536);
+        inicioReset();
+        guardarRetrato(std::move(m_linhas));
+    } else {
+        novas[0] = std::move(m_linhas[0]);
+        Paralelo::paraCada(
+            ordem.size(),
+            [&](qsizetype a, qsizetype b) {
+                LinhaCompacta::moverSemLimpar(novas.data() + 1 + a, m_linhas.data(), ordem.constData() + a, b - a);
+            },
+            nullptr, 65536);
+        LinhaCompacta::esvaziarMovidas(m_linhas.data(), qsizetype(m_linhas.size()));
+        inicioReset();
+    }
     m_linhas = std::move(novas);
     fimReset();
 }
@@ -869,27 +883,38 @@ void TabelaContatos::sairAlteracao()
 
 void TabelaContatos::antesDeAlterar()
 {
-    if (!m_desfazerAtivo)
+    if (!vaiGuardarRetrato())
         return;
-    if (m_alteracoes == 0) {
-        esquecerDesfazer();
-        return;
-    }
-    if (m_guardouNestaAlteracao)
-        return;
-    m_guardouNestaAlteracao = true;
     // Only the vector of rows is copied: each row's block gains a holder, and a row the command
     // then replaces or removes lives on here alone.
-    auto retrato = std::make_unique<Retrato>();
-    retrato->colunas = m_colunas;
-    retrato->linhas.resize(m_linhas.size());
+    std::vector<LinhaCompacta> linhas(m_linhas.size());
     Paralelo::paraCada(
         qsizetype(m_linhas.size()),
-        [this, &retrato](qsizetype a, qsizetype b) {
+        [this, &linhas](qsizetype a, qsizetype b) {
             for (qsizetype k = a; k < b; ++k)
-                retrato->linhas[size_t(k)] = m_linhas[size_t(k)];
+                linhas[size_t(k)] = m_linhas[size_t(k)];
         },
         nullptr, 65536);
+    guardarRetrato(std::move(linhas));
+}
+
+bool TabelaContatos::vaiGuardarRetrato()
+{
+    if (!m_desfazerAtivo)
+        return false;
+    if (m_alteracoes == 0) {
+        esquecerDesfazer();
+        return false;
+    }
+    return !m_guardouNestaAlteracao;
+}
+
+void TabelaContatos::guardarRetrato(std::vector<LinhaCompacta> linhas)
+{
+    m_guardouNestaAlteracao = true;
+    auto retrato = std::make_unique<Retrato>();
+    retrato->colunas = m_colunas;
+    retrato->linhas = std::move(linhas);
     retrato->larguras = m_larguras;
     retrato->col = m_col;
     retrato->row = m_row;

@@ -191,6 +191,11 @@ private:
     void limitarPosicoes();
     // Called by every change of cells, rows or columns before it is made.
     void antesDeAlterar();
+    // Whether the change now starting is the first of its command and keeps the table for
+    // "Desfazer" (outside a command, what was kept is forgotten and false returned).
+    bool vaiGuardarRetrato();
+    // Keeps `linhas` (the rows as they are now, or copies of them) and the rest of the table.
+    void guardarRetrato(std::vector<LinhaCompacta> linhas);
     struct Retrato;
 
     int m_colunas = 1;
