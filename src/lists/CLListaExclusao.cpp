@@ -18,7 +18,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QVarLengthArray>
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -47,6 +50,32 @@ qsizetype fimDaLinha(const QString &texto, qsizetype desde)
     while (fim < n && d[fim - 1] != QLatin1Char('\n') && !(d[fim - 1] == QLatin1Char('\r') && d[fim] != QLatin1Char('\n')))
         ++fim;
     return std::min(fim, n);
+}
+// The lower case of a Latin-1 character, as the whole text's lower case gives it.
+char16_t minusculaLatin1(unsigned char c)
+{
+    static const std::array<char16_t, 256> tabela = []() {
+        std::array<char16_t, 256> t{};
+        for (int i = 0; i < 256; ++i)
+            t[size_t(i)] = QString(QChar(i)).toLower().at(0).unicode();
+        return t;
+    }();
+    return tabela[c];
+}
+
+// Whether `achou` is true of any of the pieces `texto` is cut into, one per core (all of them
+// are looked at).
+bool algumEmPartes(const QString &texto, const std::function<bool(QStringView parte)> &achou)
+{
+    std::atomic<bool> algum = false;
+    Paralelo::paraCada(
+        texto.size(),
+        [&](qsizetype a, qsizetype b) {
+            if (achou(QStringView(texto).sliced(a, b - a)))
+                algum = true;
+        },
+        nullptr, 1 << 18);
+    return algum;
 }
 } // namespace
 
@@ -86,8 +115,10 @@ CLListaExclusao::Linhas::Linhas(QString texto)
     // Which comparison the file asks for is known once its smallest line is: a text without any
     // separator can only be one column, so its lines go into the set in the same walk; any other
     // is walked once to find that line, and its set made only when one column it is.
-    const bool semSeparador = std::none_of(texto.cbegin(), texto.cend(), [](QChar c) {
-        return c == QLatin1Char('\t') || c == QLatin1Char(';') || c == QLatin1Char(',');
+    const bool semSeparador = !algumEmPartes(texto, [](QStringView parte) {
+        return std::any_of(parte.cbegin(), parte.cend(), [](QChar c) {
+            return c == QLatin1Char('\t') || c == QLatin1Char(';') || c == QLatin1Char(',');
+        });
     });
     if (!semSeparador) {
         percorrer(primeiraDe);
@@ -96,10 +127,21 @@ CLListaExclusao::Linhas::Linhas(QString texto)
             return;
         }
     }
-    const qsizetype linhasPrevistas = std::count(texto.cbegin(), texto.cend(), QLatin1Char('\n')) + 1;
-    m_linhas.clear();
-    for (int p = 0; p < partes; ++p)
-        m_linhas.emplace_back(linhasPrevistas / partes + 16, (texto.size() + 1) / partes + 64);
+    std::atomic<qsizetype> quebras = 0;
+    algumEmPartes(texto, [&quebras](QStringView parte) {
+        quebras += parte.count(QLatin1Char('\n'));
+        return false;
+    });
+    const qsizetype linhasPrevistas = quebras + 1;
+    // Each set's table made by the core that fills it.
+    m_linhas.assign(partes, ConjuntoLinhas());
+    Paralelo::paraCada(
+        partes,
+        [&](qsizetype a, qsizetype b) {
+            for (qsizetype p = a; p < b; ++p)
+                m_linhas[size_t(p)] = ConjuntoLinhas(linhasPrevistas / partes + 16, (texto.size() + 1) / partes + 64);
+        },
+        nullptr, 1);
     // The sets are built a few megabytes of text at a time: each stretch is cut into pieces, one
     // per core, that are lower-cased, split into lines and hashed at once; then every core puts
     // the stretch's lines of its own sets into them, in the file's order. Only a stretch is ever
@@ -107,8 +149,9 @@ CLListaExclusao::Linhas::Linhas(QString texto)
     struct Pedaco
     {
         QString minusculo;
-        std::vector<QStringView> linhas;
-        std::vector<quint64> hashes;
+        // By the set each line goes to.
+        std::array<std::vector<QStringView>, partes> linhas;
+        std::array<std::vector<quint64>, partes> hashes;
         QStringView primeira;
         bool temPrimeira = false;
     };
@@ -121,8 +164,9 @@ CLListaExclusao::Linhas::Linhas(QString texto)
             while (b < m && todo[b] != QLatin1Char('\n') && todo[b] != QLatin1Char('\r'))
                 ++b;
             const QStringView linha = todo.sliced(a, b - a);
-            p.linhas.push_back(linha);
-            p.hashes.push_back(Texto::hash64(linha));
+            const quint64 hash = Texto::hash64(linha);
+            p.linhas[size_t(hash % partes)].push_back(linha);
+            p.hashes[size_t(hash % partes)].push_back(hash);
             if (semSeparador && (!p.temPrimeira || linha < p.primeira) && !Texto::apararTrecho(linha).isEmpty()) {
                 p.primeira = linha;
                 p.temPrimeira = true;
@@ -132,7 +176,7 @@ CLListaExclusao::Linhas::Linhas(QString texto)
             a = b + 1;
         }
     };
-    constexpr qsizetype trecho = 1 << 22;
+    constexpr qsizetype trecho = 1 << 24;
     constexpr qsizetype pedacoMinimo = 1 << 16;
     const qsizetype pedacosPorTrecho = std::max(1, Paralelo::nucleos());
     for (qsizetype inicioTrecho = 0; inicioTrecho < n;) {
@@ -163,12 +207,8 @@ CLListaExclusao::Linhas::Linhas(QString texto)
                     linhas.clear();
                     hashes.clear();
                     for (const Pedaco &p : pedacos) {
-                        for (size_t k = 0; k < p.linhas.size(); ++k) {
-                            if (qsizetype(p.hashes[k] % partes) == parte) {
-                                linhas.push_back(p.linhas[k]);
-                                hashes.push_back(p.hashes[k]);
-                            }
-                        }
+                        linhas.insert(linhas.end(), p.linhas[size_t(parte)].begin(), p.linhas[size_t(parte)].end());
+                        hashes.insert(hashes.end(), p.hashes[size_t(parte)].begin(), p.hashes[size_t(parte)].end());
                     }
                     m_linhas[size_t(parte)].inserir(linhas, hashes);
                 }
@@ -192,6 +232,23 @@ bool CLListaExclusao::Linhas::contemLinha(const QString &valor) const
     const QString minusculo = Texto::minusculas(valor);
     const quint64 hash = Texto::hash64(QStringView(minusculo));
     return m_linhas[size_t(hash % partes)].contem(QStringView(minusculo), hash);
+}
+
+void CLListaExclusao::Linhas::contemMinusculos(const std::vector<QStringView> &minusculos, char *achou) const
+{
+    constexpr size_t adiante = 8;
+    const size_t n = minusculos.size();
+    QVarLengthArray<quint64, 512> hashes(static_cast<qsizetype>(n));
+    for (size_t k = 0; k < n; ++k)
+        hashes[qsizetype(k)] = Texto::hash64(minusculos[k]);
+    auto conjunto = [this](quint64 hash) -> const ConjuntoLinhas & { return m_linhas[size_t(hash % partes)]; };
+    for (size_t k = 0; k < n; ++k) {
+        if (k + 2 * adiante < n)
+            conjunto(hashes[qsizetype(k + 2 * adiante)]).anteciparPosicao(hashes[qsizetype(k + 2 * adiante)]);
+        if (k + adiante < n)
+            conjunto(hashes[qsizetype(k + adiante)]).anteciparLinha(hashes[qsizetype(k + adiante)]);
+        achou[k] = conjunto(hashes[qsizetype(k)]).contem(minusculos[k], hashes[qsizetype(k)]) ? 1 : 0;
+    }
 }
 
 CLListaExclusao::CLListaExclusao(Mensagens &mensagens, Seletores &seletores, Progresso &progresso, CLNegGrid &negGrid,
@@ -256,8 +313,15 @@ bool CLListaExclusao::excluirComArquivo(TabelaContatos &gGrid, int coluna, const
         m_mensagens.mostrarErro(QStringLiteral("Arquivo de exclusão ignorado. ") + semMemoria);
         return true;
     }
-    QByteArray bytes = f.readAll();
+    std::optional<QByteArray> lidos = ArquivoTexto::lerTudo(f, pulsar);
     f.close();
+    if (!lidos) {
+        m_progresso.ocultar();
+        m_mensagens.mostrarErro(QStringLiteral("Não foi possível ler o arquivo de exclusão ") + nome
+                                + QStringLiteral(". Ele foi ignorado e a lista não foi alterada por ele."));
+        return true;
+    }
+    QByteArray bytes = std::move(*lidos);
     if (!ArquivoTexto::pareceTexto(bytes)) {
         m_progresso.ocultar();
         m_mensagens.mostrarAviso(QStringLiteral("O arquivo de exclusão ") + nome
@@ -335,12 +399,46 @@ std::vector<bool> CLListaExclusao::eliminadas(const TabelaContatos &gGrid, int c
         Paralelo::paraCada(
             n - 1,
             [&](qsizetype a, qsizetype b) {
-                for (qsizetype k = a; k < b; ++k) {
-                    const int r = int(k) + 1;
-                    const QString valor = Texto::aparar(gGrid.celula(coluna, r));
-                    // An empty value wrapped in quotes is two quotes, which a quoted file may hold.
-                    const QString chave = aspas ? QLatin1Char('"') + valor + QLatin1Char('"') : valor;
-                    achou[size_t(r)] = linhas.contemLinha(chave) ? 1 : 0;
+                // A block of rows at a time: their keys made, then looked up together.
+                constexpr qsizetype bloco = 256;
+                std::vector<char16_t> texto;
+                std::vector<qsizetype> fins;
+                std::vector<QStringView> chaves;
+                for (qsizetype inicioBloco = a; inicioBloco < b; inicioBloco += bloco) {
+                    const qsizetype fimBloco = std::min(b, inicioBloco + bloco);
+                    texto.clear();
+                    fins.clear();
+                    for (qsizetype k = inicioBloco; k < fimBloco; ++k) {
+                        const int r = int(k) + 1;
+                        const LinhaCompacta &linha = gGrid.linhaCompacta(r);
+                        if (aspas)
+                            texto.push_back(u'"');
+                        if (linha.latin1()) {
+                            // The usual row: its cell lower-cased from its bytes, with no text made.
+                            const QAnyStringView vista = linha.vista(coluna);
+                            const auto *u = static_cast<const unsigned char *>(vista.data());
+                            qsizetype inicio = 0, fim = vista.size();
+                            while (inicio < fim && u[inicio] <= 32)
+                                ++inicio;
+                            while (fim > inicio && u[fim - 1] <= 32)
+                                --fim;
+                            for (qsizetype i = inicio; i < fim; ++i)
+                                texto.push_back(minusculaLatin1(u[i]));
+                        } else {
+                            const QString valor = Texto::minusculas(Texto::aparar(gGrid.celula(coluna, r)));
+                            texto.insert(texto.end(), valor.utf16(), valor.utf16() + valor.size());
+                        }
+                        // An empty value wrapped in quotes is two quotes, which a quoted file may hold.
+                        if (aspas)
+                            texto.push_back(u'"');
+                        fins.push_back(qsizetype(texto.size()));
+                    }
+                    chaves.clear();
+                    for (size_t i = 0; i < fins.size(); ++i) {
+                        const qsizetype inicio = i == 0 ? 0 : fins[i - 1];
+                        chaves.emplace_back(texto.data() + inicio, fins[i] - inicio);
+                    }
+                    linhas.contemMinusculos(chaves, achou.data() + inicioBloco + 1);
                 }
             },
             pulsar);

@@ -43,6 +43,9 @@ public:
         bool variasColunas() const;
         // Whole-line, case-insensitive (one column only); safe to ask from several threads at once.
         bool contemLinha(const QString &valor) const;
+        // The same for values already lower-cased, many at once (faster: see
+        // ConjuntoLinhas::anteciparPosicao): achou[k] for minusculos[k].
+        void contemMinusculos(const std::vector<QStringView> &minusculos, char *achou) const;
         // The file's text as read (several columns only), for the slow comparison.
         const QString &texto() const { return m_texto; }
 

@@ -31,20 +31,13 @@ void ConjuntoLinhas::inserir(const std::vector<QStringView> &linhas)
 
 void ConjuntoLinhas::inserir(const std::vector<QStringView> &linhas, const std::vector<quint64> &hashes)
 {
-    // A million lines land on random slots of a table of megabytes, and each slot taken points
-    // to a random place of the buffer: each probe waits on memory unless its slot was asked for
-    // some lines earlier, and the line that slot points to a few lines after that.
     Q_ASSERT(hashes.size() == linhas.size());
     constexpr size_t adiante = 8;
     for (size_t k = 0; k < linhas.size(); ++k) {
         if (k + 2 * adiante < linhas.size())
-            __builtin_prefetch(m_tabela.data() + inicioSondagem(hashes[k + 2 * adiante]));
-        if (k + adiante < linhas.size()) {
-            const quint32 inicio = m_tabela[inicioSondagem(hashes[k + adiante])];
-            if (inicio != vazio)
-                __builtin_prefetch(m_largo ? static_cast<const void *>(m_utf16.data() + inicio)
-                                           : static_cast<const void *>(m_latin1.data() + inicio));
-        }
+            anteciparPosicao(hashes[k + 2 * adiante]);
+        if (k + adiante < linhas.size())
+            anteciparLinha(hashes[k + adiante]);
         inserir(linhas[k], hashes[k]);
     }
 }

@@ -26,6 +26,20 @@ public:
     bool contem(QStringView linha, quint64 hash) const;
     qsizetype tamanho() const { return m_tamanho; }
 
+    // Hints for a batch of lookups or inserts: the table slot a hash starts at is fetched from
+    // memory now, and (some lines later, once that slot is in the cache) the line it points to.
+    // A million lines land on random slots of a table of megabytes, and each slot taken points to
+    // a random place of the buffer: each probe waits on memory unless its slot was asked for
+    // some lines earlier, and the line that slot points to a few lines after that.
+    void anteciparPosicao(quint64 hash) const { __builtin_prefetch(m_tabela.data() + inicioSondagem(hash)); }
+    void anteciparLinha(quint64 hash) const
+    {
+        const quint32 inicio = m_tabela[inicioSondagem(hash)];
+        if (inicio != vazio)
+            __builtin_prefetch(m_largo ? static_cast<const void *>(m_utf16.data() + inicio)
+                                       : static_cast<const void *>(m_latin1.data() + inicio));
+    }
+
 private:
     void inserir(QStringView linha, quint64 hash);
     size_t inicioSondagem(quint64 hash) const { return size_t(hash >> (64 - m_bits)); }

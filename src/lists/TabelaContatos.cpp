@@ -479,37 +479,58 @@ void TabelaContatos::substituirLinhasDados(std::vector<LinhaCompacta> linhas)
 
 void TabelaContatos::manterLinhasDados(const std::vector<int> &linhas)
 {
-    antesDeAlterar();
-    std::vector<LinhaCompacta> novas;
     const int total = RowCount();
-    if (std::all_of(linhas.begin(), linhas.end(), [total](int r) { return r >= 1 && r < total; })) {
-        // Each kept row is read from anywhere in the list: moved on every core (each row is kept
-        // once).
-        novas.resize(linhas.size());
-        Paralelo::paraCada(
-            qsizetype(linhas.size()),
-            [&](qsizetype a, qsizetype b) {
-                for (qsizetype k = a; k < b; ++k)
-                    novas[size_t(k)] = std::move(m_linhas[size_t(linhas[size_t(k)])]);
-            },
-            nullptr, 65536);
-    } else {
+    if (!std::all_of(linhas.begin(), linhas.end(), [total](int r) { return r >= 1 && r < total; })) {
+        antesDeAlterar();
+        std::vector<LinhaCompacta> novas;
         novas.reserve(linhas.size());
         for (int r : linhas) {
             if (r >= 1 && r < total)
                 novas.push_back(std::move(m_linhas[size_t(r)]));
         }
+        substituirLinhasDados(std::move(novas));
+        return;
     }
-    // The rows left behind are freed on every core: half a million frees on this thread would
-    // keep the window from answering for a tenth of a second.
-    Paralelo::paraCada(
-        qsizetype(m_linhas.size()) - 1,
-        [this](qsizetype a, qsizetype b) {
-            for (qsizetype k = a; k < b; ++k)
-                m_linhas[size_t(k) + 1] = LinhaCompacta();
-        },
-        nullptr, 16384);
-    substituirLinhasDados(std::move(novas));
+    // Each kept row is read from anywhere in the list: on every core. The rows are this table's
+    // own, no wider than it, so they go in as they are.
+    std::vector<LinhaCompacta> novas(std::max<size_t>(linhas.size() + 1, 2));
+    if (vaiGuardarRetrato()) {
+        // "Desfazer" keeps the rows as they stand; the kept ones are held by both.
+        novas[0] = m_linhas[0];
+        Paralelo::paraCada(
+            qsizetype(linhas.size()),
+            [&](qsizetype a, qsizetype b) {
+                for (qsizetype k = a; k < b; ++k)
+                    novas[size_t(k) + 1] = m_linhas[size_t(linhas[size_t(k)])];
+            },
+            nullptr, 65536);
+        inicioReset();
+        guardarRetrato(std::move(m_linhas));
+    } else {
+        // Each row is kept once: moved, and the rows left behind are freed on every core (half a
+        // million frees on this thread would keep the window from answering for a tenth of a
+        // second).
+        novas[0] = std::move(m_linhas[0]);
+        Paralelo::paraCada(
+            qsizetype(linhas.size()),
+            [&](qsizetype a, qsizetype b) {
+                for (qsizetype k = a; k < b; ++k)
+                    novas[size_t(k) + 1] = std::move(m_linhas[size_t(linhas[size_t(k)])]);
+            },
+            nullptr, 65536);
+        Paralelo::paraCada(
+            qsizetype(m_linhas.size()) - 1,
+            [this](qsizetype a, qsizetype b) {
+                for (qsizetype k = a; k < b; ++k)
+                    m_linhas[size_t(k) + 1] = LinhaCompacta();
+            },
+            nullptr, 16384);
+        inicioReset();
+    }
+    m_linhas = std::move(novas);
+    limitarPosicoes();
+    m_selecao = Selecao{m_col, m_row, m_col, m_row};
+    fimReset();
 }
 
 void TabelaContatos::excluirLinhasMarcadas(int inicio, const QList<bool> &marcadas)

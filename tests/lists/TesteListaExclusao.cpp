@@ -61,6 +61,25 @@ TEST_F(Exclusao, rapidaComparaALinhaInteiraSemCaixa)
     EXPECT_TRUE(t.editado());
 }
 
+// Accents and case are ignored whether a row keeps one byte per character or UTF-16 (a row with
+// an emoji, or a character past Latin-1 such as Ÿ, whose lower case is the Latin-1 ÿ); spaces
+// and tabs around the cell are not part of it.
+TEST_F(Exclusao, caixaIgnoradaComAcentosEmQualquerLinha)
+{
+    carregar({{"nome", "whatsapp"},
+              {"a", "  JOSÉ\t"},
+              {"b", "Ñuñez"},
+              {"c 😀", "ÁGUA"},
+              {"d", "água viva"},
+              {"e", "ÿ"},
+              {"f", "Ÿ"},
+              {"g", "ÇÃO"}});
+    escolher({arquivo(QStringLiteral("acentos.txt"), "josé\nñuñez\nágua\nÿ\nção\n")});
+    exclusao.exclusaoAvancada(t, 1);
+    EXPECT_EQ(chaves(), QStringList{"água viva"});
+    EXPECT_EQ(mensagens.ultimo(), resultado(1, 6));
+}
+
 TEST_F(Exclusao, arquivoSalvoComAspasCasaComValoresSemAspas)
 {
     carregar({{"nome", "whatsapp"}, {"Ana", "111"}, {"Bia", "222"}});
