@@ -473,18 +473,28 @@ void CLListaExclusao::reconstruir(TabelaContatos &gGrid, std::vector<int> mantid
     // tab stays whole; the refill is not cancelled, so no kept row can be lost.
     const int colunas = gGrid.ColCount();
     qsizetype passados = 0;
+    // The row's cells joined by tabs, cells after those the window needs left out; into a
+    // QString or, for a row of one byte per character, bytes.
+    auto montar = [&gGrid, &mantidas, colunas](qsizetype i, auto &texto, qsizetype bastam, auto &&anexar) {
+        const LinhaCompacta &l = gGrid.linhaCompacta(mantidas[size_t(i)]);
+        for (int c = 0; c < colunas; ++c) {
+            if (bastam >= 0 && qsizetype(texto.size()) >= bastam)
+                return false;
+            if (c > 0)
+                texto.push_back('\t');
+            anexar(l, c);
+        }
+        return true;
+    };
     ChavesOrdenacao chaves(
         total,
-        [&gGrid, &mantidas, colunas](qsizetype i, QString &texto, qsizetype bastam) {
-            // The cells after those the window needs are left out.
-            const LinhaCompacta &l = gGrid.linhaCompacta(mantidas[size_t(i)]);
-            for (int c = 0; c < colunas; ++c) {
-                if (bastam >= 0 && texto.size() >= bastam)
-                    return false;
-                if (c > 0)
-                    texto.append(QLatin1Char('\t'));
-                l.anexar(c, texto);
-            }
+        [&montar](qsizetype i, QString &texto, qsizetype bastam) {
+            return montar(i, texto, bastam, [&texto](const LinhaCompacta &l, int c) { l.anexar(c, texto); });
+        },
+        [&gGrid, &mantidas, &montar](qsizetype i, std::string &bytes, qsizetype bastam, bool &inteiro) {
+            if (!gGrid.linhaCompacta(mantidas[size_t(i)]).latin1())
+                return false;
+            inteiro = montar(i, bytes, bastam, [&bytes](const LinhaCompacta &l, int c) { l.anexarLatin1(c, bytes); });
             return true;
         },
         pulsar,

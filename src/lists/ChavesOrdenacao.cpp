@@ -166,8 +166,20 @@ public:
         return this->chave(u, total, chave);
     }
 
+    // Bytes [0, precisos) of the key of the Latin-1 text `texto` (or its beginning) into `chave`
+    // from the table of weights alone; false when the table cannot give them (the text is then
+    // keyed through comeco).
+    bool comecoLatin1(const std::string &texto, bool inteiro, qsizetype precisos, std::vector<std::uint8_t> &chave) const
+    {
+        if (chave.size() < size_t(precisos) + 8)
+            chave.resize(size_t(precisos) + 8);
+        return escreverLatin1(reinterpret_cast<const unsigned char *>(texto.data()), qsizetype(texto.size()), inteiro, precisos,
+                              chave.data());
+    }
+
 private:
-    bool escreverLatin1(const char16_t *u, qsizetype total, bool inteiro, qsizetype precisos, std::uint8_t *saida) const;
+    template<typename Caractere>
+    bool escreverLatin1(const Caractere *u, qsizetype total, bool inteiro, qsizetype precisos, std::uint8_t *saida) const;
 
     UCollator *m_colacao = nullptr;
 };
@@ -253,13 +265,14 @@ public:
 
     // Writes the first level of u[0, total) into `saida` until at least `precisos` bytes are
     // written (`saida` holds precisos + 8); false as soon as a character is not in the table.
-    bool escrever(const char16_t *u, qsizetype total, qsizetype precisos, std::uint8_t *saida, qsizetype &usados) const
+    template<typename Caractere>
+    bool escrever(const Caractere *u, qsizetype total, qsizetype precisos, std::uint8_t *saida, qsizetype &usados) const
     {
         qsizetype k = 0;
         std::uint8_t anterior = 0;
         qsizetype i = 0;
         for (; i < total && k < precisos; ++i) {
-            if (u[i] >= 256 || (i > 0 && ruim(u[i - 1], u[i])))
+            if ((sizeof(Caractere) > 1 && u[i] >= 256) || (i > 0 && ruim(u[i - 1], u[i])))
                 return false;
             const Peso &p = m_pesos[u[i]];
             if (!p.simples)
@@ -316,7 +329,8 @@ const PesosLatin1 &Colacao::pesos()
     return tabela;
 }
 
-bool Colacao::escreverLatin1(const char16_t *u, qsizetype total, bool inteiro, qsizetype precisos, std::uint8_t *saida) const
+template<typename Caractere>
+bool Colacao::escreverLatin1(const Caractere *u, qsizetype total, bool inteiro, qsizetype precisos, std::uint8_t *saida) const
 {
     qsizetype usados = 0;
     if (!pesos().escrever(u, total, precisos, saida, usados))
@@ -375,7 +389,13 @@ ChavesOrdenacao::ChavesOrdenacao(qsizetype n, Texto texto, std::function<void()>
 
 ChavesOrdenacao::ChavesOrdenacao(qsizetype n, Comeco comeco, std::function<void()> pulso,
                                  const std::function<void(qsizetype)> &aoFimDoLote, qsizetype bytesPorItem)
-    : m_n(std::max<qsizetype>(n, 0)), m_texto(std::move(comeco)), m_pulso(std::move(pulso)),
+    : ChavesOrdenacao(n, std::move(comeco), ComecoLatin1(), std::move(pulso), aoFimDoLote, bytesPorItem)
+{
+}
+
+ChavesOrdenacao::ChavesOrdenacao(qsizetype n, Comeco comeco, ComecoLatin1 latin1, std::function<void()> pulso,
+                                 const std::function<void(qsizetype)> &aoFimDoLote, qsizetype bytesPorItem)
+    : m_n(std::max<qsizetype>(n, 0)), m_texto(std::move(comeco)), m_latin1(std::move(latin1)), m_pulso(std::move(pulso)),
       m_orcamento(std::max<qsizetype>(bytesPorItem, 0) * std::max<qsizetype>(n, 1))
 {
     m_ordem.resize(size_t(m_n));
@@ -419,12 +439,23 @@ void ChavesOrdenacao::calcularJanelas(const std::vector<Grupo> &grupos, qsizetyp
                 // One per pool thread, kept: opening a collator costs more than keying many rows.
                 thread_local const Colacao colacao;
                 QString texto;
+                std::string bytes;
                 std::vector<std::uint8_t> chave;
                 size_t g = size_t(std::upper_bound(bases.begin(), bases.end(), inicio + a) - bases.begin() - 1);
                 for (qsizetype s = inicio + a; s < inicio + b; ++s) {
                     while (s >= bases[g + 1])
                         ++g;
                     const int item = m_ordem[size_t(grupos[g].inicio + (s - bases[g]))];
+                    std::uint8_t *janela = m_janelas.get() + size_t(s * largura);
+                    if (m_latin1) {
+                        bytes.clear();
+                        bool inteiro = false;
+                        if (m_latin1(item, bytes, profundidade + largura + folgaComeco, inteiro)
+                            && colacao.comecoLatin1(bytes, inteiro, profundidade + largura, chave)) {
+                            std::memcpy(janela, chave.data() + profundidade, size_t(largura));
+                            continue;
+                        }
+                    }
                     texto.resize(0);
                     qsizetype tamanho = colacao.comeco(texto, m_texto(item, texto, profundidade + largura + folgaComeco),
                                                        profundidade + largura, chave);
@@ -433,7 +464,6 @@ void ChavesOrdenacao::calcularJanelas(const std::vector<Grupo> &grupos, qsizetyp
                         m_texto(item, texto, -1);
                         tamanho = colacao.comeco(texto, true, profundidade + largura, chave);
                     }
-                    std::uint8_t *janela = m_janelas.get() + size_t(s * largura);
                     if (tamanho < 0) {
                         std::memcpy(janela, chave.data() + profundidade, size_t(largura));
                         continue;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 // The locale-aware, case-insensitive order of many texts (pt_BR, case ignored): each text's sort
@@ -46,6 +47,12 @@ public:
     // when `saida` holds the whole text. A text's window is computed from its beginning where
     // that is enough, and the whole text is asked for only when it is not.
     using Comeco = std::function<bool(qsizetype i, QString &saida, qsizetype bastam)>;
+    // The beginning of the text of item i as Latin-1 bytes into `saida` (cleared before the
+    // call), at least `bastam` characters where the text has them, and whether that is the whole
+    // text into `inteiro`; false when the text holds a character past Latin-1 (it is then asked
+    // for through Comeco). Most rows keep one byte per character: their windows are then
+    // weighed from those bytes, with no text made.
+    using ComecoLatin1 = std::function<bool(qsizetype i, std::string &saida, qsizetype bastam, bool &inteiro)>;
     // `pulso` keeps the calling thread's events going while the keys are computed (may be null);
     // `aoFimDoLote(fim)` is called on the calling thread once the first windows of items up to
     // `fim` exist.
@@ -53,6 +60,9 @@ public:
                     const std::function<void(qsizetype fim)> &aoFimDoLote = {},
                     qsizetype bytesPorItem = larguraPadrao);
     ChavesOrdenacao(qsizetype n, Comeco comeco, std::function<void()> pulso,
+                    const std::function<void(qsizetype fim)> &aoFimDoLote = {},
+                    qsizetype bytesPorItem = larguraPadrao);
+    ChavesOrdenacao(qsizetype n, Comeco comeco, ComecoLatin1 latin1, std::function<void()> pulso,
                     const std::function<void(qsizetype fim)> &aoFimDoLote = {},
                     qsizetype bytesPorItem = larguraPadrao);
     ~ChavesOrdenacao();
@@ -85,6 +95,7 @@ private:
 
     qsizetype m_n;
     Comeco m_texto;
+    ComecoLatin1 m_latin1;
     std::function<void()> m_pulso;
     qsizetype m_orcamento;
     std::vector<int> m_ordem;

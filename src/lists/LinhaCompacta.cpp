@@ -249,6 +249,15 @@ void LinhaCompacta::anexar(int coluna, QString &saida) const
         saida.append(QStringView(reinterpret_cast<const char16_t *>(caracteres()) + i, n));
 }
 
+void LinhaCompacta::anexarLatin1(int coluna, std::string &saida) const
+{
+    Q_ASSERT(latin1());
+    if (coluna < 0 || coluna >= tamanho())
+        return;
+    const std::uint32_t i = inicio(coluna);
+    saida.append(caracteres() + i, fim(coluna) - i);
+}
+
 LinhaCompacta LinhaCompacta::comCelula(int coluna, QStringView valor) const
 {
     const int n = std::max(tamanho(), coluna + 1);

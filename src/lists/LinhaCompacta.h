@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <cstdint>
+#include <string>
 
 // One row of a contact table held in a single block: a small header, the end of each cell, then
 // the characters of every cell one after the other. A row whose characters all fit in one byte
@@ -70,6 +71,8 @@ public:
     QStringList celulas(int colunas) const;
     // Appends the cell's text to `saida`.
     void anexar(int coluna, QString &saida) const;
+    // The same as Latin-1 bytes, for a row that keeps one byte per character (latin1()).
+    void anexarLatin1(int coluna, std::string &saida) const;
 
     // A copy with one cell replaced (the row grows when the cell is past its end).
     LinhaCompacta comCelula(int coluna, QStringView valor) const;

@@ -66,20 +66,30 @@ void OrdenacaoTabela::ordenar(TabelaContatos &tabela, int coluna, bool desc, Pro
     const int colunas = tabela.ColCount();
     const QString etapa1 = QStringLiteral("Etapa 1/3");
     int passados = 0;
+    // The row's text as the keys see it: the sort column, "%", then every cell, cells after those
+    // the window needs left out. Into a QString or, for a row of one byte per character, bytes.
+    auto montar = [&tabela, coluna, colunas](qsizetype k, auto &texto, qsizetype bastam, auto &&anexar) {
+        const LinhaCompacta &l = tabela.linhaCompacta(int(k) + 1);
+        anexar(l, coluna);
+        texto.push_back('%');
+        for (int c = 0; c < colunas; ++c) {
+            if (bastam >= 0 && qsizetype(texto.size()) >= bastam)
+                return false;
+            if (c > 0)
+                texto.append("\r\n");
+            anexar(l, c);
+        }
+        return true;
+    };
     ChavesOrdenacao chaves(
         ordenadas,
-        [&tabela, coluna, colunas](qsizetype k, QString &texto, qsizetype bastam) {
-            // The cells after those the window needs are left out.
-            const LinhaCompacta &l = tabela.linhaCompacta(int(k) + 1);
-            l.anexar(coluna, texto);
-            texto.append(QLatin1Char('%'));
-            for (int c = 0; c < colunas; ++c) {
-                if (bastam >= 0 && texto.size() >= bastam)
-                    return false;
-                if (c > 0)
-                    texto.append(QLatin1String("\r\n"));
-                l.anexar(c, texto);
-            }
+        [&montar](qsizetype k, QString &texto, qsizetype bastam) {
+            return montar(k, texto, bastam, [&texto](const LinhaCompacta &l, int c) { l.anexar(c, texto); });
+        },
+        [&tabela, &montar](qsizetype k, std::string &bytes, qsizetype bastam, bool &inteiro) {
+            if (!tabela.linhaCompacta(int(k) + 1).latin1())
+                return false;
+            inteiro = montar(k, bytes, bastam, [&bytes](const LinhaCompacta &l, int c) { l.anexarLatin1(c, bytes); });
             return true;
         },
         pulso,
