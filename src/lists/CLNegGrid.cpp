@@ -1,5 +1,7 @@
 #include "lists/CLNegGrid.h"
 
+#include "lists/ChavesOrdenacao.h"
+
 #include "core/AreaTransferencia.h"
 #include "core/ArquivoTexto.h"
 #include "core/Mensagens.h"
@@ -80,6 +82,7 @@ CLNegGrid::CLNegGrid(Mensagens &mensagens, Seletores &seletores)
 {
     m_progresso = m_progressoProprio.get();
     m_areaTransferencia = m_areaPropria.get();
+    ChavesOrdenacao::prepararAoLado();
 }
 
 CLNegGrid::CLNegGrid(Mensagens &mensagens, Seletores &seletores, Progresso &progresso,
@@ -87,6 +90,8 @@ CLNegGrid::CLNegGrid(Mensagens &mensagens, Seletores &seletores, Progresso &prog
     : m_mensagens(mensagens), m_seletores(seletores), m_progresso(&progresso),
       m_areaTransferencia(&areaTransferencia), m_pastas(std::move(pastas))
 {
+    // A list is about to be handled: its sorts' tables are made meanwhile.
+    ChavesOrdenacao::prepararAoLado();
 }
 
 CLNegGrid::~CLNegGrid() = default;

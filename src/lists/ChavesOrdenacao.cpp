@@ -5,8 +5,10 @@
 
 #include <QLocale>
 #include <QMutex>
+#include <QThreadPool>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -93,8 +95,10 @@ public:
     // The cuts the whole program's collator allows, worked out once.
     static const Inseguros &inseguros()
     {
-        static const Colacao modelo;
-        static const Inseguros conjunto(modelo.m_colacao);
+        // Never freed: the tables may still be in the making on a pool thread while the process
+        // ends (see prepararAoLado).
+        static const Colacao &modelo = *new Colacao;
+        static const Inseguros &conjunto = *new Inseguros(modelo.m_colacao);
         return conjunto;
     }
     // The first-level weights of the Latin-1 characters, worked out once.
@@ -324,8 +328,8 @@ private:
 
 const PesosLatin1 &Colacao::pesos()
 {
-    static const Colacao modelo;
-    static const PesosLatin1 tabela(modelo, inseguros().valido() ? modelo.m_colacao : nullptr);
+    static const Colacao &modelo = *new Colacao;
+    static const PesosLatin1 &tabela = *new PesosLatin1(modelo, inseguros().valido() ? modelo.m_colacao : nullptr);
     return tabela;
 }
 
@@ -366,6 +370,14 @@ constexpr qsizetype larguraInicialMaxima = 64;
 // Groups this large are sorted on every core; smaller ones are shared out whole.
 constexpr qsizetype grupoGrande = 1 << 15;
 } // namespace
+
+void ChavesOrdenacao::prepararAoLado()
+{
+    static std::atomic<bool> pedido = false;
+    if (pedido.exchange(true))
+        return;
+    QThreadPool::globalInstance()->start([]() { Colacao::pesos(); });
+}
 
 QCollator ChavesOrdenacao::collator()
 {
@@ -429,56 +441,68 @@ void ChavesOrdenacao::calcularJanelas(const std::vector<Grupo> &grupos, qsizetyp
     // of tens of megabytes are touched on every core instead of on this one.
     m_janelas = BlocoGrande<std::uint8_t>(size_t(total * largura));
     m_terminou.assign(size_t(total), 0);
-    // In batches, so the progress can follow; each batch is spread over the cores.
-    constexpr qsizetype lote = 1 << 17;
-    for (qsizetype inicio = 0; inicio < total; inicio += lote) {
-        const qsizetype fim = std::min(total, inicio + lote);
-        Paralelo::paraCada(
-            fim - inicio,
-            [&](qsizetype a, qsizetype b) {
-                // One per pool thread, kept: opening a collator costs more than keying many rows.
-                thread_local const Colacao colacao;
-                QString texto;
-                std::string bytes;
-                std::vector<std::uint8_t> chave;
-                size_t g = size_t(std::upper_bound(bases.begin(), bases.end(), inicio + a) - bases.begin() - 1);
-                for (qsizetype s = inicio + a; s < inicio + b; ++s) {
-                    while (s >= bases[g + 1])
-                        ++g;
-                    const int item = m_ordem[size_t(grupos[g].inicio + (s - bases[g]))];
-                    std::uint8_t *janela = m_janelas.get() + size_t(s * largura);
-                    if (m_latin1) {
-                        bytes.clear();
-                        bool inteiro = false;
-                        if (m_latin1(item, bytes, profundidade + largura + folgaComeco, inteiro)
-                            && colacao.comecoLatin1(bytes, inteiro, profundidade + largura, chave)) {
-                            std::memcpy(janela, chave.data() + profundidade, size_t(largura));
-                            continue;
-                        }
-                    }
-                    texto.resize(0);
-                    qsizetype tamanho = colacao.comeco(texto, m_texto(item, texto, profundidade + largura + folgaComeco),
-                                                       profundidade + largura, chave);
-                    if (tamanho == Colacao::precisaDoTodo) {
-                        texto.resize(0);
-                        m_texto(item, texto, -1);
-                        tamanho = colacao.comeco(texto, true, profundidade + largura, chave);
-                    }
-                    if (tamanho < 0) {
+    // One pass over every core (batches, each waiting for its slowest piece, left cores idle);
+    // the progress follows a count the pieces keep, read where the calling thread keeps its
+    // events going.
+    std::atomic<qsizetype> feitos = 0;
+    std::function<void()> pulso = m_pulso;
+    if (aoFimDoLote) {
+        pulso = [&]() {
+            if (m_pulso)
+                m_pulso();
+            aoFimDoLote(feitos.load(std::memory_order_relaxed));
+        };
+    }
+    Paralelo::paraCada(
+        total,
+        [&](qsizetype a, qsizetype b) {
+            // One per pool thread, kept: opening a collator costs more than keying many rows.
+            thread_local const Colacao colacao;
+            QString texto;
+            std::string bytes;
+            std::vector<std::uint8_t> chave;
+            qsizetype contados = a;
+            size_t g = size_t(std::upper_bound(bases.begin(), bases.end(), a) - bases.begin() - 1);
+            for (qsizetype s = a; s < b; ++s) {
+                if (s - contados == 1024) {
+                    feitos.fetch_add(s - contados, std::memory_order_relaxed);
+                    contados = s;
+                }
+                while (s >= bases[g + 1])
+                    ++g;
+                const int item = m_ordem[size_t(grupos[g].inicio + (s - bases[g]))];
+                std::uint8_t *janela = m_janelas.get() + size_t(s * largura);
+                if (m_latin1) {
+                    bytes.clear();
+                    bool inteiro = false;
+                    if (m_latin1(item, bytes, profundidade + largura + folgaComeco, inteiro)
+                        && colacao.comecoLatin1(bytes, inteiro, profundidade + largura, chave)) {
                         std::memcpy(janela, chave.data() + profundidade, size_t(largura));
                         continue;
                     }
-                    const qsizetype copiados = std::clamp<qsizetype>(tamanho - profundidade, 0, largura);
-                    if (copiados > 0)
-                        std::memcpy(janela, chave.data() + profundidade, size_t(copiados));
-                    std::memset(janela + copiados, 0, size_t(largura - copiados));
-                    m_terminou[size_t(s)] = tamanho <= profundidade + largura ? 1 : 0;
                 }
-            },
-            m_pulso, 2048);
-        if (aoFimDoLote)
-            aoFimDoLote(fim);
-    }
+                texto.resize(0);
+                qsizetype tamanho = colacao.comeco(texto, m_texto(item, texto, profundidade + largura + folgaComeco),
+                                                   profundidade + largura, chave);
+                if (tamanho == Colacao::precisaDoTodo) {
+                    texto.resize(0);
+                    m_texto(item, texto, -1);
+                    tamanho = colacao.comeco(texto, true, profundidade + largura, chave);
+                }
+                if (tamanho < 0) {
+                    std::memcpy(janela, chave.data() + profundidade, size_t(largura));
+                    continue;
+                }
+                const qsizetype copiados = std::clamp<qsizetype>(tamanho - profundidade, 0, largura);
+                if (copiados > 0)
+                    std::memcpy(janela, chave.data() + profundidade, size_t(copiados));
+                std::memset(janela + copiados, 0, size_t(largura - copiados));
+                m_terminou[size_t(s)] = tamanho <= profundidade + largura ? 1 : 0;
+            }
+        },
+        pulso, 2048);
+    if (aoFimDoLote)
+        aoFimDoLote(total);
 }
 
 std::vector<ChavesOrdenacao::Grupo> ChavesOrdenacao::separar(const std::vector<Grupo> &grupos, qsizetype largura)

@@ -33,6 +33,10 @@ class ChavesOrdenacao
 public:
     // The comparison every list order uses: the keys order the texts as its sort keys do.
     static QCollator collator();
+    // Works out, once per process and on a spare core, the collation tables every sort shares
+    // (some 20 ms, checked against the collation library), so the first sort does not wait for
+    // them with every core idle.
+    static void prepararAoLado();
 
     // The bytes of the first window of each text; later rounds share the memory of the first
     // among fewer texts (besides a few bytes per text).
@@ -54,8 +58,8 @@ public:
     // weighed from those bytes, with no text made.
     using ComecoLatin1 = std::function<bool(qsizetype i, std::string &saida, qsizetype bastam, bool &inteiro)>;
     // `pulso` keeps the calling thread's events going while the keys are computed (may be null);
-    // `aoFimDoLote(fim)` is called on the calling thread once the first windows of items up to
-    // `fim` exist.
+    // `aoFimDoLote(feitos)` is called on the calling thread from time to time with how many items
+    // have their first window (a count that only grows), and with n at the end.
     ChavesOrdenacao(qsizetype n, Texto texto, std::function<void()> pulso,
                     const std::function<void(qsizetype fim)> &aoFimDoLote = {},
                     qsizetype bytesPorItem = larguraPadrao);
