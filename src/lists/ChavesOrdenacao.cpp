@@ -305,7 +305,8 @@ private:
             escreverPeso(m_pesos[u[i]], anterior, saida, k);
         return k;
     }
-    // One character's bytes at saida[k]: the checked writer and the sort's writer are the same.
+    // One character's bytes at saida[k] (up to three bytes past them may be overwritten): the
+    // checked writer and the sort's writer are the same.
     static void escreverPeso(const Peso &p, std::uint8_t &anterior, std::uint8_t *saida, qsizetype &k)
     {
         if (!p.comprimivel || p.lider != anterior) {
@@ -314,8 +315,10 @@ private:
             saida[k++] = p.lider;
             anterior = p.comprimivel ? p.lider : 0;
         }
-        for (int r = 0; r < p.resto; ++r)
-            saida[k++] = p.bytes[size_t(r)];
+        // Three bytes written whatever the count (the output has room past its end): no loop
+        // whose length changes from one character to the next.
+        std::memcpy(saida + k, p.bytes.data(), 3);
+        k += p.resto;
     }
 
     // Whether the pair a b (both Latin-1) is left to the library.

@@ -55,6 +55,8 @@ public:
             destino[k].m_bloco = origem[de[k]].m_bloco;
     }
     static void esvaziarMovidas(LinhaCompacta *origem, qsizetype n);
+    // Asks for the row's block to be fetched from memory (a copy will count itself in it).
+    void anteciparBloco() const { __builtin_prefetch(m_bloco, 1); }
 
     // Cells held; every cell past them is empty.
     int tamanho() const { return m_bloco ? static_cast<int>(cabecalho() & mascaraTamanho) : 0; }

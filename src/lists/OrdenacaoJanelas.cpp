@@ -26,6 +26,20 @@ constexpr int amostrasPorBalde = 32;
 // Fewer places than this per bucket are sorted as one bucket.
 constexpr qsizetype minimoPorBalde = 4096;
 
+// Two windows of `largura` bytes (a multiple of 8) in the order of their bytes, eight at a time:
+// bounds are compared millions of times, and a library call for each costs more than the bytes.
+inline int comparar(const std::uint8_t *a, const std::uint8_t *b, qsizetype largura)
+{
+    for (qsizetype i = 0; i < largura; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + i, sizeof x);
+        std::memcpy(&y, b + i, sizeof y);
+        if (x != y)
+            return __builtin_bswap64(x) < __builtin_bswap64(y) ? -1 : 1;
+    }
+    return 0;
+}
+
 class Ordem
 {
 public:
@@ -41,14 +55,14 @@ public:
     // The order of two places with the window `w` of the second given (a bound copied aside).
     bool menor(int x, const std::uint8_t *w, int desempateY) const
     {
-        const int c = std::memcmp(janela(x), w, size_t(m_largura));
+        const int c = comparar(janela(x), w, m_largura);
         return c != 0 ? c < 0 : desempate(x) < desempateY;
     }
     bool menor(int x, int y) const { return menor(x, janela(y), desempate(y)); }
     // Whether x comes before or is the place whose window and tie-break are given.
     bool ateh(int x, const std::uint8_t *w, int desempateY) const
     {
-        const int c = std::memcmp(janela(x), w, size_t(m_largura));
+        const int c = comparar(janela(x), w, m_largura);
         return c != 0 ? c < 0 : desempate(x) <= desempateY;
     }
 

@@ -18,7 +18,7 @@ namespace OrdenacaoJanelas {
 
 struct Janelas
 {
-    // Window of place p: dados + p * largura; largura is at least 16.
+    // Window of place p: dados + p * largura; largura is a multiple of 8, at least 16.
     const std::uint8_t *dados;
     qsizetype largura;
 };

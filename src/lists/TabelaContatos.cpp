@@ -288,8 +288,15 @@ void TabelaContatos::reordenarLinhas(const QList<int> &ordem)
         Paralelo::paraCada(
             ordem.size(),
             [&](qsizetype a, qsizetype b) {
-                for (qsizetype k = a; k < b; ++k)
+                // Rows read in random order: each one's place and block are asked for ahead.
+                constexpr qsizetype adiante = 16;
+                for (qsizetype k = a; k < b; ++k) {
+                    if (k + 2 * adiante < b)
+                        __builtin_prefetch(&m_linhas[size_t(ordem[k + 2 * adiante])]);
+                    if (k + adiante < b)
+                        m_linhas[size_t(ordem[k + adiante])].anteciparBloco();
                     novas[size_t(k) + 1] = m_linhas[size_t(ordem[k])];
+                }
             },
             nullptr, 65536);
         inicioReset();
