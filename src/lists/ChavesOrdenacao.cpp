@@ -627,6 +627,14 @@ const std::vector<int> &ChavesOrdenacao::ordemCrescente()
     return m_ordem;
 }
 
+std::vector<int> ChavesOrdenacao::tomarOrdem()
+{
+    ordemCrescente();
+    std::vector<int> ordem = std::move(m_ordem);
+    liberar();
+    return ordem;
+}
+
 void ChavesOrdenacao::liberar()
 {
     m_ordem = {};

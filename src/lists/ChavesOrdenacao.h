@@ -81,6 +81,8 @@ public:
     bool igualAoAnterior(qsizetype posicao) const { return posicao > 0 && m_igualAoAnterior[size_t(posicao)] != 0; }
     // Frees the keys and the order.
     void liberar();
+    // After ordemCrescente: the order itself, taken out (the keys freed).
+    std::vector<int> tomarOrdem();
 
 private:
     // A run of positions of the order whose keys agree on their first `profundidade` bytes.

@@ -96,25 +96,27 @@ void OrdenacaoTabela::ordenar(TabelaContatos &tabela, int coluna, bool desc, Pro
         [&](qsizetype fim) { passados = avancar(progresso, passados, fim, etapa1); });
     // The blank row kept at the end is counted as the others are.
     passados = avancar(progresso, passados, linhas - 1, etapa1);
-    const std::vector<int> &crescente = chaves.ordemCrescente();
-
-    QList<int> ordem(linhas - 1);
-    int *destino = ordem.data();
-    // Descending puts the largest key's row first.
+    // The sorted rows' numbers, in place; rows past them (the blank one kept at the end) stay.
+    std::vector<int> ordem = chaves.tomarOrdem();
     Paralelo::paraCada(
-        linhas - 1,
+        ordenadas,
         [&](qsizetype a, qsizetype b) {
-            for (qsizetype k = a; k < b; ++k) {
-                if (k < ordenadas)
-                    destino[k] = 1 + (desc ? crescente[size_t(ordenadas - 1 - k)] : crescente[size_t(k)]);
-                else
-                    destino[k] = int(k) + 1;
-            }
+            for (qsizetype k = a; k < b; ++k)
+                ordem[size_t(k)] += 1;
         },
         nullptr, 65536);
+    // Descending puts the largest key's row first.
+    if (desc) {
+        Paralelo::paraCada(
+            ordenadas / 2,
+            [&](qsizetype a, qsizetype b) {
+                for (qsizetype k = a; k < b; ++k)
+                    std::swap(ordem[size_t(k)], ordem[size_t(ordenadas - 1 - k)]);
+            },
+            nullptr, 65536);
+    }
     // A step at row 0 and every tenth row after it (rows counted from 9 on fall the same way).
     avancar(progresso, 9, qsizetype(linhas) - 1 + 9, QStringLiteral("Etapa 2/3"));
-    chaves.liberar();
 
     if (progresso) {
         for (int r = 100; r < linhas; r += 100) {

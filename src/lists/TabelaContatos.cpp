@@ -274,9 +274,10 @@ void TabelaContatos::excluirLinhas(int inicio, int quantidade)
     m_selecao.bottom = std::min(m_selecao.bottom, ultima);
 }
 
-void TabelaContatos::reordenarLinhas(const QList<int> &ordem)
+void TabelaContatos::reordenarLinhas(const std::vector<int> &ordem)
 {
-    if (ordem.size() != RowCount() - 1)
+    const qsizetype n = qsizetype(ordem.size());
+    if (n > RowCount() - 1)
         return;
     // Each row goes to its own place, read from anywhere in the list: on every core (a million
     // rows one after the other wait on memory for each).
@@ -286,7 +287,7 @@ void TabelaContatos::reordenarLinhas(const QList<int> &ordem)
         // the table besides the one the new order is.
         novas[0] = m_linhas[0];
         Paralelo::paraCada(
-            ordem.size(),
+            n,
             [&](qsizetype a, qsizetype b) {
                 // Rows read in random order: each one's place and block are asked for ahead.
                 constexpr qsizetype adiante = 16;
@@ -299,16 +300,20 @@ void TabelaContatos::reordenarLinhas(const QList<int> &ordem)
                 }
             },
             nullptr, 65536);
+        for (size_t k = size_t(n) + 1; k < m_linhas.size(); ++k)
+            novas[k] = m_linhas[k];
         inicioReset();
         guardarRetrato(std::move(m_linhas));
     } else {
         novas[0] = std::move(m_linhas[0]);
         Paralelo::paraCada(
-            ordem.size(),
+            n,
             [&](qsizetype a, qsizetype b) {
-                LinhaCompacta::moverSemLimpar(novas.data() + 1 + a, m_linhas.data(), ordem.constData() + a, b - a);
+                LinhaCompacta::moverSemLimpar(novas.data() + 1 + a, m_linhas.data(), ordem.data() + a, b - a);
             },
             nullptr, 65536);
+        for (size_t k = size_t(n) + 1; k < m_linhas.size(); ++k)
+            novas[k] = std::move(m_linhas[k]);
         LinhaCompacta::esvaziarMovidas(m_linhas.data(), qsizetype(m_linhas.size()));
         inicioReset();
     }

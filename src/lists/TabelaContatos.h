@@ -63,9 +63,10 @@ public:
     void excluirLinha(int linha);
     // Removes `quantidade` rows from `inicio` on in one step (never the header).
     void excluirLinhas(int inicio, int quantidade);
-    // Puts the data rows in a new order: row k+1 receives the row that was at ordem[k].
-    // `ordem` is a permutation of 1..RowCount()-1; every row moves whole.
-    void reordenarLinhas(const QList<int> &ordem);
+    // Puts the first data rows in a new order: row k+1 receives the row that was at ordem[k].
+    // `ordem` is a permutation of 1..ordem.size() (at most RowCount()-1); the rows after those
+    // stay in place; every row moves whole.
+    void reordenarLinhas(const std::vector<int> &ordem);
     void inserirLinha(int antesDe);
     // Deleting the only column leaves one blank column.
     void excluirColuna(int coluna);
