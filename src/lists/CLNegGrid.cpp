@@ -451,7 +451,12 @@ bool CLNegGrid::salvarComo(TabelaContatos &ggrid, const QString &arquivo, bool s
         m_progresso->ocultar();
         return false;
     }
-    if (!saida.commit()) {
+    // The commit waits for the disk to hold the file (a few hundred milliseconds for a big
+    // list): off this thread, which keeps the window answering meanwhile.
+    bool gravado = false;
+    Paralelo::paraCada(
+        1, [&](qsizetype, qsizetype) { gravado = saida.commit(); }, []() { QCoreApplication::processEvents(); }, 1);
+    if (!gravado) {
         m_falhaGravacao = saida.errorString();
         m_progresso->ocultar();
         return false;
