@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -10,6 +11,17 @@
 // Working memory of tens of megabytes for one operation (sort keys, records): asked from the
 // system in 2 MiB pages where it gives them, so its first touch costs one fault per 2 MiB
 // instead of one per 4 KiB (on a virtual machine each fault is costly). Not cleared.
+// The same for memory already asked for (a vector reserved, not yet filled): the 2 MiB pages
+// inside [dados, dados + bytes) come whole when first touched.
+inline void pedirPaginasGrandes(void *dados, std::size_t bytes)
+{
+    constexpr std::size_t pagina = std::size_t(2) << 20;
+    const auto inicio = (reinterpret_cast<std::uintptr_t>(dados) + pagina - 1) / pagina * pagina;
+    const auto fim = (reinterpret_cast<std::uintptr_t>(dados) + bytes) / pagina * pagina;
+    if (fim > inicio)
+        madvise(reinterpret_cast<void *>(inicio), fim - inicio, MADV_HUGEPAGE);
+}
+
 template<typename T>
 class BlocoGrande
 {

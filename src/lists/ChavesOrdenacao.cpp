@@ -349,21 +349,6 @@ bool Colacao::escreverLatin1(const Caractere *u, qsizetype total, bool inteiro, 
     return !inseguros().inseguro(u[usados]);
 }
 
-// Two windows of `largura` bytes (a multiple of 8) in the order of their bytes, compared eight at
-// a time in place: a sort compares windows tens of millions of times, and a call of the library's
-// comparison for each costs more than the comparison itself.
-inline int compararJanelas(const std::uint8_t *a, const std::uint8_t *b, qsizetype largura)
-{
-    for (qsizetype i = 0; i < largura; i += 8) {
-        std::uint64_t x, y;
-        std::memcpy(&x, a + i, sizeof x);
-        std::memcpy(&y, b + i, sizeof y);
-        if (x != y)
-            return __builtin_bswap64(x) < __builtin_bswap64(y) ? -1 : 1;
-    }
-    return 0;
-}
-
 // Characters asked for beyond the bytes a window needs: a table character gives at least one
 // byte, and a cut for the library's own key is looked for a few characters past them.
 constexpr qsizetype folgaComeco = 8;
@@ -413,6 +398,9 @@ ChavesOrdenacao::ChavesOrdenacao(qsizetype n, Comeco comeco, ComecoLatin1 latin1
     : m_n(std::max<qsizetype>(n, 0)), m_texto(std::move(comeco)), m_latin1(std::move(latin1)), m_pulso(std::move(pulso)),
       m_orcamento(std::max<qsizetype>(bytesPorItem, 0) * std::max<qsizetype>(n, 1))
 {
+    // Tens of megabytes for a big list, touched once: in large pages (see BlocoGrande).
+    m_ordem.reserve(size_t(m_n));
+    pedirPaginasGrandes(m_ordem.data(), size_t(m_n) * sizeof(int));
     m_ordem.resize(size_t(m_n));
     std::iota(m_ordem.begin(), m_ordem.end(), 0);
     if (m_n == 0)
@@ -443,6 +431,9 @@ void ChavesOrdenacao::calcularJanelas(const std::vector<Grupo> &grupos, qsizetyp
     // Not cleared here: each window is written whole by the core that computes it, so the pages
     // of tens of megabytes are touched on every core instead of on this one.
     m_janelas = BlocoGrande<std::uint8_t>(size_t(total * largura));
+    m_terminou.clear();
+    m_terminou.reserve(size_t(total));
+    pedirPaginasGrandes(m_terminou.data(), size_t(total));
     m_terminou.assign(size_t(total), 0);
     // One pass over every core (batches, each waiting for its slowest piece, left cores idle);
     // the progress follows a count the pieces keep, read where the calling thread keeps its
@@ -609,6 +600,8 @@ const std::vector<int> &ChavesOrdenacao::ordemCrescente()
     if (m_ordenada)
         return m_ordem;
     m_ordenada = true;
+    m_igualAoAnterior.reserve(size_t(m_n));
+    pedirPaginasGrandes(m_igualAoAnterior.data(), size_t(m_n));
     m_igualAoAnterior.assign(size_t(m_n), 0);
     while (!m_pendentes.empty()) {
         std::vector<Grupo> seguintes = separar(m_pendentes, m_largura);

@@ -135,32 +135,6 @@ void LinhaCompacta::esvaziarMovidas(LinhaCompacta *origem, qsizetype n)
     std::memset(static_cast<void *>(origem), 0, size_t(n) * sizeof(LinhaCompacta));
 }
 
-std::uint32_t LinhaCompacta::cabecalho() const
-{
-    std::uint32_t c;
-    std::memcpy(&c, m_bloco + inicioCabecalho, 4);
-    return c;
-}
-
-std::uint32_t LinhaCompacta::fim(int coluna) const
-{
-    const char *fins = m_bloco + inicioCabecalho + 4;
-    if (cabecalho() & bitFins32) {
-        std::uint32_t f;
-        std::memcpy(&f, fins + size_t(coluna) * 4, 4);
-        return f;
-    }
-    std::uint16_t f;
-    std::memcpy(&f, fins + size_t(coluna) * 2, 2);
-    return f;
-}
-
-const char *LinhaCompacta::caracteres() const
-{
-    const std::uint32_t cab = cabecalho();
-    return m_bloco + inicioCabecalho + 4 + size_t(cab & mascaraTamanho) * ((cab & bitFins32) ? 4 : 2);
-}
-
 qsizetype LinhaCompacta::bytes() const
 {
     if (!m_bloco)
@@ -247,15 +221,6 @@ void LinhaCompacta::anexar(int coluna, QString &saida) const
         saida.append(QLatin1StringView(caracteres() + i, n));
     else
         saida.append(QStringView(reinterpret_cast<const char16_t *>(caracteres()) + i, n));
-}
-
-void LinhaCompacta::anexarLatin1(int coluna, std::string &saida) const
-{
-    Q_ASSERT(latin1());
-    if (coluna < 0 || coluna >= tamanho())
-        return;
-    const std::uint32_t i = inicio(coluna);
-    saida.append(caracteres() + i, fim(coluna) - i);
 }
 
 LinhaCompacta LinhaCompacta::comCelula(int coluna, QStringView valor) const

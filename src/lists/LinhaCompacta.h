@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 // One row of a contact table held in a single block: a small header, the end of each cell, then
@@ -74,7 +75,13 @@ public:
     // Appends the cell's text to `saida`.
     void anexar(int coluna, QString &saida) const;
     // The same as Latin-1 bytes, for a row that keeps one byte per character (latin1()).
-    void anexarLatin1(int coluna, std::string &saida) const;
+    void anexarLatin1(int coluna, std::string &saida) const
+    {
+        if (coluna < 0 || coluna >= tamanho())
+            return;
+        const std::uint32_t i = inicio(coluna);
+        saida.append(caracteres() + i, fim(coluna) - i);
+    }
 
     // A copy with one cell replaced (the row grows when the cell is past its end).
     LinhaCompacta comCelula(int coluna, QStringView valor) const;
@@ -97,10 +104,31 @@ private:
 
     void reter() const noexcept;
     void soltar() noexcept;
-    std::uint32_t cabecalho() const;
-    std::uint32_t fim(int coluna) const;
+    // Inline: a sort or a save reads the cells of millions of rows.
+    std::uint32_t cabecalho() const
+    {
+        std::uint32_t c;
+        std::memcpy(&c, m_bloco + inicioCabecalho, 4);
+        return c;
+    }
+    std::uint32_t fim(int coluna) const
+    {
+        const char *fins = m_bloco + inicioCabecalho + 4;
+        if (cabecalho() & bitFins32) {
+            std::uint32_t f;
+            std::memcpy(&f, fins + size_t(coluna) * 4, 4);
+            return f;
+        }
+        std::uint16_t f;
+        std::memcpy(&f, fins + size_t(coluna) * 2, 2);
+        return f;
+    }
     std::uint32_t inicio(int coluna) const { return coluna == 0 ? 0 : fim(coluna - 1); }
-    const char *caracteres() const;
+    const char *caracteres() const
+    {
+        const std::uint32_t cab = cabecalho();
+        return m_bloco + inicioCabecalho + 4 + size_t(cab & mascaraTamanho) * ((cab & bitFins32) ? 4 : 2);
+    }
 
     char *m_bloco = nullptr;
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <random>
 
@@ -25,6 +26,8 @@ constexpr int baldesPorNucleo = 4;
 constexpr int amostrasPorBalde = 32;
 // Fewer places than this per bucket are sorted as one bucket.
 constexpr qsizetype minimoPorBalde = 4096;
+// About the places of a bucket of a big sort: 256 KiB of records.
+constexpr qsizetype lugaresPorBalde = 16384;
 
 // Two windows of `largura` bytes (a multiple of 8) in the order of their bytes, eight at a time:
 // bounds are compared millions of times, and a library call for each costs more than the bytes.
@@ -175,7 +178,12 @@ void ordenar(const Janelas &janelas, qsizetype base, qsizetype m, const int *des
     const Ordem ordem(janelas, base, desempate);
     const qsizetype largura = janelas.largura;
     const int nucleos = nosNucleos ? Paralelo::nucleos() : 1;
-    const qsizetype baldes = std::min<qsizetype>(qsizetype(nucleos) * baldesPorNucleo, m / minimoPorBalde);
+    // Enough buckets for every core to take several, and for each one's records to stay in its
+    // core's cache (a bucket of tens of thousands of places is sorted level after level).
+    const qsizetype baldes =
+        nosNucleos ? std::min({std::max<qsizetype>(qsizetype(nucleos) * baldesPorNucleo, m / lugaresPorBalde), m / minimoPorBalde,
+                               qsizetype(std::numeric_limits<std::uint16_t>::max())})
+                   : 1;
     const BlocoGrande<Registro> registros(static_cast<size_t>(m));
     if (baldes <= 1) {
         for (qsizetype j = 0; j < m; ++j)
@@ -260,7 +268,8 @@ void ordenar(const Janelas &janelas, qsizetype base, qsizetype m, const int *des
         [&](qsizetype a, qsizetype b) {
             for (qsizetype k = a; k < b; ++k) {
                 const qsizetype inicio = inicioBalde[size_t(k)];
-                ordem.ordenarBalde(espalhados.get() + inicio, inicioBalde[size_t(k) + 1] - inicio, lugares + inicio, igual + inicio, registros.get() + inicio);
+                ordem.ordenarBalde(espalhados.get() + inicio, inicioBalde[size_t(k) + 1] - inicio, lugares + inicio,
+                                   igual + inicio, registros.get() + inicio);
             }
         },
         pulso, 1);

@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include "core/BlocoGrande.h"
 #include "core/Paralelo.h"
 #include "core/Texto.h"
 
@@ -281,7 +282,10 @@ void TabelaContatos::reordenarLinhas(const std::vector<int> &ordem)
         return;
     // Each row goes to its own place, read from anywhere in the list: on every core (a million
     // rows one after the other wait on memory for each).
-    std::vector<LinhaCompacta> novas(m_linhas.size());
+    std::vector<LinhaCompacta> novas;
+    novas.reserve(m_linhas.size());
+    pedirPaginasGrandes(novas.data(), m_linhas.size() * sizeof(LinhaCompacta));
+    novas.resize(m_linhas.size());
     if (vaiGuardarRetrato()) {
         // "Desfazer" keeps the rows as they stand and the new order holds them too: no copy of
         // the table besides the one the new order is.

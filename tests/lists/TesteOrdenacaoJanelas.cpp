@@ -62,7 +62,8 @@ TEST(OrdenacaoJanelas, mesmaOrdemQueAComparacaoDosBytes)
                                           lugares.data(), igual.data());
                 ASSERT_EQ(lugares, esperado) << "largura " << largura << " n " << n << " nosNucleos " << nosNucleos;
                 for (qsizetype j = 0; j < n; ++j) {
-                    const bool iguais = j > 0 && std::memcmp(janela(esperado[size_t(j - 1)]), janela(esperado[size_t(j)]), size_t(largura)) == 0;
+                    const bool iguais =
+                        j > 0 && std::memcmp(janela(esperado[size_t(j - 1)]), janela(esperado[size_t(j)]), size_t(largura)) == 0;
                     ASSERT_EQ(igual[size_t(j)], iguais ? 1 : 0) << "posição " << j;
                 }
             }
