@@ -176,7 +176,7 @@ CLListaExclusao::Linhas::Linhas(QString texto)
             a = b + 1;
         }
     };
-    constexpr qsizetype trecho = 1 << 24;
+    constexpr qsizetype trecho = 1 << 22;
     constexpr qsizetype pedacoMinimo = 1 << 16;
     const qsizetype pedacosPorTrecho = std::max(1, Paralelo::nucleos());
     for (qsizetype inicioTrecho = 0; inicioTrecho < n;) {
