@@ -456,7 +456,17 @@ void TabelaContatos::adicionarLinhas(std::vector<std::vector<LinhaCompacta>> par
     const size_t base = m_linhas.size();
     if (avisar())
         beginInsertRows(QModelIndex(), int(base) - 1, int(base + inicios.back()) - 2);
-    m_linhas.resize(base + inicios.back());
+    const size_t total = base + inicios.back();
+    if (m_linhas.capacity() < total) {
+        // Tens of megabytes of row addresses, written once on this thread: in large pages (see
+        // BlocoGrande), a fault per 2 MiB instead of one per 4 KiB.
+        std::vector<LinhaCompacta> maior;
+        maior.reserve(total);
+        pedirPaginasGrandes(maior.data(), total * sizeof(LinhaCompacta));
+        maior.insert(maior.end(), std::make_move_iterator(m_linhas.begin()), std::make_move_iterator(m_linhas.end()));
+        m_linhas.swap(maior);
+    }
+    m_linhas.resize(total);
     Paralelo::paraCada(
         qsizetype(partes.size()),
         [&](qsizetype a, qsizetype b) {

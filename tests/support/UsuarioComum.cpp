@@ -2,6 +2,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QThreadPool>
 #include <cstdio>
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -31,6 +32,10 @@ void comoUsuarioComum(const QStringList &pastas, const std::function<void()> &co
     const gid_t gid = ninguem ? ninguem->pw_gid : 65534;
     std::fflush(stdout);
     std::fflush(stderr);
+    // The child runs the test's own code: no pool thread may be inside an allocation or a lock
+    // when the process is copied (the child would wait on it for ever), so the pool is let finish
+    // what it was doing (the program's own tables made in the background, for one).
+    QThreadPool::globalInstance()->waitForDone();
     const pid_t filho = ::fork();
     ASSERT_GE(filho, 0) << "fork falhou";
     if (filho == 0) {
