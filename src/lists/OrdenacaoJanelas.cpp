@@ -43,6 +43,14 @@ inline int comparar(const std::uint8_t *a, const std::uint8_t *b, qsizetype larg
     return 0;
 }
 
+// Word k of a window, as a number whose order is its eight bytes' order.
+inline std::uint64_t palavra(const std::uint8_t *janela, qsizetype k)
+{
+    std::uint64_t x;
+    std::memcpy(&x, janela + k * 8, sizeof x);
+    return __builtin_bswap64(x);
+}
+
 class Ordem
 {
 public:
@@ -62,13 +70,6 @@ public:
         return c != 0 ? c < 0 : desempate(x) < desempateY;
     }
     bool menor(int x, int y) const { return menor(x, janela(y), desempate(y)); }
-    // Whether x comes before or is the place whose window and tie-break are given.
-    bool ateh(int x, const std::uint8_t *w, int desempateY) const
-    {
-        const int c = comparar(janela(x), w, m_largura);
-        return c != 0 ? c < 0 : desempate(x) <= desempateY;
-    }
-
     // How many bytes the windows of n places share at their beginning.
     qsizetype prefixoComum(const int *lugares, qsizetype n) const
     {
@@ -203,16 +204,21 @@ void ordenar(const Janelas &janelas, qsizetype base, qsizetype m, const int *des
     amostra.erase(std::unique(amostra.begin(), amostra.end()), amostra.end());
     std::sort(amostra.begin(), amostra.end(), [&](int x, int y) { return ordem.menor(x, y); });
     const qsizetype limites = baldes - 1;
-    // Their windows side by side, so finding a bucket reads memory that stays in the cache.
-    std::vector<std::uint8_t> janelaLimite(size_t(limites * largura));
+    // Their windows side by side as numbers of eight bytes each (in the bytes' order), so finding
+    // a bucket reads memory that stays in the cache and compares whole words.
+    const qsizetype palavras = largura / 8;
+    std::vector<std::uint64_t> palavrasLimite(size_t(limites * palavras));
     std::vector<int> desempateLimite(static_cast<size_t>(limites));
     for (qsizetype i = 0; i < limites; ++i) {
         const int lugar = amostra[size_t((i + 1) * qsizetype(amostra.size()) / baldes)];
-        std::memcpy(janelaLimite.data() + i * largura, ordem.janela(lugar), size_t(largura));
+        for (qsizetype k = 0; k < palavras; ++k)
+            palavrasLimite[size_t(i * palavras + k)] = palavra(ordem.janela(lugar), k);
         desempateLimite[size_t(i)] = ordem.desempate(lugar);
     }
 
-    // Each place's bucket, counted by slice of the places.
+    // Each place's bucket, counted by slice of the places. The bounds between the two found so
+    // far agree with the place on as many words as the nearer of those two does (they are
+    // sorted), so each comparison starts past those words: it is mostly one word.
     const qsizetype fatias = qsizetype(nucleos) * baldesPorNucleo;
     const qsizetype porFatia = (m + fatias - 1) / fatias;
     const BlocoGrande<std::uint16_t> balde(static_cast<size_t>(m));
@@ -220,17 +226,33 @@ void ordenar(const Janelas &janelas, qsizetype base, qsizetype m, const int *des
     Paralelo::paraCada(
         fatias,
         [&](qsizetype a, qsizetype b) {
+            std::vector<std::uint64_t> minhas(static_cast<size_t>(palavras));
             for (qsizetype f = a; f < b; ++f) {
                 qsizetype *conta = contagem.data() + f * baldes;
                 for (qsizetype j = f * porFatia; j < std::min(m, (f + 1) * porFatia); ++j) {
                     const int lugar = int(base + j);
+                    const std::uint8_t *w = ordem.janela(lugar);
+                    for (qsizetype k = 0; k < palavras; ++k)
+                        minhas[size_t(k)] = palavra(w, k);
+                    const int desempateLugar = ordem.desempate(lugar);
+                    // The first bound the place comes before or is.
                     qsizetype baixo = 0, alto = limites;
+                    qsizetype comumBaixo = 0, comumAlto = 0;
                     while (baixo < alto) {
                         const qsizetype meio = (baixo + alto) / 2;
-                        if (ordem.ateh(lugar, janelaLimite.data() + meio * largura, desempateLimite[size_t(meio)]))
+                        const std::uint64_t *limite = palavrasLimite.data() + meio * palavras;
+                        qsizetype k = std::min(comumBaixo, comumAlto);
+                        while (k < palavras && minhas[size_t(k)] == limite[k])
+                            ++k;
+                        const bool antes =
+                            k < palavras ? minhas[size_t(k)] < limite[k] : desempateLugar <= desempateLimite[size_t(meio)];
+                        if (antes) {
                             alto = meio;
-                        else
+                            comumAlto = k;
+                        } else {
                             baixo = meio + 1;
+                            comumBaixo = k;
+                        }
                     }
                     balde.get()[j] = std::uint16_t(baixo);
                     ++conta[baixo];
