@@ -548,7 +548,16 @@ std::vector<ChavesOrdenacao::Grupo> ChavesOrdenacao::separar(const std::vector<G
             igual = r.igualJanela.data();
         }
         OrdenacaoJanelas::ordenar({janelas, largura}, base, m, ordem, nosNucleos, m_pulso, lugares, igual);
-        for (qsizetype j = 0; j < m;) {
+        // Runs of equal windows are looked for one by one only where there is any (a list's rows
+        // usually differ within their first window): a big group is looked over on every core.
+        std::atomic<bool> algumIgual = !nosNucleos;
+        if (nosNucleos) {
+            passar(true, m, [&](qsizetype a, qsizetype b) {
+                if (std::find(igual + a, igual + b, std::uint8_t(1)) != igual + b)
+                    algumIgual = true;
+            });
+        }
+        for (qsizetype j = 0; j < m && algumIgual;) {
             qsizetype k = j + 1;
             while (k < m && igual[k])
                 ++k;
